@@ -1,0 +1,87 @@
+#pragma once
+// The engine's built-in components: pictures, text boxes, on-screen buttons and hit areas.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/Graphics.h"
+
+namespace eng {
+
+// One picture of an atlas: a named SVG file with its declared size.
+struct SpriteAsset {
+    std::string name;
+    std::string file;
+    float width = 0, height = 0;
+};
+
+class Sprite : public Component {
+public:
+    const SpriteAsset* asset = nullptr;  // nullptr: an image element without a picture (draws nothing)
+    Color color;
+    float width = 100, height = 100;     // reference units
+    void SetSprite(const SpriteAsset* a) { asset = a; }
+    void SetNativeSize() {
+        if (asset) {
+            width = asset->width;
+            height = asset->height;
+        }
+    }
+};
+
+// A plain coloured box (the fade overlay, dimmers, banner strips).
+class ColorRect : public Component {
+public:
+    Color color{0, 0, 0, 1};
+    float width = 100, height = 100;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    float fontSize = 48;
+    Color color{0.29f, 0.2f, 0.15f, 1};
+    TextAlign align = TextAlign::Center;
+    float width = 800, height = 100;  // wrap width and box height, reference units
+};
+
+class HitArea : public Component {
+public:
+    float width = 0, height = 0;  // 0: the size of the object's Sprite (or 100)
+    float offsetX = 0, offsetY = 0;
+    void Size(float* w, float* h) const;
+};
+
+// The engine's on-screen button: a click runs every listener, in order.
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    void RemoveAllListeners() { onClick.clear(); }
+
+    bool HandlesPointer(PointerKind k) const override {
+        return k == PointerKind::Click || k == PointerKind::Down || k == PointerKind::Up ||
+               k == PointerKind::Exit;
+    }
+    void OnPointer(PointerKind k) override;
+    bool Pressed() const { return pressed_; }
+    void OnDisable() override { pressed_ = false; }
+
+    // Guard applied before listeners run (the game's scene buttons ignore taps during fades).
+    static std::function<bool(Button&)> globalGuard;
+
+private:
+    bool pressed_ = false;
+};
+
+// Components of the game that own views: they resolve button handler names of their view.
+class HandlerSource {
+public:
+    virtual ~HandlerSource() = default;
+    // nullptr when the controller has no handler of that name.
+    virtual std::function<void()> FindHandler(const std::string& name, int argument) = 0;
+};
+
+}  // namespace eng

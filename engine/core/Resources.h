@@ -1,0 +1,53 @@
+#pragma once
+// Content: resource paths map to files under the content folder ("Prefabs/Room1/Room1" ->
+// content/Prefabs/Room1/Room1.json, "Images/Room_Texture1" -> the folder of SVG sprites,
+// "Sounds/SE/pyoko" -> content/Sounds/SE/pyoko.wav).
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Components.h"
+
+namespace eng {
+
+class World;
+
+using Atlas = std::map<std::string, SpriteAsset>;
+using ComponentFactory = std::function<std::unique_ptr<Component>(const nlohmann::json& config)>;
+
+class Resources {
+public:
+    explicit Resources(std::string contentDir);
+    const std::string& ContentDir() const { return dir_; }
+
+    // Every SVG of the atlas folder, keyed by file name without extension; nullptr if the folder is
+    // missing (logged). Loaded once and cached; pictures are rasterised only when drawn.
+    const Atlas* LoadAtlas(const std::string& path);
+    // A view or scene file; nullptr when missing or malformed (logged, naming the file).
+    const nlohmann::json* LoadView(const std::string& path);
+    const nlohmann::json* LoadScene(const std::string& sceneName);
+    std::string SoundFile(const std::string& path) const;  // may not exist
+    bool Exists(const std::string& relativeFile) const;
+
+    // Builds the object tree of a view (not yet part of the world). nullptr when missing.
+    std::shared_ptr<Object> Build(const nlohmann::json& view, const std::string& pathForLog);
+
+    static void RegisterComponent(const std::string& type, ComponentFactory factory);
+    static bool HasComponentType(const std::string& type);
+    // Called for every view's "button" entry whose controller lacks the handler.
+    std::function<void(const std::string& view, const std::string& handler)> onMissingHandler;
+
+private:
+    std::shared_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& path);
+    void BindButtons(Object* root, const nlohmann::json& j, const std::string& path);
+    std::string dir_;
+    std::map<std::string, std::unique_ptr<Atlas>> atlases_;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> views_;
+};
+
+// Finds the content folder: explicit option, else "content" beside the executable, else ./content.
+std::string FindContentDir(const std::string& option, const char* argv0);
+
+}  // namespace eng

@@ -1,0 +1,498 @@
+#include "engine/core/World.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+
+namespace eng {
+
+namespace {
+World* g_current = nullptr;
+constexpr float kPi = 3.14159265358979f;
+}  // namespace
+
+World* CurrentWorld() { return g_current; }
+
+Affine Affine::operator*(const Affine& o) const {
+    Affine r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    return r;
+}
+
+void Affine::Apply(float x, float y, float* ox, float* oy) const {
+    *ox = a * x + c * y + tx;
+    *oy = b * x + d * y + ty;
+}
+
+Affine Affine::Inverse() const {
+    float det = a * d - b * c;
+    Affine r;
+    if (std::fabs(det) < 1e-12f) return r;
+    float inv = 1.0f / det;
+    r.a = d * inv;
+    r.b = -b * inv;
+    r.c = -c * inv;
+    r.d = a * inv;
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    return r;
+}
+
+bool CanvasMapping::Fit(int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    scale = aspect <= 0.55f ? w / kWidth : h / kHeight;
+    originX = w * 0.5f;
+    originY = h * 0.5f;
+    canvasRect = {originX - kWidth * 0.5f * scale, originY - kHeight * 0.5f * scale, kWidth * scale,
+                  kHeight * scale};
+    return true;
+}
+
+void CanvasMapping::ToPixels(float x, float y, float* px, float* py) const {
+    *px = originX + x * scale;
+    *py = originY - y * scale;
+}
+
+void CanvasMapping::ToCanvas(float px, float py, float* x, float* y) const {
+    *x = (px - originX) / scale;
+    *y = (originY - py) / scale;
+}
+
+World::World(Resources* resources) : resources_(resources) { g_current = this; }
+
+World::~World() {
+    for (auto& r : roots_) {
+        r->MarkDestroyed();
+    }
+    routines_.clear();
+    invokes_.clear();
+    roots_.clear();
+    destroyQueue_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Object* World::CreateObject(const std::string& name, Object* parent) {
+    auto o = std::make_shared<Object>(name);
+    o->world_ = this;
+    o->live_ = true;
+    if (parent) {
+        o->parent_ = parent;
+        o->live_ = parent->live_;
+        parent->children_.push_back(o);
+    } else {
+        roots_.push_back(o);
+    }
+    return o.get();
+}
+
+static void AwakeAll(Object* o) {
+    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->Awake();
+    for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) AwakeAll(c.get());
+}
+
+static void EnableAll(Object* o) {
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->OnEnable();
+    for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) EnableAll(c.get());
+}
+
+void World::Adopt(Object* root) {
+    root->SetLiveRecursive(this);
+    AwakeAll(root);
+    if (root->ActiveInHierarchy()) EnableAll(root);
+}
+
+Object* World::Instantiate(const std::string& path, Object* parent) {
+    const nlohmann::json* view = resources_->LoadView(path);
+    if (!view) return nullptr;
+    std::shared_ptr<Object> root = resources_->Build(*view, path);
+    if (!root) return nullptr;
+    root->world_ = this;
+    root->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(root);
+    else
+        roots_.push_back(root);
+    Adopt(root.get());
+    return root.get();
+}
+
+void World::ReleaseComponentBindings(Object* o) {
+    for (auto& c : o->components_) {
+        StopRoutinesOf(c.get());
+        CancelInvokesOf(c.get());
+    }
+    for (FrameSystem* s : systems_) s->OnObjectDestroyed(o);
+    for (auto& ch : o->children_) ReleaseComponentBindings(ch.get());
+}
+
+void World::Destroy(Object* object) {
+    if (!object || object->destroyed_) return;
+    bool wasActive = object->ActiveInHierarchy();
+    if (wasActive) {
+        // Disable first so components see the usual OnDisable before they go.
+        object->active_ = false;
+        object->PropagateActive(true);
+        object->active_ = true;
+    }
+    object->MarkDestroyed();
+    ReleaseComponentBindings(object);
+    destroyQueue_.push_back(object->shared_from_this());
+}
+
+void World::DestroyChildren(Object* object) {
+    if (!object) return;
+    for (auto& c : std::vector<std::shared_ptr<Object>>(object->children_)) Destroy(c.get());
+}
+
+static void CallOnDestroy(Object* o) {
+    for (auto& ch : o->Children()) CallOnDestroy(ch.get());
+    for (auto& c : o->Components()) c->OnDestroy();
+}
+
+void World::FlushDestroys() {
+    // Destroy callbacks may destroy more; loop until the queue stays empty.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& o : queue) {
+            CallOnDestroy(o.get());
+            if (o->parent_) {
+                auto& v = o->parent_->children_;
+                v.erase(std::remove(v.begin(), v.end(), o), v.end());
+            } else {
+                roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+            }
+        }
+    }
+}
+
+Object* World::FindObject(const std::string& name) const {
+    for (auto& r : roots_) {
+        if (r->destroyed_) continue;
+        if (r->name_ == name) return r.get();
+        if (Object* o = r->FindDeep(name)) return o;
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::FindAll(const std::string& name) const {
+    std::vector<Object*> out;
+    for (Object* o : DrawOrder())
+        if (o->Name() == name) out.push_back(o);
+    return out;
+}
+
+void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::ApplySceneLoad() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    const nlohmann::json* scene = resources_->LoadScene(name);
+    if (!scene) return;  // logged; the current scene stays
+    for (auto& r : std::vector<std::shared_ptr<Object>>(roots_))
+        if (!r->kept_) Destroy(r.get());
+    FlushDestroys();
+    sceneName_ = name;
+    std::shared_ptr<Object> root = resources_->Build(*scene, "Scenes/" + name);
+    if (root) {
+        // A scene file's top object only groups its roots.
+        std::vector<std::shared_ptr<Object>> items = root->children_;
+        root->children_.clear();
+        for (auto& item : items) {
+            item->parent_ = nullptr;
+            roots_.push_back(item);
+        }
+        for (auto& item : items) item->SetLiveRecursive(this);
+        for (auto& item : items) AwakeAll(item.get());
+        for (auto& item : items) EnableAll(item.get());
+    }
+    if (onSceneLoaded) onSceneLoaded(name);
+}
+
+
+void World::QueuePointerDown(float x, float y) { pointerQueue_.push_back({0, x, y}); }
+void World::QueuePointerUp(float x, float y) { pointerQueue_.push_back({1, x, y}); }
+void World::QueuePointerMove(float x, float y) { pointerQueue_.push_back({2, x, y}); }
+
+void World::Dispatch(Object* hit, PointerKind kind) {
+    for (Object* o = hit; o; o = o->parent_) {
+        std::vector<Component*> handlers;
+        for (auto& c : o->components_)
+            if (c->HandlesPointer(kind)) handlers.push_back(c.get());
+        if (handlers.empty()) continue;
+        auto keep = o->shared_from_this();
+        for (Component* c : handlers) {
+            if (o->destroyed_) break;
+            c->OnPointer(kind);
+        }
+        return;
+    }
+}
+
+void World::DeliverPointer(const PointerEvent& e) {
+    Object* hit = HitTest(e.x, e.y);
+    auto hoveredNow = hovered_.lock();
+    if (hoveredNow.get() != hit) {
+        if (hoveredNow && !hoveredNow->destroyed_) Dispatch(hoveredNow.get(), PointerKind::Exit);
+        hovered_ = hit ? hit->weak_from_this() : std::weak_ptr<Object>();
+        if (hit) Dispatch(hit, PointerKind::Enter);
+        hit = HitTest(e.x, e.y);
+    }
+    if (e.kind == 0) {
+        pressedRef_ = hit ? hit->weak_from_this() : std::weak_ptr<Object>();
+        if (hit) Dispatch(hit, PointerKind::Down);
+    } else if (e.kind == 1) {
+        auto pressed = pressedRef_.lock();
+        pressedRef_.reset();
+        if (pressed && !pressed->destroyed_) Dispatch(pressed.get(), PointerKind::Up);
+        if (pressed && !pressed->destroyed_ && pressed.get() == hit && hit->ActiveInHierarchy())
+            Dispatch(hit, PointerKind::Click);
+    }
+}
+
+void World::Step(float unscaledDt) {
+    ++frame_;
+    unscaledDt_ = unscaledDt;
+    scaledDt_ = unscaledDt * timeScale;
+    unscaledTime_ += unscaledDt;
+    scaledTime_ += scaledDt_;
+
+    auto events = std::move(pointerQueue_);
+    pointerQueue_.clear();
+    for (auto& e : events) DeliverPointer(e);
+
+    // Update of active components in tree order.
+    std::vector<Object*> order = DrawOrder();
+    std::vector<std::weak_ptr<Object>> refs;
+    refs.reserve(order.size());
+    for (Object* o : order) refs.push_back(o->weak_from_this());
+    for (auto& ref : refs) {
+        auto o = ref.lock();
+        if (!o || o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->HasUpdate()) c->Update(scaledDt_);
+            if (o->destroyed_) break;
+        }
+    }
+
+    RunRoutines();
+    RunInvokes();
+    for (FrameSystem* s : systems_) s->Step(scaledDt_, unscaledDt_);
+    FlushDestroys();
+    if (!pendingScene_.empty()) ApplySceneLoad();
+}
+
+int World::StartRoutine(Component* owner, Routine r) {
+    int id = nextRoutineId_++;
+    routines_.push_back({id, owner, std::move(r)});
+    auto it = std::prev(routines_.end());
+    it->routine.Resume();  // the first step runs at once
+    if (it->routine.Done()) {
+        it->dead = true;
+    }
+    return id;
+}
+
+void World::StopRoutine(int id) {
+    for (auto& r : routines_)
+        if (r.id == id) r.dead = true;
+}
+
+void World::StopRoutinesOf(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner) r.dead = true;
+}
+
+size_t World::RoutineCount() const {
+    size_t n = 0;
+    for (auto& r : routines_)
+        if (!r.dead) ++n;
+    return n;
+}
+
+void World::RunRoutines() {
+    // Only routines that existed when the phase began are resumed this frame.
+    if (routines_.empty()) return;
+    auto last = std::prev(routines_.end());
+    for (auto it = routines_.begin();; ++it) {
+        bool isLast = it == last;
+        if (!it->dead && !it->routine.Done()) {
+            WaitState& w = it->routine.Wait();
+            bool ready = false;
+            switch (w.kind) {
+                case WaitKind::None:
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::ScaledSeconds:
+                    w.remaining -= scaledDt_;
+                    ready = w.remaining <= 1e-6f;
+                    break;
+                case WaitKind::UnscaledSeconds:
+                    w.remaining -= unscaledDt_;
+                    ready = w.remaining <= 1e-6f;
+                    break;
+                case WaitKind::Until: ready = w.until && w.until(); break;
+            }
+            if (ready) it->routine.Resume();
+            if (it->routine.Done()) it->dead = true;
+        }
+        if (isLast) break;
+    }
+    routines_.remove_if([](const RoutineEntry& r) { return r.dead; });
+}
+
+void World::Invoke(Component* owner, std::function<void()> fn, float seconds) {
+    invokes_.push_back({owner, std::move(fn), seconds});
+}
+
+void World::CancelInvokesOf(Component* owner) {
+    for (auto& i : invokes_)
+        if (i.owner == owner) i.dead = true;
+}
+
+void World::RunInvokes() {
+    if (invokes_.empty()) return;
+    auto last = std::prev(invokes_.end());
+    for (auto it = invokes_.begin();; ++it) {
+        bool isLast = it == last;
+        if (!it->dead) {
+            it->remaining -= scaledDt_;
+            if (it->remaining <= 1e-6f) {
+                it->dead = true;
+                auto fn = std::move(it->fn);
+                fn();
+            }
+        }
+        if (isLast) break;
+    }
+    invokes_.remove_if([](const InvokeEntry& i) { return i.dead; });
+}
+
+// --- transforms and drawing ---
+
+static Affine LocalAffine(const Object* o) {
+    float rad = o->rotation * kPi / 180.0f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Affine m;
+    m.a = cs * o->scale.x;
+    m.b = sn * o->scale.x;
+    m.c = -sn * o->scale.y;
+    m.d = cs * o->scale.y;
+    m.tx = o->position.x;
+    m.ty = o->position.y;
+    return m;
+}
+
+Affine World::WorldTransform(const Object* o) const {
+    Affine m = LocalAffine(o);
+    for (const Object* p = o->parent_; p; p = p->parent_) m = LocalAffine(p) * m;
+    return m;
+}
+
+float World::WorldRotation(const Object* o) const {
+    float r = 0;
+    for (; o; o = o->parent_) r += o->rotation;
+    return r;
+}
+
+void World::WorldScale(const Object* o, float* sx, float* sy) const {
+    *sx = 1;
+    *sy = 1;
+    for (; o; o = o->parent_) {
+        *sx *= o->scale.x;
+        *sy *= o->scale.y;
+    }
+}
+
+static int RootSortOrder(const Object* o) { return o->sortOrder; }
+
+void World::CollectDrawOrder(Object* o, std::vector<Object*>& out) const {
+    if (o->destroyed_ || !o->active_) return;
+    out.push_back(o);
+    for (auto& c : o->children_) CollectDrawOrder(c.get(), out);
+}
+
+std::vector<Object*> World::DrawOrder() const {
+    std::vector<Object*> rootsSorted;
+    for (auto& r : roots_) rootsSorted.push_back(r.get());
+    std::stable_sort(rootsSorted.begin(), rootsSorted.end(),
+                     [](Object* a, Object* b) { return RootSortOrder(a) < RootSortOrder(b); });
+    std::vector<Object*> out;
+    for (Object* r : rootsSorted) CollectDrawOrder(r, out);
+    return out;
+}
+
+bool World::HitCentre(Object* o, float* x, float* y) const {
+    Affine m = WorldTransform(o);
+    float ox = 0, oy = 0;
+    if (auto* h = o->GetComponent<HitArea>()) {
+        ox = h->offsetX;
+        oy = h->offsetY;
+    }
+    m.Apply(ox, oy, x, y);
+    return true;
+}
+
+Object* World::HitTest(float x, float y) const {
+    std::vector<Object*> order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Object* o = *it;
+        auto* h = o->GetComponent<HitArea>();
+        if (!h) continue;
+        float w, hh;
+        h->Size(&w, &hh);
+        Affine inv = WorldTransform(o).Inverse();
+        float lx, ly;
+        inv.Apply(x, y, &lx, &ly);
+        lx -= h->offsetX;
+        ly -= h->offsetY;
+        if (std::fabs(lx) <= w * 0.5f && std::fabs(ly) <= hh * 0.5f) return o;
+    }
+    return nullptr;
+}
+
+void World::Render(Graphics& g, const CanvasMapping& m) {
+    g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
+    g.SetClip(m.canvasRect);
+    for (Object* o : DrawOrder()) {
+        Affine wt = WorldTransform(o);
+        float cx, cy;
+        wt.Apply(0, 0, &cx, &cy);
+        float px, py;
+        m.ToPixels(cx, cy, &px, &py);
+        float sx, sy;
+        WorldScale(o, &sx, &sy);
+        float angle = -WorldRotation(o);
+        for (auto& c : o->components_) {
+            if (auto* s = dynamic_cast<Sprite*>(c.get())) {
+                if (!s->asset || s->color.a <= 0) continue;
+                float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
+                g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, s->color);
+            } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
+                if (r->color.a <= 0) continue;
+                float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;
+                g.FillRect({px - w / 2, py - h / 2, w, h}, r->color);
+            } else if (auto* t = dynamic_cast<Text*>(c.get())) {
+                if (t->text.empty()) continue;
+                float w = t->width * std::fabs(sx) * m.scale, h = t->height * std::fabs(sy) * m.scale;
+                g.DrawText(t->text, t->fontSize * std::fabs(sy) * m.scale, t->color, t->align,
+                           {px - w / 2, py - h / 2, w, h}, angle);
+            }
+        }
+    }
+    g.SetClip(std::nullopt);
+    g.EndFrame();
+}
+
+}  // namespace eng

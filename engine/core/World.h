@@ -1,0 +1,166 @@
+#pragma once
+// The world: the current scene's objects and the kept ones, the frame loop phases, routines,
+// delayed calls, deferred destroys, pointer dispatch and drawing.
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/Graphics.h"
+
+namespace eng {
+
+class Resources;
+
+// Per-frame systems stepped after delayed calls (tweens, animators).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void Step(float scaledDt, float unscaledDt) = 0;
+    // The object is being destroyed: drop everything bound to it without running callbacks.
+    virtual void OnObjectDestroyed(Object* object) = 0;
+};
+
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
+    Affine operator*(const Affine& o) const;
+    void Apply(float x, float y, float* ox, float* oy) const;
+    Affine Inverse() const;
+};
+
+// Maps the 1080 x 1920 reference canvas (centre origin, y up) onto output pixels.
+struct CanvasMapping {
+    float scale = 0.5f;       // pixels per reference unit
+    float originX = 270;      // pixel position of the canvas centre
+    float originY = 480;
+    RectF canvasRect;         // the canvas's 1080 x 1920 area in pixels (letterbox clip)
+    static constexpr float kWidth = 1080, kHeight = 1920;
+    // Width-matching on tall narrow screens (aspect <= 0.55), height-matching otherwise.
+    // A zero-sized output keeps the previous mapping (returns false).
+    bool Fit(int pixelWidth, int pixelHeight);
+    void ToPixels(float x, float y, float* px, float* py) const;
+    void ToCanvas(float px, float py, float* x, float* y) const;
+};
+
+class World {
+public:
+    explicit World(Resources* resources);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Resources& GetResources() { return *resources_; }
+
+    // --- objects ---
+    Object* CreateObject(const std::string& name, Object* parent = nullptr);
+    // Builds the view stored at a resource path under parent (nullptr: a root). nullptr when missing (logged).
+    Object* Instantiate(const std::string& path, Object* parent);
+    void Destroy(Object* object);
+    void DestroyChildren(Object* object);
+    // Wires a freshly built object tree into the world: Awake, then OnEnable where active.
+    void Adopt(Object* root);
+    const std::vector<std::shared_ptr<Object>>& Roots() const { return roots_; }
+    Object* FindObject(const std::string& name) const;  // front-most-last search of the whole tree
+    // Objects named name in draw order.
+    std::vector<Object*> FindAll(const std::string& name) const;
+
+    // --- scenes ---
+    void LoadScene(const std::string& name);  // takes effect at the end of this frame
+    const std::string& SceneName() const { return sceneName_; }
+    bool SceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // --- time ---
+    float timeScale = 1.0f;
+    long long FrameCount() const { return frame_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    double ScaledTime() const { return scaledTime_; }
+    float DeltaTime() const { return scaledDt_; }
+    float UnscaledDeltaTime() const { return unscaledDt_; }
+
+    // One frame: pointer events queued since the last step are delivered first.
+    void Step(float unscaledDt);
+
+    // --- pointer input (reference canvas units) ---
+    void QueuePointerDown(float x, float y);
+    void QueuePointerUp(float x, float y);
+    void QueuePointerMove(float x, float y);
+    // Front-most active object with a hit area under the point.
+    Object* HitTest(float x, float y) const;
+    // Centre of the object's hit area (or its position) in canvas units.
+    bool HitCentre(Object* o, float* x, float* y) const;
+
+    // --- drawing ---
+    void Render(Graphics& g, const CanvasMapping& m);
+    Affine WorldTransform(const Object* o) const;
+    float WorldRotation(const Object* o) const;
+    void WorldScale(const Object* o, float* sx, float* sy) const;
+
+    // --- systems, routines, delayed calls ---
+    void AddSystem(FrameSystem* s) { systems_.push_back(s); }
+    int StartRoutine(Component* owner, Routine r);
+    void StopRoutine(int id);
+    void StopRoutinesOf(Component* owner);
+    void Invoke(Component* owner, std::function<void()> fn, float seconds);
+    void CancelInvokesOf(Component* owner);
+    size_t RoutineCount() const;
+    // Number of views created whose controllers have not been set up yet (for the script runner).
+    int pendingSetups = 0;
+    double lastSetupTime = -1;
+
+    // Callbacks of the application (pause/resume) for the game's services.
+    std::function<void(bool paused)> onApplicationPause;
+    std::function<void(const std::string& scene)> onSceneLoaded;
+
+private:
+    struct RoutineEntry {
+        int id;
+        Component* owner;
+        Routine routine;
+        bool dead = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::function<void()> fn;
+        float remaining;
+        bool dead = false;
+    };
+    struct PointerEvent {
+        int kind;  // 0 down, 1 up, 2 move
+        float x, y;
+    };
+    void DeliverPointer(const PointerEvent& e);
+    void Dispatch(Object* hit, PointerKind kind);
+    void RunRoutines();
+    void RunInvokes();
+    void FlushDestroys();
+    void ApplySceneLoad();
+    void ReleaseComponentBindings(Object* o);
+    void CollectDrawOrder(Object* o, std::vector<Object*>& out) const;
+    std::vector<Object*> DrawOrder() const;
+
+    Resources* resources_;
+    std::vector<std::shared_ptr<Object>> roots_;
+    std::vector<std::shared_ptr<Object>> destroyQueue_;
+    std::list<RoutineEntry> routines_;
+    std::list<InvokeEntry> invokes_;
+    std::vector<FrameSystem*> systems_;
+    std::vector<PointerEvent> pointerQueue_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    int nextRoutineId_ = 1;
+    long long frame_ = 0;
+    double unscaledTime_ = 0, scaledTime_ = 0;
+    float scaledDt_ = 0, unscaledDt_ = 0;
+    Object* pressed_ = nullptr;
+    std::weak_ptr<Object> pressedRef_;
+    std::weak_ptr<Object> hovered_;
+    friend class Object;
+};
+
+// The world that objects created through it belong to; set by World's constructor.
+World* CurrentWorld();
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#pragma once
+// The preference store: a persistent map from text keys to 32-bit signed integers.
+// Writes are buffered and reach the backing store together at the end of a frame (Commit), so a
+// frame's changes are saved all or not at all. Single-threaded: the main thread owns the store.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class PrefStore {  // key -> 32-bit signed integer
+public:
+    virtual ~PrefStore() = default;
+    virtual std::optional<int32_t> Get(const std::string& key) const = 0;  // sees pending writes
+    virtual void Set(const std::string& key, int32_t value) = 0;           // buffered until Commit
+    virtual void DeleteAll() = 0;                                          // buffered too, ordered with Sets
+    // End of frame: all writes since the last commit in ONE transaction. False on failure (e.g. disk
+    // full): logged, kept pending, retried by the next Commit.
+    virtual bool Commit() = 0;
+    virtual bool HasPending() const = 0;
+    virtual std::vector<std::string> Keys() const = 0;  // sorted; for tests and tools
+};
+
+// The writes of one frame, folded: a DeleteAll drops the Sets before it, a later Set of a key
+// replaces an earlier one. Applying deleteAll first and then sets reproduces the call order.
+class PendingPrefWrites {
+public:
+    void Set(const std::string& key, int32_t value) { sets_[key] = value; }
+    void DeleteAll() {
+        sets_.clear();
+        deleteAll_ = true;
+    }
+    bool Empty() const { return !deleteAll_ && sets_.empty(); }
+    void Clear() {
+        sets_.clear();
+        deleteAll_ = false;
+    }
+    bool deleteAll() const { return deleteAll_; }
+    const std::map<std::string, int32_t>& sets() const { return sets_; }
+
+    // The value `key` will have after these writes, given its committed value.
+    std::optional<int32_t> Overlay(const std::string& key, std::optional<int32_t> committed) const;
+    void ApplyTo(std::map<std::string, int32_t>& committed) const;
+    std::vector<std::string> KeysOver(const std::map<std::string, int32_t>& committed) const;
+
+private:
+    std::map<std::string, int32_t> sets_;
+    bool deleteAll_ = false;
+};
+
+// Kept in memory only; Commit always succeeds. For tests and as a fallback when no file can be used.
+std::unique_ptr<PrefStore> MakeMemoryPrefStore();
+
+struct SqlitePrefStoreOptions {
+    // How long a commit waits for another connection's write lock before it fails (and is retried
+    // next frame). Kept short: the wait stalls the frame.
+    int busyTimeoutMs = 50;
+    // Upper bound on the file's size in database pages; 0 keeps SQLite's own limit. A commit that
+    // would grow past it fails as on a full disk.
+    int64_t maxPageCount = 0;
+};
+
+// Opens (creating) the SQLite store. A damaged/unreadable file is moved aside to "<file>.damaged-<n>"
+// and a fresh store created; *notice then gets a one-line message naming both files (also logged).
+// Returns nullptr only if even a fresh store cannot be created (message in *notice).
+// `notice` may be null; it is cleared when there is nothing to report.
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice);
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice,
+                                               const SqlitePrefStoreOptions& options);
+
+// SDL_GetPrefPath("escape-studio", "escape") + "prefs.sqlite"; "prefs.sqlite" in the working
+// folder when SDL cannot name a user data folder (logged).
+std::string DefaultPrefsFile();
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+// The game screen: room, close-up and popup layers, the arrows, the six-slot bag and the tap-text box.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/Components.h"
+#include "game/core/AtlasSprite.h"
+#include "game/core/ItemSetting.h"
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+#include "game/core/TapTextSetting.h"
+
+class GameManager : public LayoutController {
+public:
+    GameManager();
+    void OnActiveLayout() override;
+    void Update(float dt) override;
+
+    // Operations for room and close-up controllers.
+    void ChangeRoom(int _roomNumber);
+    void ShowDetail(const std::string& _detailName);
+    void HideDetail();
+    void ShowDetailPop(const std::string& _detailName);
+    void HideDetail2();
+    void SetArrow(const std::string& _arrow);
+    // Puts the item into the first empty slot; false when the bag is full and nothing was stored.
+    bool GetItem(int _itemNumber, bool _showPopup);
+    void IsItemMax();
+    void UseItem(bool lostItem);
+    void LostItem(int itemNumber);
+    void ShowTapText(const std::string& _textId);
+    void HideTapText();
+    void ChangeTapText(const std::string& _baseId);
+    void SetGameOver();
+
+    void OnClickLeftButton();
+    void OnClickRightButton();
+    void OnClickDownButton();
+    void OnClickHintButton();
+    void OnClickItemBag(int _buttonNumber);
+    void OpenPopup();
+    void OpenPopupTutorial();
+    void HidePopup();
+
+    void FirstRoom();
+    void SetRoom();
+    void SetItemBagImage();
+    // Rewrites "ItemCount" and "ItemMax" from the six slots.
+    void SyncBagCounters();
+    // The item in a slot, 0 for an empty slot or a stored value that is no item (logged).
+    static int SlotItem(int slot);
+
+    eng::ObjRef room, detail, detail2, popup;
+    std::array<eng::Button*, 7> itemButton{};
+    NamedObjectsPtr GO;
+    ItemSetting* itemSetting = nullptr;
+    ItemSettingBase itemData;
+    TapTextSetting* tapTextSetting = nullptr;
+    TapTextSettingBase tapTextData;
+    eng::ObjRef normalTapTM, iconTapTM, roomNameIM;
+    float pastTime = 0.7f;
+    static constexpr int maxItemCount = 6;
+    int itemCount = 0;
+    int popItemNumber = 0;
+    std::string baseId;
+    int tapTextCount = 0;
+
+    static bool isPushReload;
+    static std::unique_ptr<AtlasSprite> atlasSprite0, atlasSprite1, atlasSprite2, atlasSprite3, atlasSprite4,
+        iconAtlasSprite;
+
+    static GameManager* Find();  // the controller on the object "GameManager", or nullptr
+
+private:
+    bool ButtonsLocked() const;
+    void PressButton();
+    void FillTapText(const TapTextSettingBase& row);
+};

@@ -1,0 +1,70 @@
+#include "game/core/GetItemController.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/core/ClickEvent.h"
+#include "game/core/Initializer.h"
+#include "game/core/UserData.h"
+
+REGISTER_CONTROLLER(GetItemController);
+REGISTER_CONTROLLER(ItemMaxController);
+
+NamedObjectsPtr GetItemController::popupGO = std::make_shared<NamedObjects>();
+NamedObjectsPtr ItemMaxController::popupGO = std::make_shared<NamedObjects>();
+
+GetItemController::GetItemController() { RegisterHandler("Hide", [this] { Hide(); }); }
+
+void GetItemController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    gameManager = GameManager::Find();
+    if (auto* s = GetWorld().FindObject("ItemSetting")) itemSetting = s->GetComponent<ItemSetting>();
+    itemImage = (*popupGO)["Item"];
+    itemName = (*popupGO)["ItemName"];
+    if (gameManager) ChangeImage(gameManager->popItemNumber);
+}
+
+void GetItemController::ChangeImage(int _itemNumber) {
+    if (!itemSetting) return;
+    itemData = itemSetting->GetItemData(_itemNumber);
+    if (auto* s = itemImage.Component<eng::Sprite>(); s && GameManager::iconAtlasSprite) {
+        s->SetSprite(GameManager::iconAtlasSprite->GetSprite("ItemGet_" + std::to_string(_itemNumber)));
+        s->SetNativeSize();
+    }
+    if (auto* t = itemName.Component<eng::Text>()) t->text = itemData.itemName;
+    if (itemData.isSynthesis) ClickEvent::SetOnClickEvent(itemImage, [this] { ItemSynthesis(); });
+}
+
+void GetItemController::ItemSynthesis() {
+    if (!gameManager || UserData::selectedItem != itemData.synthesisNumber) return;
+    Hide();
+    int result = itemData.completionNumber;
+    gameManager->LostItem(itemData.itemNumber);
+    gameManager->LostItem(itemData.synthesisNumber);
+    gameManager->GetItem(result, true);
+    UserData::SetFlag(UserData::Key("ItemSynthesis", result, "Get"), true);
+    gameManager->popItemNumber = result;
+    if (result == 4) gameManager->ShowTapText("SynthesisItemButton");
+    if (result == 18) {
+        UserData::SetFlag("SynthesisItemBrush", true);
+        gameManager->ShowTapText("SynthesisItemBrush");
+    }
+    ChangeImage(result);
+}
+
+void GetItemController::Hide() {
+    if (gameManager) (*gameManager->GO)["TextArea"].SetActive(false);
+    UserData::showPopup = false;
+    GetWorld().Destroy(GetObject());
+}
+
+ItemMaxController::ItemMaxController() { RegisterHandler("Hide", [this] { Hide(); }); }
+
+void ItemMaxController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
+        t->text = IsJapanese() ? "アイテムがいっぱいで\n入手できません" : "Items are full and can not be obtained";
+}
+
+void ItemMaxController::Hide() { GetWorld().Destroy(GetObject()); }

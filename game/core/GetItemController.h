@@ -1,0 +1,30 @@
+#pragma once
+// The item popup (picture and name; combining two items) and the items-full popup.
+#include "game/core/GameManager.h"
+#include "game/core/LayoutController.h"
+
+class GetItemController : public LayoutController {
+public:
+    GetItemController();
+    void OnActiveLayout() override;
+    void ChangeImage(int _itemNumber);
+    void ItemSynthesis();
+    void Hide();
+    void OnClickEvent() { ItemSynthesis(); }
+    void View(int) {}
+
+    static NamedObjectsPtr popupGO;
+    GameManager* gameManager = nullptr;
+    ItemSetting* itemSetting = nullptr;
+    ItemSettingBase itemData;
+    eng::ObjRef itemImage, itemName;
+};
+
+class ItemMaxController : public LayoutController {
+public:
+    ItemMaxController();
+    void OnActiveLayout() override;
+    void Hide();
+    void View() {}
+    static NamedObjectsPtr popupGO;
+};

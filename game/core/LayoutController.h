@@ -1,0 +1,46 @@
+#pragma once
+// Base of every screen, view and popup controller: set-up one frame after the object is enabled,
+// button handlers by name, and scene changes through the fade.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+
+class LayoutController : public eng::Component, public eng::HandlerSource {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    // The controller's set-up; runs in the frame after the object was enabled.
+    virtual void OnActiveLayout() {}
+
+    // Fades to black, loads the scene, fades back.
+    static void ChangeScene(const std::string& sceneName);
+
+    eng::Object* Find(const std::string& target) const;
+    void Show(const std::string& target) const;
+    void Hide(const std::string& target) const;
+
+    std::function<void()> FindHandler(const std::string& name, int argument) override;
+
+protected:
+    // Handlers a view's buttons may name. An int handler receives the button's argument.
+    void RegisterHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }
+    void RegisterHandler(const std::string& name, std::function<void(int)> fn) { intHandlers_[name] = std::move(fn); }
+
+private:
+    eng::Routine Activation();
+    std::map<std::string, std::function<void()>> handlers_;
+    std::map<std::string, std::function<void(int)>> intHandlers_;
+    bool setupPending_ = false;
+};
+
+// Registers a controller type so that views can name it: REGISTER_CONTROLLER(Room1Controller);
+#define REGISTER_CONTROLLER(Type)                                                                  \
+    static const bool Type##_registered = [] {                                                     \
+        eng::Resources::RegisterComponent(#Type, [](const nlohmann::json&) {                        \
+            return std::unique_ptr<eng::Component>(new Type());                                    \
+        });                                                                                        \
+        return true;                                                                               \
+    }()

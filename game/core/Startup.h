@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace eng {
+class World;
+}
+
+// The one-time set-up of a run: language, kept objects (fade overlay, sound) and the first scene.
+namespace Startup {
+// "ja"/"en" from the command line, else the system's preferred locale.
+std::string LanguageName(const std::string& option);
+void CreateKeptObjects(eng::World& world);
+}  // namespace Startup

@@ -1,0 +1,97 @@
+#include "game/core/UserData.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "engine/platform/PrefStore.h"
+
+namespace {
+
+eng::PrefStore* g_store = nullptr;
+
+eng::PrefStore& Fallback() {
+    static std::unique_ptr<eng::PrefStore> memory = eng::MakeMemoryPrefStore();
+    return *memory;
+}
+
+}  // namespace
+
+void UserData::SetStore(eng::PrefStore* store) { g_store = store; }
+
+eng::PrefStore* UserData::Store() { return g_store ? g_store : &Fallback(); }
+
+std::string UserData::Key(const std::string& prefix, int n, const std::string& suffix) {
+    return prefix + std::to_string(n) + suffix;
+}
+
+bool UserData::GetFlag(const std::string& progress) { return GetInt(progress) == 1; }
+
+void UserData::SetFlag(const std::string& progress, bool flag) { SetInt(progress, flag ? 1 : 0); }
+
+int UserData::GetInt(const std::string& name) { return GetIntDefault(name, 0); }
+
+int UserData::GetIntDefault(const std::string& name, int defaultValue) {
+    return Store()->Get(name).value_or(defaultValue);
+}
+
+void UserData::SetInt(const std::string& name, int number) { Store()->Set(name, number); }
+
+void UserData::AddInt(const std::string& name, int delta) {
+    const int64_t sum = static_cast<int64_t>(GetInt(name)) + delta;
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    SetInt(name, static_cast<int>(sum < lo ? lo : sum > hi ? hi : sum));
+}
+
+bool UserData::GetBool(const std::string& key, bool defalutValue) {
+    const auto value = Store()->Get(key);
+    return value ? *value == 1 : defalutValue;
+}
+
+void UserData::SetBool(const std::string& key, bool value) { SetFlag(key, value); }
+
+int UserData::GetItemNumber(int itemBagNumber) { return GetInt(Key("Item", itemBagNumber)); }
+
+void UserData::SetItemNumber(int itemBagNumber, int itemNumber) { SetInt(Key("Item", itemBagNumber), itemNumber); }
+
+int UserData::GetPlayCount() { return GetInt("PlayCount"); }
+
+void UserData::SetPlayCount() { AddInt("PlayCount", 1); }
+
+bool UserData::IsGetNoReviewPopup() { return GetFlag("GetNoReviewPopup"); }
+
+void UserData::SetGetNoReviewPopup(bool flag) { SetFlag("GetNoReviewPopup", flag); }
+
+int UserData::GetWindowBottomQuestAnswer(int number) { return GetInt(Key("WindowBottomQuestNumber", number)); }
+
+void UserData::SetWindowBottomQuestAnswer(int number, int count) {
+    SetInt(Key("WindowBottomQuestNumber", number), count);
+}
+
+int UserData::GetDoorQuestAnswer(int number) { return GetInt(Key("DoorQuestNumber", number)); }
+
+void UserData::SetDoorQuestAnswer(int number, int count) { SetInt(Key("DoorQuestNumber", number), count); }
+
+int UserData::GetShelfDoorQuestAnswer(int number) { return GetInt(Key("ShelfDoorQuestNumber", number)); }
+
+void UserData::SetShelfDoorQuestAnswer(int number, int count) { SetInt(Key("ShelfDoorQuestNumber", number), count); }
+
+int UserData::GetMouseBoxQuestAnswer(int number) { return GetInt(Key("MouseBoxQuestNumber", number)); }
+
+void UserData::SetMouseBoxQuestAnswer(int number, int count) { SetInt(Key("MouseBoxQuestNumber", number), count); }
+
+bool UserData::GetStandQuestAnswer(int number) { return GetFlag(Key("StandQuestAnswer", number)); }
+
+void UserData::SetStandQuestAnswer(int number, bool flag) { SetFlag(Key("StandQuestAnswer", number), flag); }
+
+void UserData::DeleteAll() { Store()->DeleteAll(); }
+
+void UserData::ResetRuntimeValues() {
+    nowRoomNumber = 0;
+    selectedItem = 0;
+    isDetail = false;
+    isDetail2 = false;
+    showPopup = false;
+    isAnimation = false;
+}

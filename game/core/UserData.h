@@ -1,0 +1,66 @@
+#pragma once
+// The game's only gate to its saved progress, plus the run-time values that live only while the
+// process runs. A flag is set when its stored value is exactly 1; a key never written reads as 0.
+// Writes go to the preference store at once and reach the disk at the end of the frame.
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class PrefStore;
+}
+
+class UserData {
+public:
+    UserData() = delete;
+
+    // The store is owned by the caller; nullptr (the default) uses a store kept in memory only.
+    static void SetStore(eng::PrefStore* store);
+    static eng::PrefStore* Store();
+
+    // prefix + n in decimal + suffix: Key("Item", 3) is "Item3",
+    // Key("ItemSynthesis", 18, "Get") is "ItemSynthesis18Get".
+    static std::string Key(const std::string& prefix, int n, const std::string& suffix = "");
+
+    static bool GetFlag(const std::string& progress);
+    static void SetFlag(const std::string& progress, bool flag);
+    static int GetInt(const std::string& name);
+    static int GetIntDefault(const std::string& name, int defaultValue);
+    static void SetInt(const std::string& name, int number);
+    // Adds and stays at the 32-bit limits instead of wrapping.
+    static void AddInt(const std::string& name, int delta);
+    static bool GetBool(const std::string& key, bool defalutValue);
+    static void SetBool(const std::string& key, bool value);
+
+    static int GetItemNumber(int itemBagNumber);
+    static void SetItemNumber(int itemBagNumber, int itemNumber);
+
+    static int GetPlayCount();
+    static void SetPlayCount();  // one more opening of the title screen
+    static bool IsGetNoReviewPopup();
+    static void SetGetNoReviewPopup(bool flag);
+
+    static int GetWindowBottomQuestAnswer(int number);
+    static void SetWindowBottomQuestAnswer(int number, int count);
+    static int GetDoorQuestAnswer(int number);
+    static void SetDoorQuestAnswer(int number, int count);
+    static int GetShelfDoorQuestAnswer(int number);
+    static void SetShelfDoorQuestAnswer(int number, int count);
+    static int GetMouseBoxQuestAnswer(int number);
+    static void SetMouseBoxQuestAnswer(int number, int count);
+    static bool GetStandQuestAnswer(int number);
+    static void SetStandQuestAnswer(int number, bool flag);
+
+    // Erases every saved key, "Sound_enable" and "PlayCount" included.
+    static void DeleteAll();
+
+    // Back to the values of a new process; the saved keys are untouched.
+    static void ResetRuntimeValues();
+
+    // Run-time values, never saved.
+    static inline int nowRoomNumber = 0;  // 1 to 8
+    static inline int selectedItem = 0;   // item number, 0 for none
+    static inline bool isDetail = false;
+    static inline bool isDetail2 = false;
+    static inline bool showPopup = false;
+    static inline bool isAnimation = false;  // a scripted animation blocks arrows, hint button and bag
+};

@@ -1,0 +1,85 @@
+// escape: a cat is shut in a house of eight rooms. Runs in a window or headless for play scripts.
+#include <SDL.h>
+
+#include <iostream>
+
+#include "engine/app/App.h"
+#include "engine/platform/PrefStore.h"
+#include "game/core/Analytics.h"
+#include "game/core/GameScriptHooks.h"
+#include "game/core/Initializer.h"
+#include "game/core/Startup.h"
+#include "game/core/UserData.h"
+
+bool Initializer::isInitialized = false;
+std::string Initializer::language = "Japanese";
+
+int main(int argc, char** argv) {
+    eng::AppOptions options;
+    std::string error;
+    if (eng::ParseOptions(argc, argv, &options, &error) != 0) {
+        std::cerr << "escape: " << error << "\n" << eng::UsageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << eng::UsageText();
+        return 0;
+    }
+    if (options.headless) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_AUDIO;
+    if (!options.headless) flags |= SDL_INIT_VIDEO;
+    if (SDL_Init(flags) != 0) {
+        std::cerr << "escape: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+
+    std::string prefsFile = options.prefs.empty() ? eng::DefaultPrefsFile() : options.prefs;
+    std::string notice;
+    std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefStore(prefsFile, &notice);
+    if (!notice.empty()) std::cerr << "escape: " << notice << "\n";
+    if (!store) {
+        std::cerr << "escape: playing without saving\n";
+        store = eng::MakeMemoryPrefStore();
+    }
+    UserData::SetStore(store.get());
+
+    eng::App app(options);
+    if (!app.Init(argv[0], &error)) {
+        std::cerr << "escape: " << error << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    app.endOfFrame.push_back([&store] { store->Commit(); });
+    app.beforeQuit = [&store] { store->Commit(); };
+    if (char* pref = SDL_GetPrefPath("escape-studio", "escape")) {
+        Analytics::SetSinkFile(std::string(pref) + "analytics.jsonl");
+        SDL_free(pref);
+    }
+
+    Initializer::language = Startup::LanguageName(options.lang);
+    Startup::CreateKeptObjects(app.GetWorld());
+    Initializer::isInitialized = true;
+    std::string first = options.scene.empty() ? "GameScene" : options.scene;
+    app.GetWorld().LoadScene(first);
+    app.Frame(1.0f / 60.0f);
+    if (app.GetWorld().SceneName() != first) {
+        std::cerr << "escape: scene " << first << " could not be loaded\n";
+        SDL_Quit();
+        return 2;
+    }
+
+    int rc;
+    if (options.headless) {
+        GameScriptHooks hooks;
+        rc = app.RunHeadless(&hooks);
+    } else {
+        rc = app.RunWindow();
+    }
+    store->Commit();
+    UserData::SetStore(nullptr);
+    SDL_Quit();
+    return rc;
+}

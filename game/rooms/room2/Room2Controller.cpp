@@ -1,0 +1,5 @@
+#include "game/rooms/room2/Room2Controller.h"
+
+#include "engine/core/Resources.h"
+
+REGISTER_CONTROLLER(Room2Controller);

@@ -1,0 +1,5 @@
+#include "game/rooms/room4/Room4Controller.h"
+
+#include "engine/core/Resources.h"
+
+REGISTER_CONTROLLER(Room4Controller);

@@ -1,0 +1,5 @@
+#include "game/rooms/room5/Room5Controller.h"
+
+#include "engine/core/Resources.h"
+
+REGISTER_CONTROLLER(Room5Controller);

@@ -1,0 +1,5 @@
+#include "game/rooms/room6/Room6Controller.h"
+
+#include "engine/core/Resources.h"
+
+REGISTER_CONTROLLER(Room6Controller);

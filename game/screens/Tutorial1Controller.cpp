@@ -1,0 +1,42 @@
+#include "game/screens/Tutorial1Controller.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/core/Initializer.h"
+#include "game/core/UserData.h"
+
+REGISTER_CONTROLLER(Tutorial1Controller);
+
+NamedObjectsPtr Tutorial1Controller::popupGO = std::make_shared<NamedObjects>();
+
+Tutorial1Controller::Tutorial1Controller() { RegisterHandler("OnClickTutorial", [this] { OnClickTutorial(); }); }
+
+void Tutorial1Controller::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    if (IsJapanese()) return;
+    auto set = [](const eng::ObjRef& o, const char* text) {
+        if (auto* t = o.Component<eng::Text>()) t->text = text;
+    };
+    set((*popupGO)["Title1"], "How to play 1/2");
+    set((*popupGO)["Body1"], "Tap anything that catches your eye to look closer.\n\nThe side arrows lead to the next room,\nthe down arrow leads back.");
+    set((*popupGO)["Title2"], "How to play 2/2");
+    set((*popupGO)["Body2"], "Items you find go into the bag below.\n\nTap one to select it, then tap where to use it.\nTap the selected item again to look at it.");
+}
+
+void Tutorial1Controller::OnClickTutorial() {
+    int was = clickCount;
+    ++clickCount;
+    if (was == 0) {
+        (*popupGO)["Tutorial1"].SetActive(false);
+        (*popupGO)["Tutorial2"].SetActive(true);
+    } else if (was == 1) {
+        UserData::SetFlag("TutorialFinish", true);
+        Hide();
+    }
+}
+
+void Tutorial1Controller::Hide() {
+    UserData::showPopup = false;
+    GetWorld().Destroy(GetObject());
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The two-page how-to-play popup: the first tap turns the page, the second closes it for good.
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+
+class Tutorial1Controller : public LayoutController {
+public:
+    Tutorial1Controller();
+    void OnActiveLayout() override;
+    void OnClickTutorial();
+    void Hide();
+
+    static NamedObjectsPtr popupGO;
+    int clickCount = 0;
+};

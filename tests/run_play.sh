@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs one play script (and its restart parts NAME.2.play, NAME.3.play … on the same save file).
+# Scripts may start with "#! args: --lang en --scene GameScene" to pass options.
+set -u
+escape=$1 script=$2 out=$3
+base=${script%.play}; base=${base%.1}
+name=$(basename "$base")
+mkdir -p "$out/$name"
+prefs="$out/$name/prefs.sqlite"
+rm -f "$prefs" "$prefs"-wal "$prefs"-shm
+parts=("$script")
+for n in 2 3 4 5 6 7 8 9; do [ -f "$base.$n.play" ] && parts+=("$base.$n.play"); done
+for part in "${parts[@]}"; do
+  args=$(sed -n 's/^#! args: //p' "$part" | head -n 1)
+  # shellcheck disable=SC2086
+  "$escape" --headless --script "$part" --prefs "$prefs" --shots "$out/$name" $args
+  rc=$?
+  if [ $rc -ne 0 ]; then echo "FAILED: $part (exit $rc)"; exit $rc; fi
+  echo "passed: $part"
+done

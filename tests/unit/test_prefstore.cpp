@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "engine/platform/PrefStore.h"
+
+namespace fs = std::filesystem;
+using eng::PrefStore;
+
+namespace {
+
+fs::path MakeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "prefstore-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    return pattern;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A second, independent connection that looks at the file as SQLite itself sees it.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 1000);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    void Exec(const std::string& sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
+        sqlite3_free(err);
+    }
+    // Every row of a query, columns joined by '|'.
+    std::vector<std::string> Rows(const std::string& sql) {
+        std::vector<std::string> rows;
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                if (c) row += '|';
+                const unsigned char* t = sqlite3_column_text(s, c);
+                row += t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, c)) : "NULL";
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(s);
+        return rows;
+    }
+    std::map<std::string, int32_t> Prefs() {
+        std::map<std::string, int32_t> out;
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &s, nullptr), SQLITE_OK);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            out[std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0))] =
+                sqlite3_column_int(s, 1);
+        }
+        sqlite3_finalize(s);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::map<std::string, int32_t> Contents(const PrefStore& store) {
+    std::map<std::string, int32_t> out;
+    for (const auto& key : store.Keys()) {
+        auto value = store.Get(key);
+        EXPECT_TRUE(value.has_value()) << key;
+        out[key] = value.value_or(INT32_MIN);
+    }
+    return out;
+}
+
+// ---- Behaviour both stores share -------------------------------------------------------------------
+
+enum class Kind { Memory, Sqlite };
+
+class StoreContract : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        dir_ = MakeTempDir();
+        store_ = Open();
+        ASSERT_NE(store_, nullptr);
+    }
+    void TearDown() override {
+        store_.reset();
+        fs::remove_all(dir_);
+    }
+    std::unique_ptr<PrefStore> Open() {
+        if (GetParam() == Kind::Memory) return eng::MakeMemoryPrefStore();
+        std::string notice;
+        auto store = eng::OpenSqlitePrefStore((dir_ / "prefs.sqlite").string(), &notice);
+        EXPECT_EQ(notice, "");
+        return store;
+    }
+    // What a new process would read; the memory store has no file, so its own contents stand in.
+    std::map<std::string, int32_t> Persisted() {
+        if (GetParam() == Kind::Memory) return Contents(*store_);
+        return Contents(*Open());
+    }
+
+    fs::path dir_;
+    std::unique_ptr<PrefStore> store_;
+};
+
+TEST_P(StoreContract, ReadsSeePendingWritesUntilAndAfterCommit) {
+    EXPECT_FALSE(store_->Get("GameStart").has_value());
+    EXPECT_FALSE(store_->HasPending());
+    store_->Set("GameStart", 1);
+    store_->Set("Item1", 4);
+    store_->Set("Item1", 7);  // the last write of a frame wins
+    EXPECT_TRUE(store_->HasPending());
+    EXPECT_EQ(store_->Get("GameStart"), 1);
+    EXPECT_EQ(store_->Get("Item1"), 7);
+    EXPECT_EQ(store_->Keys(), (std::vector<std::string>{"GameStart", "Item1"}));
+
+    EXPECT_TRUE(store_->Commit());
+    EXPECT_FALSE(store_->HasPending());
+    EXPECT_EQ(store_->Get("Item1"), 7);
+    EXPECT_TRUE(store_->Commit()) << "a frame without writes commits trivially";
+    EXPECT_EQ(Persisted(), (std::map<std::string, int32_t>{{"GameStart", 1}, {"Item1", 7}}));
+}
+
+TEST_P(StoreContract, KeysMergeCommittedAndPending) {
+    store_->Set("b", 1);
+    store_->Set("d", 1);
+    ASSERT_TRUE(store_->Commit());
+    store_->Set("a", 1);
+    store_->Set("c", 1);
+    store_->Set("d", 2);
+    store_->Set("e", 1);
+    EXPECT_EQ(store_->Keys(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+TEST_P(StoreContract, DeleteAllIsOrderedWithTheFramesSets) {
+    struct Op {
+        const char* key;  // nullptr: DeleteAll
+        int32_t value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Op> frame;
+        std::map<std::string, int32_t> after;
+    };
+    const std::map<std::string, int32_t> saved = {{"PlayCount", 5}, {"Sound_enable", 0}, {"Item2", 9}};
+    const std::vector<Case> cases = {
+        {"erase alone", {{nullptr, 0}}, {}},
+        {"erase then count the title screen", {{nullptr, 0}, {"PlayCount", 1}}, {{"PlayCount", 1}}},
+        {"writes before the erase are erased", {{"Item3", 4}, {"PlayCount", 6}, {nullptr, 0}, {"GameStart", 1}},
+         {{"GameStart", 1}}},
+        {"two erases in one frame", {{"Item3", 4}, {nullptr, 0}, {"Item4", 2}, {nullptr, 0}, {"Item5", 1}},
+         {{"Item5", 1}}},
+        {"no erase keeps saved keys", {{"Item2", 1}}, {{"PlayCount", 5}, {"Sound_enable", 0}, {"Item2", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_->DeleteAll();
+        for (const auto& [k, v] : saved) store_->Set(k, v);
+        ASSERT_TRUE(store_->Commit());
+
+        for (const auto& op : c.frame) op.key ? store_->Set(op.key, op.value) : store_->DeleteAll();
+        EXPECT_EQ(Contents(*store_), c.after) << "before the commit";
+        ASSERT_TRUE(store_->Commit());
+        EXPECT_EQ(Contents(*store_), c.after) << "after the commit";
+        EXPECT_EQ(Persisted(), c.after) << "in the file";
+    }
+}
+
+TEST_P(StoreContract, KeysAndValuesAreStoredVerbatim) {
+    const std::map<std::string, int32_t> odd = {
+        {"'; DROP TABLE prefs; --", 1},
+        {"x' OR '1'='1", 2},
+        {"semi;colon;", 3},
+        {"double\"quote", 4},
+        {"", 5},
+        {"with space", 6},
+        {"%s%n", 7},
+        {"アイテム1", 8},
+        {std::string("nul\0inside", 10), 9},
+        {"min", INT32_MIN},
+        {"max", INT32_MAX},
+        {"minus", -1},
+        {"zero", 0},
+    };
+    for (const auto& [k, v] : odd) store_->Set(k, v);
+    ASSERT_TRUE(store_->Commit());
+    EXPECT_EQ(Contents(*store_), odd);
+    EXPECT_EQ(Persisted(), odd);
+    EXPECT_FALSE(store_->Get("nul").has_value()) << "a key is not cut at a NUL byte";
+    if (GetParam() == Kind::Sqlite) {
+        EXPECT_EQ(RawDb(dir_ / "prefs.sqlite").Prefs(), odd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(Kind::Memory, Kind::Sqlite),
+                         [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
+
+// ---- The SQLite file -------------------------------------------------------------------------------
+
+class SqliteStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = MakeTempDir();
+        file_ = dir_ / "prefs.sqlite";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::unique_ptr<PrefStore> Open(const eng::SqlitePrefStoreOptions& options = {}) {
+        notice_ = "unset";
+        return eng::OpenSqlitePrefStore(file_.string(), &notice_, options);
+    }
+
+    fs::path dir_, file_;
+    std::string notice_;
+};
+
+TEST_F(SqliteStore, NewFileIsAWalStoreOfTheExpectedShape) {
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(notice_, "");
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_TRUE(fs::exists(file_));
+    RawDb raw(file_);
+    EXPECT_EQ(raw.Rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(raw.Rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')"),
+              (std::vector<std::string>{"key|TEXT|0|1", "value|INTEGER|1|0"}));
+}
+
+TEST_F(SqliteStore, AKillBeforeTheCommitLosesTheWholeFrameAndNothingElse) {
+    auto game = Open();
+    ASSERT_NE(game, nullptr);
+    game->Set("GameStart", 1);
+    ASSERT_TRUE(game->Commit());
+
+    game->Set("GetItemHandkerchief", 1);
+    game->Set("Item1", 1);
+    game->Set("ItemCount", 1);
+    game->Set("GameStart", 0);
+    // A new process opening the file while this one has not reached the end of its frame sees what a
+    // restart after a kill at this moment would see.
+    {
+        auto afterKill = Open();
+        ASSERT_NE(afterKill, nullptr);
+        EXPECT_EQ(Contents(*afterKill), (std::map<std::string, int32_t>{{"GameStart", 1}}));
+    }
+    ASSERT_TRUE(game->Commit());
+    auto afterCommit = Open();
+    ASSERT_NE(afterCommit, nullptr);
+    EXPECT_EQ(Contents(*afterCommit),
+              (std::map<std::string, int32_t>{
+                  {"GameStart", 0}, {"GetItemHandkerchief", 1}, {"Item1", 1}, {"ItemCount", 1}}));
+}
+
+TEST_F(SqliteStore, ClosingSavesWhatTheLastFrameWrote) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->Set("Sound_enable", 0);
+    }
+    EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"Sound_enable", 0}}));
+}
+
+TEST_F(SqliteStore, ACommitBlockedByAnotherWriterKeepsTheWritesAndALaterOneSaves) {
+    eng::SqlitePrefStoreOptions quick;
+    quick.busyTimeoutMs = 5;
+    auto store = Open(quick);
+    ASSERT_NE(store, nullptr);
+    store->Set("PlayCount", 1);
+    ASSERT_TRUE(store->Commit());
+
+    RawDb other(file_);
+    other.Exec("BEGIN IMMEDIATE");  // holds the write lock
+    store->Set("Item1", 3);
+    store->DeleteAll();
+    store->Set("Item2", 4);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_FALSE(store->Commit()) << "still locked";
+    EXPECT_TRUE(store->HasPending());
+    EXPECT_EQ(Contents(*store), (std::map<std::string, int32_t>{{"Item2", 4}}));
+    EXPECT_EQ(other.Prefs(), (std::map<std::string, int32_t>{{"PlayCount", 1}}));
+    store->Set("Item3", 5);  // the next frame writes more
+    other.Exec("ROLLBACK");
+
+    EXPECT_TRUE(store->Commit());
+    EXPECT_FALSE(store->HasPending());
+    const std::map<std::string, int32_t> expected = {{"Item2", 4}, {"Item3", 5}};
+    EXPECT_EQ(other.Prefs(), expected);
+    store.reset();
+    auto reopened = Open();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Contents(*reopened), expected);
+}
+
+TEST_F(SqliteStore, AFullDiskRollsBackTheWholeFrame) {
+    eng::SqlitePrefStoreOptions tiny;
+    tiny.maxPageCount = 4;  // schema, table, key index and one page to grow into
+    auto store = Open(tiny);
+    ASSERT_NE(store, nullptr);
+    store->Set("GameStart", 1);
+    ASSERT_TRUE(store->Commit());
+
+    // Many keys that fit into the first pages one by one, but not all together.
+    for (int i = 0; i < 400; ++i) store->Set("UseItem" + std::string(80, 'x') + std::to_string(i), i);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_TRUE(store->HasPending());
+    EXPECT_EQ(store->Get("UseItem" + std::string(80, 'x') + "399"), 399);
+    EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"GameStart", 1}})) << "no partial frame";
+
+    // Another program may still append to the file: the store's limit is its own.
+    store.reset();  // the closing commit fails the same way
+    EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"GameStart", 1}}));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool bytesKept;  // the moved file holds exactly what was there (not rewritten by SQLite)
+};
+
+std::string RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(rng());
+    return bytes;
+}
+
+void WithRaw(const fs::path& file, const std::string& sql) { RawDb(file).Exec(sql); }
+
+const std::vector<Damage>& Damages() {
+    static const std::vector<Damage> damages = {
+        {"random bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }, true},
+        {"a text file", [](const fs::path& f) { WriteBytes(f, "PlayCount=3\nSound_enable=1\n"); }, true},
+        {"sqlite header then garbage",
+         [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3", 16) + RandomBytes(4080, 2)); }, true},
+        {"value column of text",
+         [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }, false},
+        {"extra column",
+         [](const fs::path& f) {
+             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, stamp INTEGER)");
+         },
+         false},
+        {"key not the primary key",
+         [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL)"); }, false},
+        {"some other program's database",
+         [](const fs::path& f) { WithRaw(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); }, false},
+        {"value beyond 32 bits",
+         [](const fs::path& f) {
+             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                        "INSERT INTO prefs VALUES('PlayCount', 5000000000)");
+         },
+         false},
+        {"value that is text",
+         [](const fs::path& f) {
+             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                        "INSERT INTO prefs VALUES('PlayCount', 'many')");
+         },
+         false},
+        {"null key",
+         [](const fs::path& f) {
+             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                        "INSERT INTO prefs VALUES(NULL, 1)");
+         },
+         false},
+        {"cut in half",
+         [](const fs::path& f) {
+             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                        "INSERT INTO prefs SELECT 'HintSecondOpen_' || i, i FROM n");
+             fs::resize_file(f, fs::file_size(f) / 2);
+         },
+         true},
+    };
+    return damages;
+}
+
+TEST_F(SqliteStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
+    for (const auto& damage : Damages()) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        damage.make(file_);
+        const std::string before = ReadBytes(file_);
+        const fs::path moved = file_.string() + ".damaged-1";
+
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_NE(notice_.find(file_.string() + " "), std::string::npos) << notice_;
+        EXPECT_NE(notice_.find(moved.string()), std::string::npos) << notice_;
+        EXPECT_EQ(notice_.find('\n'), std::string::npos) << "one line";
+        ASSERT_TRUE(fs::exists(moved));
+        if (damage.bytesKept) {
+            EXPECT_EQ(ReadBytes(moved), before);
+        }
+        EXPECT_TRUE(store->Keys().empty());
+
+        store->Set("PlayCount", 1);
+        ASSERT_TRUE(store->Commit());
+        store.reset();
+        auto again = Open();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(notice_, "") << "the fresh file is sound";
+        EXPECT_EQ(Contents(*again), (std::map<std::string, int32_t>{{"PlayCount", 1}}));
+    }
+}
+
+TEST_F(SqliteStore, MovingAsideTakesTheNextFreeNameAndTheLogFilesAlong) {
+    WriteBytes(fs::path(file_.string() + ".damaged-1"), "older");
+    WriteBytes(file_, RandomBytes(4096, 3));
+    WriteBytes(fs::path(file_.string() + "-wal"), RandomBytes(512, 4));
+    const std::string wal = ReadBytes(file_.string() + "-wal");
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(notice_.find(file_.string() + ".damaged-2"), std::string::npos) << notice_;
+    EXPECT_EQ(ReadBytes(file_.string() + ".damaged-1"), "older");
+    EXPECT_EQ(ReadBytes(file_.string() + ".damaged-2-wal"), wal);
+    EXPECT_TRUE(store->Keys().empty());
+}
+
+TEST_F(SqliteStore, AnEmptyFileIsANewStoreNotADamagedOne) {
+    WriteBytes(file_, "");
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(notice_, "");
+    EXPECT_FALSE(fs::exists(file_.string() + ".damaged-1"));
+    store->Set("GameStart", 1);
+    EXPECT_TRUE(store->Commit());
+}
+
+TEST_F(SqliteStore, NoStoreWhenTheFolderDoesNotExist) {
+    file_ = dir_ / "missing" / "prefs.sqlite";
+    auto store = Open();
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(notice_.find(file_.string()), std::string::npos) << notice_;
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST(DefaultPrefsFile, LivesInTheUserDataFolder) {
+    const fs::path home = MakeTempDir();
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string file = eng::DefaultPrefsFile();
+    old ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(file, (home / "escape-studio" / "escape" / "prefs.sqlite").string());
+    EXPECT_TRUE(fs::is_directory(home / "escape-studio" / "escape"));
+    fs::remove_all(home);
+}
+
+}  // namespace
