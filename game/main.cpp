@@ -8,6 +8,7 @@
 #include "game/core/Analytics.h"
 #include "game/core/GameScriptHooks.h"
 #include "game/core/Initializer.h"
+#include "game/core/Sound.h"
 #include "game/core/Startup.h"
 #include "game/core/UserData.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     }
     store->Commit();
     UserData::SetStore(nullptr);
+    Sound::CloseDevice();
     SDL_Quit();
     return rc;
 }

@@ -227,14 +227,28 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
     return o;
 }
 
+static HandlerSource* FirstHandlerSource(Object* o) {
+    for (auto& c : o->Components())
+        if (auto* h = dynamic_cast<HandlerSource*>(c.get())) return h;
+    for (auto& ch : o->Children())
+        if (auto* h = FirstHandlerSource(ch.get())) return h;
+    return nullptr;
+}
+
 void Resources::BindButtons(Object* o, const json& j, const std::string& path) {
-    if (j.contains("button")) {
-        std::string handler = j["button"].get<std::string>();
+    std::string handler = j.contains("button") ? j["button"].get<std::string>() : std::string();
+    if (!handler.empty()) {
         int arg = j.value("buttonArg", 0);
+        // The nearest controller above the button, else the view's (or scene's) controller.
         HandlerSource* src = nullptr;
         for (Object* p = o; p && !src; p = p->Parent())
             for (auto& c : p->Components())
                 if ((src = dynamic_cast<HandlerSource*>(c.get()))) break;
+        if (!src) {
+            Object* top = o;
+            while (top->Parent()) top = top->Parent();
+            src = FirstHandlerSource(top);
+        }
         std::function<void()> fn = src ? src->FindHandler(handler, arg) : nullptr;
         if (fn) {
             o->GetComponent<Button>()->AddListener(std::move(fn));

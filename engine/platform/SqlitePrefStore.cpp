@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <utility>
 

@@ -1,13 +1,16 @@
 #include "game/core/Sound.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "game/core/UserData.h"
 
 eng::ObjRef Sound::parent;
-std::map<std::string, SoundPlayer*> Sound::BGM;
-std::map<std::string, SoundPlayer*> Sound::SE;
-std::map<std::string, SoundPlayer*> Sound::Voice;
+std::map<std::string, eng::ObjRef> Sound::BGM;
+std::map<std::string, eng::ObjRef> Sound::SE;
+std::map<std::string, eng::ObjRef> Sound::Voice;
 float Sound::masterVolume = 1.0f;
 bool Sound::isLipAnimation = false;
 bool Sound::isInitialized = false;
@@ -15,39 +18,172 @@ bool Sound::_isEnable = true;
 
 namespace {
 std::vector<std::string> g_started;
-std::string g_bgm;
+bool g_deviceOpen = false;
+
+struct Clip {
+    Mix_Chunk* chunk = nullptr;
+    float seconds = 0;
+};
+std::map<std::string, Clip>& Clips() {
+    static std::map<std::string, Clip> clips;
+    return clips;
+}
+
+// Loaded once; the length comes from the file itself so timing is the same with or without a device.
+const Clip& LoadClip(const std::string& file) {
+    auto it = Clips().find(file);
+    if (it != Clips().end()) return it->second;
+    Clip c;
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+        int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+        if (bytesPerFrame > 0 && spec.freq > 0) c.seconds = static_cast<float>(len / bytesPerFrame) / spec.freq;
+        SDL_FreeWAV(buf);
+        if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
+    } else {
+        SDL_Log("sound clip not found: %s", file.c_str());
+    }
+    return Clips()[file] = c;
+}
+}  // namespace
+
+bool Sound::OpenDevice() {
+    if (g_deviceOpen) return true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_Log("no audio device (%s): playing silently", Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(32);
+    g_deviceOpen = true;
+    ApplyListenerVolume();
+    return true;
+}
+
+void Sound::CloseDevice() {
+    if (!g_deviceOpen) return;
+    Mix_HaltChannel(-1);
+    for (auto& [file, clip] : Clips())
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    Clips().clear();
+    Mix_CloseAudio();
+    g_deviceOpen = false;
+}
+
+void Sound::ApplyListenerVolume() {
+    if (g_deviceOpen) Mix_MasterVolume(_isEnable ? MIX_MAX_VOLUME : 0);
 }
 
 void Sound::Initialize() {
     if (isInitialized) return;
+    eng::World* w = eng::CurrentWorld();
+    if (w) {
+        eng::Object* p = w->CreateObject("Sound");
+        p->SetKeptAcrossScenes(true);
+        parent = eng::ObjRef(p);
+    }
+    BGM.clear();
+    SE.clear();
+    Voice.clear();
     _isEnable = UserData::GetIntDefault("Sound_enable", 1) == 1;
+    ApplyListenerVolume();
     isInitialized = true;
 }
 
-void Sound::PlayBGM(const std::string& fileName, float) {
-    if (g_bgm == fileName) return;
-    g_bgm = fileName;
+eng::Object* Sound::CreatePlayer(const std::string& objectName) {
+    eng::World* w = eng::CurrentWorld();
+    eng::Object* p = parent.Peek();
+    if (!w || !p) return nullptr;
+    return w->CreateObject(objectName, p);
+}
+
+void Sound::PlayBGM(const std::string& fileName, float volume) {
+    if (BGM.count(fileName)) return;
+    StopBGM(0.2f);
+    eng::Object* o = CreatePlayer("BGM_" + fileName);
+    if (!o) return;
+    auto* player = o->AddComponent<SoundPlayer>();
+    BGM[fileName] = eng::ObjRef(o);
+    player->Play("Sounds/BGM/" + fileName, volume, true);
     g_started.push_back(fileName);
 }
-void Sound::StopBGM(float) { g_bgm.clear(); }
-void Sound::PlaySE(const std::string& fileName, float) { g_started.push_back(fileName); }
-void Sound::StopSE(const std::string&) {}
-void Sound::StopAllSE() {}
-void Sound::PlayVoice(const std::string&, const std::string& fileName, float) { g_started.push_back(fileName); }
-void Sound::StopVoice(const std::string&) {}
-void Sound::StopAllVoice() {}
+
+void Sound::StopBGM(float fadeTime) {
+    for (auto& [name, ref] : BGM)
+        if (eng::Object* o = ref.Peek())
+            if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(fadeTime);
+    BGM.clear();
+}
+
+void Sound::PlaySE(const std::string& fileName, float volume) {
+    StopSE(fileName);
+    StopAllVoice();
+    eng::Object* o = CreatePlayer("SE_" + fileName);
+    if (!o) return;
+    auto* player = o->AddComponent<SoundPlayer>();
+    SE[fileName] = eng::ObjRef(o);
+    player->Play("Sounds/SE/" + fileName, volume, false);
+    g_started.push_back(fileName);
+}
+
+void Sound::StopSE(const std::string& fileName) {
+    auto it = SE.find(fileName);
+    if (it == SE.end()) return;
+    if (eng::Object* o = it->second.Peek())
+        if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0.5f);
+    SE.erase(it);
+}
+
+void Sound::StopAllSE() {
+    for (auto& [name, ref] : SE)
+        if (eng::Object* o = ref.Peek())
+            if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0.5f);
+    SE.clear();
+}
+
+void Sound::PlayVoice(const std::string& characterName, const std::string& fileName, float volume) {
+    StopAllVoice();
+    eng::Object* o = CreatePlayer("Voice_" + fileName);
+    if (!o) return;
+    auto* player = o->AddComponent<SoundPlayer>();
+    Voice[characterName] = eng::ObjRef(o);
+    player->Play("Sounds/Voise/" + fileName, volume, false);
+    isLipAnimation = true;
+    g_started.push_back(fileName);
+}
+
+void Sound::StopVoice(const std::string& characterName) {
+    auto it = Voice.find(characterName);
+    if (it == Voice.end()) return;
+    if (eng::Object* o = it->second.Peek())
+        if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0);
+    Voice.erase(it);
+}
+
+void Sound::StopAllVoice() {
+    for (auto& [name, ref] : Voice)
+        if (eng::Object* o = ref.Peek())
+            if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0);
+    Voice.clear();
+}
+
 void Sound::StopAllSound() {
     StopBGM(0.5f);
     StopAllSE();
     StopAllVoice();
 }
+
 void Sound::SetSoundEnable() {
     _isEnable = true;
+    ApplyListenerVolume();
     SDL_Log("音出る");
     UserData::SetInt("Sound_enable", 1);
 }
+
 void Sound::SetSoundDisable() {
     _isEnable = false;
+    ApplyListenerVolume();
     SDL_Log("音出ない");
     UserData::SetInt("Sound_enable", 0);
 }
@@ -57,9 +193,59 @@ std::vector<std::string> Sound::TakeStartedClips() {
     g_started.clear();
     return v;
 }
+
 void Sound::ResetForTests() {
     g_started.clear();
-    g_bgm.clear();
+    BGM.clear();
+    SE.clear();
+    Voice.clear();
+    parent = {};
     isInitialized = false;
+    isLipAnimation = false;
     _isEnable = true;
 }
+
+// --- SoundPlayer ---
+
+void SoundPlayer::Play(const std::string& clipPath, float vol, bool isLoop) {
+    clip = clipPath;
+    volume = Sound::masterVolume * vol;
+    loop = isLoop;
+    std::string file = GetWorld().GetResources().SoundFile(clipPath);
+    const Clip& c = LoadClip(file);
+    duration = c.seconds;
+    startTime_ = GetWorld().UnscaledTime();
+    if (c.chunk) {
+        chunk_ = c.chunk;
+        channel_ = Mix_PlayChannel(-1, c.chunk, loop ? -1 : 0);
+        if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(volume * MIX_MAX_VOLUME));
+    }
+    if (!loop) StartRoutine(AutoDestroy());
+}
+
+bool SoundPlayer::IsPlaying() const {
+    if (duration <= 0) return false;
+    return loop || GetWorld().UnscaledTime() - startTime_ < duration;
+}
+
+eng::Routine SoundPlayer::AutoDestroy() {
+    while (IsPlaying()) co_await eng::Seconds{autoDestroyWait};
+    Sound::isLipAnimation = false;
+    GetWorld().Destroy(GetObject());
+}
+
+void SoundPlayer::FadeOut(float) { Stop(); }
+
+void SoundPlayer::HaltChannel() {
+    // A finished clip's channel may already play another clip: halt only our own.
+    if (channel_ >= 0 && Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_) Mix_HaltChannel(channel_);
+    channel_ = -1;
+}
+
+void SoundPlayer::Stop() {
+    loop = false;
+    HaltChannel();
+    GetWorld().Destroy(GetObject());
+}
+
+void SoundPlayer::OnDestroy() { HaltChannel(); }

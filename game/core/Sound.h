@@ -7,14 +7,35 @@
 
 #include "engine/core/Object.h"
 
-class SoundPlayer;
+class SoundPlayer : public eng::Component {
+public:
+    static constexpr float autoDestroyWait = 0.5f;
+    // Starts the clip (a missing clip plays nothing and the player removes itself at its first check).
+    void Play(const std::string& clipPath, float volume, bool isLoop);
+    void FadeOut(float fadeTime);
+    void Stop();
+    bool IsPlaying() const;
+    void OnDestroy() override;
+
+    std::string clip;
+    float volume = 1;
+    bool loop = false;
+    float duration = 0;  // seconds; 0 for a missing clip
+
+private:
+    eng::Routine AutoDestroy();
+    void HaltChannel();
+    int channel_ = -1;
+    void* chunk_ = nullptr;  // the Mix_Chunk playing on channel_
+    double startTime_ = 0;
+};
 
 class Sound {
 public:
     static eng::ObjRef parent;
-    static std::map<std::string, SoundPlayer*> BGM;
-    static std::map<std::string, SoundPlayer*> SE;
-    static std::map<std::string, SoundPlayer*> Voice;
+    static std::map<std::string, eng::ObjRef> BGM;
+    static std::map<std::string, eng::ObjRef> SE;
+    static std::map<std::string, eng::ObjRef> Voice;
     static float masterVolume;
     static bool isLipAnimation;
     static bool isInitialized;
@@ -33,10 +54,16 @@ public:
     static void SetSoundDisable();
     static bool isEnable() { return _isEnable; }
 
+    // Opens the audio device (a silent one when headless); false when there is none (sound then
+    // keeps its players and timing but is not heard).
+    static bool OpenDevice();
+    static void CloseDevice();
     // Every clip started since the last call, in order (play scripts check them).
     static std::vector<std::string> TakeStartedClips();
     static void ResetForTests();
 
 private:
+    static eng::Object* CreatePlayer(const std::string& objectName);
+    static void ApplyListenerVolume();
     static bool _isEnable;
 };

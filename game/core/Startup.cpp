@@ -21,5 +21,6 @@ void Startup::CreateKeptObjects(eng::World& world) {
         overlay->SetKeptAcrossScenes(true);
         overlay->sortOrder = 1000;
     }
+    Sound::OpenDevice();
     Sound::Initialize();
 }

@@ -246,14 +246,14 @@ Instrument ParseInstrument(const std::string& name, const json& j, const std::st
     in.slideTime = f.Number("slideTime", 0, 0, 10);
     if (const json* v = f.Get("vibrato")) {
         Fields g(*v, f.PathOf("vibrato"));
-        in.vibratoRate = g.RequiredNumber("rate", 0.1, 40);
+        in.vibratoRate = g.RequiredNumber("rate", 0.1, 100);
         in.vibratoDepth = g.RequiredNumber("depth", 0, 12);
         in.vibratoDelay = g.Number("delay", 0, 0, 10);
         g.Finish();
     }
     if (const json* v = f.Get("tremolo")) {
         Fields g(*v, f.PathOf("tremolo"));
-        in.tremoloRate = g.RequiredNumber("rate", 0.1, 40);
+        in.tremoloRate = g.RequiredNumber("rate", 0.1, 100);
         in.tremoloDepth = g.RequiredNumber("depth", 0, 1);
         g.Finish();
     }
@@ -343,6 +343,7 @@ Track ParseTrack(const json& j, const std::string& path, const Recipe& r) {
 
 double ParsePitch(const std::string& text) {
     std::string s = text;
+    if (s == "x") return 440.0;
     if (s.size() > 2 && (s.ends_with("hz") || s.ends_with("Hz"))) {
         size_t used = 0;
         double hz = 0;

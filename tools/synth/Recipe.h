@@ -113,7 +113,7 @@ Recipe LoadRecipeFile(const std::filesystem::path& file);
 // A duration is a sum of terms: whole-note fractions ("1/8", "3/8", "2", dotted "1/4.") or
 // seconds ("0.3s").
 double ParseDuration(const std::string& text, double tempo);
-// "A4", "C#5", "Bb3" (sharps and flats), "440hz".
+// "A4", "C#5", "Bb3" (sharps and flats), "440hz"; "x" is an unpitched hit, sounded at 440 Hz.
 double ParsePitch(const std::string& text);
 
 }  // namespace synth

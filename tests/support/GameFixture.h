@@ -1,0 +1,77 @@
+#pragma once
+// A world on the built content with an in-memory store, stepped exactly like the headless game.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/platform/PrefStore.h"
+#include "game/core/BlackOutController.h"
+#include "game/core/GameManager.h"
+#include "game/core/Initializer.h"
+#include "game/core/Sound.h"
+#include "game/core/Startup.h"
+#include "game/core/UserData.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = eng::MakeMemoryPrefStore();
+        UserData::SetStore(store.get());
+        UserData::ResetRuntimeValues();
+        GameManager::isPushReload = false;
+        Sound::ResetForTests();
+        Initializer::language = "Japanese";
+        resources = std::make_unique<eng::Resources>(ESCAPE_CONTENT_DIR);
+        world = std::make_unique<eng::World>(resources.get());
+        Startup::CreateKeptObjects(*world);
+    }
+    void TearDown() override {
+        world.reset();
+        UserData::SetStore(nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world->Step(1.0f / 60.0f);
+            store->Commit();
+        }
+    }
+    void StepSeconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    // Until no fade runs and every view is set up.
+    void Settle() {
+        for (int i = 0; i < 600 && (BlackOutController::isBlackOuting || world->pendingSetups > 0 ||
+                                    world->SceneLoadPending());
+             ++i)
+            Step();
+        Step(25);  // past the 0.3 s start lock of freshly bound taps
+    }
+    GameManager* EnterGame(bool tutorialDone = true) {
+        if (tutorialDone) UserData::SetFlag("TutorialFinish", true);
+        world->LoadScene("GameScene");
+        Step(3);
+        Settle();
+        return GameManager::Find();
+    }
+    // A press and release at the centre of the object's hit area, delivered next frame.
+    void Tap(const std::string& name) {
+        eng::Object* o = nullptr;
+        for (eng::Object* c : world->FindAll(name))
+            if (c->ActiveInHierarchy()) o = c;
+        ASSERT_NE(o, nullptr) << name;
+        float x, y;
+        world->HitCentre(o, &x, &y);
+        world->QueuePointerDown(x, y);
+        world->QueuePointerUp(x, y);
+        Step();
+    }
+    bool Active(const std::string& name) {
+        for (eng::Object* c : world->FindAll(name))
+            if (c->ActiveInHierarchy()) return true;
+        return false;
+    }
+
+    std::unique_ptr<eng::PrefStore> store;
+    std::unique_ptr<eng::Resources> resources;
+    std::unique_ptr<eng::World> world;
+};

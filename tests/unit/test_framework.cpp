@@ -1,0 +1,190 @@
+// The scene tree, activation protocol, named-object walks, routines and pointer dispatch.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/core/Components.h"
+#include "game/core/AtlasSprite.h"
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+
+namespace {
+
+class Probe : public LayoutController {
+public:
+    long long setupFrame = -1;
+    void OnActiveLayout() override { setupFrame = GetWorld().FrameCount(); }
+};
+
+class Counter : public eng::Component {
+public:
+    int* clicks;
+    explicit Counter(int* c) : clicks(c) {}
+    bool HandlesPointer(eng::PointerKind k) const override { return k == eng::PointerKind::Click; }
+    void OnPointer(eng::PointerKind) override { ++*clicks; }
+};
+
+using Framework = GameFixture;
+
+TEST_F(Framework, WalkIsDepthFirstAndTheLastEqualNameWins) {
+    ObjectController::HideDictionary();
+    eng::Object* root = world->CreateObject("Root");
+    eng::Object* a = world->CreateObject("A", root);
+    eng::Object* nestedB = world->CreateObject("B", a);
+    eng::Object* directB = world->CreateObject("B", root);
+    nestedB->SetActive(false);  // hidden objects are walked too
+    ObjectController::GetAllGameObject(root);
+    auto go = ObjectController::ObjectGO();
+    EXPECT_EQ(go->Size(), 2u);
+    EXPECT_EQ((*go)["B"].Peek(), directB);
+    EXPECT_FALSE(go->Contains("Root"));
+
+    // Two walks without HideDictionary end in one dictionary holding both views.
+    eng::Object* other = world->CreateObject("Other");
+    world->CreateObject("C", other);
+    ObjectController::GetAllGameObject(other);
+    EXPECT_TRUE(go->Contains("A") && go->Contains("C"));
+    ObjectController::HideDictionary();
+    EXPECT_EQ(ObjectController::ObjectGO()->Size(), 0u);
+    EXPECT_EQ(go->Size(), 3u);  // a dictionary taken before stays intact
+
+    eng::Object* empty = world->CreateObject("Empty");
+    ObjectController::GetAllGameObject(empty);
+    EXPECT_EQ(ObjectController::ObjectGO()->Size(), 0u);
+}
+
+TEST_F(Framework, SetUpRunsTheFrameAfterEnableInCreationOrder) {
+    eng::Object* o1 = world->CreateObject("First");
+    eng::Object* o2 = world->CreateObject("Second");
+    Step();
+    long long created = world->FrameCount();
+    auto* p1 = o1->AddComponent<Probe>();
+    auto* p2 = o2->AddComponent<Probe>();
+    EXPECT_EQ(p1->setupFrame, -1);
+    EXPECT_EQ(world->pendingSetups, 2);
+    Step();
+    EXPECT_EQ(p1->setupFrame, created + 1);
+    EXPECT_EQ(p2->setupFrame, created + 1);
+    EXPECT_EQ(world->pendingSetups, 0);
+    // Re-enabling runs the set-up again, one frame later.
+    o1->SetActive(false);
+    o1->SetActive(true);
+    Step();
+    EXPECT_EQ(p1->setupFrame, created + 2);
+}
+
+TEST_F(Framework, DestroyIsDeferredAndHandlesKnowTheObjectIsGone) {
+    eng::Object* o = world->CreateObject("Doomed");
+    eng::ObjRef ref(o);
+    int calls = 0;
+    auto* c = o->AddComponent<Counter>(&calls);
+    c->Invoke([&calls] { calls += 100; }, 0.1f);
+    world->Destroy(o);
+    EXPECT_FALSE(ref.Alive());
+    ref.SetActive(true);  // logs and does nothing
+    StepSeconds(0.5f);
+    EXPECT_EQ(calls, 0);  // the delayed call died with its object
+    EXPECT_EQ(world->FindObject("Doomed"), nullptr);
+}
+
+TEST_F(Framework, RoutinesStopWhenTheirObjectIsDisabled) {
+    eng::Object* o = world->CreateObject("Runner");
+    auto* c = o->AddComponent<Counter>(nullptr);
+    int steps = 0;
+    c->StartRoutine([](int* s) -> eng::Routine {
+        while (true) {
+            ++*s;
+            co_await eng::NextFrame{};
+        }
+    }(&steps));
+    EXPECT_EQ(steps, 1);  // the first step runs at once
+    Step(2);
+    EXPECT_EQ(steps, 3);
+    o->SetActive(false);
+    Step(2);
+    EXPECT_EQ(steps, 3);
+}
+
+TEST_F(Framework, ScaledWaitsFollowTheTimeScaleFrameWaitsDoNot) {
+    eng::Object* o = world->CreateObject("Timer");
+    auto* c = o->AddComponent<Counter>(nullptr);
+    bool scaledDone = false;
+    c->StartRoutine([](bool* d) -> eng::Routine {
+        co_await eng::Seconds{0.5f};
+        *d = true;
+    }(&scaledDone));
+    world->timeScale = 0;
+    Step(60);
+    EXPECT_FALSE(scaledDone);
+    world->timeScale = 1;
+    Step(31);
+    EXPECT_TRUE(scaledDone);
+}
+
+TEST_F(Framework, ClicksGoToTheFrontMostHitAndBubbleToTheNearestHandler) {
+    int backClicks = 0, buttonClicks = 0;
+    eng::Object* back = world->CreateObject("Back");
+    back->AddComponent<eng::HitArea>()->width = 400;
+    back->GetComponent<eng::HitArea>()->height = 400;
+    back->AddComponent<Counter>(&backClicks);
+    eng::Object* button = world->CreateObject("Button");
+    button->position = {50, 0, 0};
+    auto* b = button->AddComponent<eng::Button>();
+    b->AddListener([&] { ++buttonClicks; });
+    eng::Object* picture = world->CreateObject("Picture", button);  // a picture inside the button
+    auto* h = picture->AddComponent<eng::HitArea>();
+    h->width = h->height = 50;
+
+    world->QueuePointerDown(50, 0);
+    world->QueuePointerUp(50, 0);
+    Step();
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(backClicks, 0);
+
+    // Press on one object and release on another is no click.
+    world->QueuePointerDown(50, 0);
+    world->QueuePointerUp(-150, 150);
+    Step();
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(backClicks, 0);
+
+    world->QueuePointerDown(-150, 150);
+    world->QueuePointerUp(-150, 150);
+    Step();
+    EXPECT_EQ(backClicks, 1);
+}
+
+TEST_F(Framework, MissingSpriteIsLoggedAndGivesNoSprite) {
+    AtlasSprite atlas("Images/Common_Texture");
+    EXPECT_NE(atlas.GetSprite("ArrowLeft"), nullptr);
+    EXPECT_EQ(atlas.GetSprite("NoSuchPicture"), nullptr);
+}
+
+TEST_F(Framework, MissingViewIsLoggedAndTheGameGoesOn) {
+    EXPECT_EQ(world->Instantiate("Prefabs/Nowhere/Nothing", nullptr), nullptr);
+    world->LoadScene("NoSuchScene");
+    Step();
+    EXPECT_EQ(world->SceneName(), "");
+}
+
+TEST(CanvasMapping, TallScreensMatchWidthOthersHeightAndZeroSizeIsSkipped) {
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1080, 1920, 1.0f}, {1080, 2160, 1.0f}, {1100, 2000, 1100 / 1080.0f}, {540, 960, 0.5f},
+                 {1920, 1080, 1080 / 1920.0f}};
+    for (auto& c : cases) {
+        eng::CanvasMapping m;
+        ASSERT_TRUE(m.Fit(c.w, c.h));
+        EXPECT_FLOAT_EQ(m.scale, c.scale) << c.w << "x" << c.h;
+        float x, y;
+        m.ToCanvas(c.w / 2.0f, 0, &x, &y);
+        EXPECT_NEAR(x, 0, 1e-3);
+        EXPECT_NEAR(y, c.h / 2.0f / m.scale, 1e-3);  // y up, origin at the centre
+    }
+    eng::CanvasMapping m;
+    m.Fit(1080, 1920);
+    EXPECT_FALSE(m.Fit(0, 500));
+    EXPECT_FLOAT_EQ(m.scale, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The game screen: arrows, the button lock, the down-arrow map, the bag, tap texts and the fade.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "game/core/ClickEvent.h"
+
+namespace {
+
+using GameScreen = GameFixture;
+
+TEST_F(GameScreen, ArrowTable) {
+    GameManager* gm = EnterGame();
+    ASSERT_NE(gm, nullptr);
+    struct Case {
+        bool detail;
+        const char* code;
+        bool l, r, d;
+    } cases[] = {
+        {false, "L", true, false, false},  {false, "R", false, true, false}, {false, "LR", true, true, false},
+        {false, "BL", true, false, true},  {false, "BR", false, true, true}, {false, "A", true, true, true},
+        {false, "B", false, false, true},  {false, "N", false, false, false}, {true, "N", false, false, false},
+        {true, "", false, false, true},    {true, "LR", false, false, true},
+    };
+    for (auto& c : cases) {
+        UserData::isDetail = c.detail;
+        gm->SetArrow(c.code);
+        EXPECT_EQ(Active("LeftButton"), c.l) << c.code;
+        EXPECT_EQ(Active("RightButton"), c.r) << c.code;
+        EXPECT_EQ(Active("DownButton"), c.d) << c.code;
+        EXPECT_TRUE(Active("ArrowButton"));
+    }
+    UserData::isDetail = false;
+    gm->SetArrow("A");
+    gm->SetArrow("XYZ");  // unknown codes leave the arrows as they were
+    gm->SetArrow("");
+    EXPECT_TRUE(Active("LeftButton") && Active("RightButton") && Active("DownButton"));
+}
+
+TEST_F(GameScreen, EachRoomShowsItsArrowsAndPlate) {
+    GameManager* gm = EnterGame();
+    const char* codes[] = {"", "B", "R", "B", "LR", "L", "B", "B", "N"};
+    for (int n = 1; n <= 8; ++n) {
+        UserData::nowRoomNumber = n;
+        gm->ChangeRoom(n);
+        Settle();
+        bool l = false, r = false, d = false;
+        std::string c = codes[n];
+        l = c == "LR" || c == "L";
+        r = c == "LR" || c == "R";
+        d = c == "B";
+        EXPECT_EQ(Active("LeftButton"), l) << n;
+        EXPECT_EQ(Active("RightButton"), r) << n;
+        EXPECT_EQ(Active("DownButton"), d) << n;
+        EXPECT_TRUE(Active("Room" + std::to_string(n)));
+        auto* plate = world->FindObject("RoomName")->GetComponent<eng::Sprite>();
+        ASSERT_NE(plate->asset, nullptr);
+        EXPECT_EQ(plate->asset->name, "RoomName" + std::to_string(n));
+        ASSERT_EQ(gm->room.Get()->Children().size(), 1u);  // exactly one room view after a change
+    }
+}
+
+TEST_F(GameScreen, SecondPressWithinTheLockIsIgnored) {
+    GameManager* gm = EnterGame();
+    UserData::nowRoomNumber = 4;
+    gm->ChangeRoom(4);
+    Settle();
+    gm->OnClickLeftButton();
+    EXPECT_TRUE(GameManager::isPushReload);
+    EXPECT_EQ(UserData::nowRoomNumber, 3);
+    gm->OnClickLeftButton();  // locked (and the screen is fading)
+    EXPECT_EQ(UserData::nowRoomNumber, 3);
+    StepSeconds(0.75f);
+    EXPECT_FALSE(GameManager::isPushReload);
+    Settle();
+    EXPECT_TRUE(Active("Room3"));
+    // Popups and animations lock the arrows too.
+    UserData::showPopup = true;
+    gm->OnClickDownButton();
+    EXPECT_EQ(UserData::nowRoomNumber, 3);
+    UserData::showPopup = false;
+    UserData::isAnimation = true;
+    gm->OnClickDownButton();
+    EXPECT_EQ(UserData::nowRoomNumber, 3);
+}
+
+TEST_F(GameScreen, DownArrowMap) {
+    GameManager* gm = EnterGame();
+    int expected[] = {0, 3, 2, 1, 4, 5, 4, 6, 2};
+    for (int from = 1; from <= 8; ++from) {
+        UserData::nowRoomNumber = from;
+        gm->ChangeRoom(from);
+        Settle();
+        StepSeconds(0.8f);
+        Sound::TakeStartedClips();
+        gm->OnClickDownButton();
+        EXPECT_TRUE(GameManager::isPushReload) << from;
+        auto clips = Sound::TakeStartedClips();
+        EXPECT_NE(std::find(clips.begin(), clips.end(), "pyoko"), clips.end()) << from;
+        EXPECT_EQ(UserData::nowRoomNumber, expected[from]) << "down from " << from;
+        EXPECT_EQ(BlackOutController::isBlackOuting, expected[from] != from) << from;
+        Settle();
+        StepSeconds(0.8f);
+    }
+}
+
+TEST_F(GameScreen, LeftAndRightNeverLeaveTheHouse) {
+    GameManager* gm = EnterGame();
+    UserData::nowRoomNumber = 1;
+    gm->OnClickLeftButton();
+    EXPECT_EQ(UserData::nowRoomNumber, 1);
+    StepSeconds(0.8f);
+    UserData::nowRoomNumber = 8;
+    gm->OnClickRightButton();
+    EXPECT_EQ(UserData::nowRoomNumber, 8);
+}
+
+TEST_F(GameScreen, CloseUpShowsDownOnlyAndClosingRebuildsTheRoom) {
+    GameManager* gm = EnterGame();
+    eng::Object* roomBefore = gm->room.Get()->Children()[0].get();
+    gm->ShowDetail("Shoes");
+    Settle();
+    EXPECT_TRUE(UserData::isDetail);
+    EXPECT_TRUE(Active("Detail_Shoes"));
+    EXPECT_FALSE(Active("LeftButton") || Active("RightButton"));
+    EXPECT_TRUE(Active("DownButton"));
+    UserData::isAnimation = true;  // an animation of the close-up is cut off by the close
+    StepSeconds(0.8f);
+    UserData::isAnimation = false;
+    gm->OpenPopup();
+    gm->OnClickDownButton();
+    EXPECT_FALSE(UserData::showPopup);
+    Settle();
+    EXPECT_FALSE(UserData::isDetail);
+    EXPECT_FALSE(Active("Detail_Shoes"));
+    ASSERT_EQ(gm->room.Get()->Children().size(), 1u);
+    EXPECT_NE(gm->room.Get()->Children()[0].get(), roomBefore);
+}
+
+TEST_F(GameScreen, BagSelectionAndPopup) {
+    UserData::SetItemNumber(1, 5);
+    UserData::SetItemNumber(2, 6);
+    GameManager* gm = EnterGame();
+    EXPECT_TRUE(Active("Item_1") && Active("Item_2"));
+    EXPECT_FALSE(Active("Item_3"));
+    gm->OnClickItemBag(1);
+    EXPECT_EQ(UserData::selectedItem, 5);
+    EXPECT_TRUE(Active("ItemSelect_1"));
+    gm->OnClickItemBag(2);
+    EXPECT_EQ(UserData::selectedItem, 6);
+    EXPECT_FALSE(Active("ItemSelect_1"));
+    EXPECT_TRUE(Active("ItemSelect_2"));
+    gm->OnClickItemBag(2);  // the selected item again opens its popup
+    EXPECT_TRUE(UserData::showPopup);
+    EXPECT_EQ(gm->popItemNumber, 6);
+    gm->OnClickItemBag(4);  // an empty slot deselects
+    EXPECT_EQ(UserData::selectedItem, 0);
+    EXPECT_FALSE(Active("ItemSelect_2"));
+    UserData::isAnimation = true;
+    gm->OnClickItemBag(1);
+    EXPECT_EQ(UserData::selectedItem, 0);
+}
+
+TEST_F(GameScreen, FullBagLostItemFreesExactlyThatSlot) {
+    GameManager* gm = EnterGame();
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(gm->GetItem(i + 4, false));
+    EXPECT_TRUE(UserData::GetFlag("ItemMax"));
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 6);
+    EXPECT_FALSE(gm->GetItem(20, true));  // nothing stored, no popup
+    EXPECT_FALSE(UserData::showPopup);
+    EXPECT_EQ(gm->popItemNumber, 20);
+    gm->LostItem(7);  // slot 3
+    EXPECT_FALSE(UserData::GetFlag("ItemMax"));
+    EXPECT_EQ(UserData::GetItemNumber(3), 0);
+    EXPECT_TRUE(gm->GetItem(20, true));
+    EXPECT_EQ(UserData::GetItemNumber(3), 20);
+    EXPECT_TRUE(UserData::showPopup);
+}
+
+TEST_F(GameScreen, DriftedCountersAreRewrittenFromTheSlots) {
+    UserData::SetInt("ItemCount", 6);  // an edited store: six claimed, none held
+    UserData::SetFlag("ItemMax", true);
+    UserData::SetItemNumber(2, 99);    // no such item: shown empty
+    UserData::SetItemNumber(4, -3);
+    GameManager* gm = EnterGame();
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 0);
+    EXPECT_FALSE(UserData::GetFlag("ItemMax"));
+    EXPECT_FALSE(Active("Item_2") || Active("Item_4"));
+    EXPECT_TRUE(gm->GetItem(1, false));
+    EXPECT_EQ(UserData::GetItemNumber(1), 1);
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 1);
+}
+
+TEST_F(GameScreen, UseItemConsumesOrOnlyDeselects) {
+    UserData::SetItemNumber(1, 5);
+    GameManager* gm = EnterGame();
+    gm->UseItem(false);  // nothing selected: nothing happens
+    EXPECT_EQ(UserData::GetItemNumber(1), 5);
+    gm->OnClickItemBag(1);
+    gm->UseItem(true);
+    EXPECT_EQ(UserData::selectedItem, 0);
+    EXPECT_EQ(UserData::GetItemNumber(1), 5);
+    gm->OnClickItemBag(1);
+    gm->UseItem(false);
+    EXPECT_EQ(UserData::GetItemNumber(1), 0);
+    EXPECT_EQ(UserData::GetInt("ItemCount"), 0);
+}
+
+TEST_F(GameScreen, ContinuationPagesNeedOneTapEachAndTheChainGivesTheCopter) {
+    GameManager* gm = EnterGame();
+    gm->ShowTapText("GetItemPropeller");
+    EXPECT_TRUE(Active("TextArea"));
+    auto text = [&] { return world->FindObject("NText")->GetComponent<eng::Text>()->text; };
+    EXPECT_EQ(text(), "よくぞネコネコボールを７つ集めたにゃ～");
+    gm->HideTapText();
+    EXPECT_EQ(gm->tapTextCount, 1);
+    EXPECT_EQ(text(), "なんでも望みをかなえてあげるにゃ～");
+    gm->HideTapText();
+    Sound::TakeStartedClips();
+    gm->HideTapText();
+    EXPECT_EQ(gm->tapTextData.id, "GetItemPropellerContinuation3");
+    EXPECT_TRUE(UserData::GetFlag("GetItemPropeller"));
+    EXPECT_EQ(UserData::GetItemNumber(1), 21);
+    auto clips = Sound::TakeStartedClips();
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "fanfare"), clips.end());
+    gm->HideTapText();  // the item popup closes with the box
+    EXPECT_FALSE(Active("TextArea"));
+    EXPECT_FALSE(UserData::showPopup);
+    EXPECT_EQ(gm->tapTextCount, 0);
+    // A new text always starts on its first page.
+    gm->ShowTapText("GetItemPropeller");
+    gm->HideTapText();
+    gm->ShowTapText("GetItemPropeller");
+    EXPECT_EQ(gm->tapTextCount, 0);
+}
+
+TEST_F(GameScreen, FirstRoomKeepsTheRoomOnlyAfterHintOrContinue) {
+    struct Case {
+        const char* flag;
+        int before, after;
+    } cases[] = {{nullptr, 5, 1}, {"IsHint", 5, 5}, {"GameOverContinue", 7, 7}, {"IsHint", 0, 1}, {"IsHint", 12, 1}};
+    for (auto& c : cases) {
+        UserData::nowRoomNumber = c.before;
+        if (c.flag) UserData::SetFlag(c.flag, true);
+        GameManager* gm = EnterGame();
+        EXPECT_EQ(UserData::nowRoomNumber, c.after) << (c.flag ? c.flag : "none") << " " << c.before;
+        EXPECT_FALSE(UserData::GetFlag("IsHint") || UserData::GetFlag("GameOverContinue"));
+        EXPECT_TRUE(Active("Room" + std::to_string(c.after)));
+        EXPECT_TRUE(UserData::GetFlag("GameStart"));
+        (void)gm;
+    }
+}
+
+TEST_F(GameScreen, SetUpClearsStaleRuntimeValuesAndShowsTheTutorialOnce) {
+    UserData::showPopup = true;
+    UserData::selectedItem = 9;  // not in the bag
+    EnterGame(false);
+    EXPECT_TRUE(UserData::showPopup);  // the tutorial is up
+    EXPECT_EQ(UserData::selectedItem, 0);
+    Tap("ButtonTutorial");
+    EXPECT_TRUE(Active("Tutorial2"));
+    Tap("ButtonTutorial");
+    Step();
+    EXPECT_FALSE(UserData::showPopup);
+    EXPECT_TRUE(UserData::GetFlag("TutorialFinish"));
+}
+
+TEST_F(GameScreen, InterstitialAfterThreeHintVisits) {
+    UserData::SetInt("showHintCount", 2);
+    EnterGame();
+    EXPECT_EQ(UserData::GetInt("showHintCount"), 2);
+    UserData::SetInt("showHintCount", 3);
+    world->LoadScene("GameScene");
+    Step(3);
+    EXPECT_EQ(UserData::GetInt("showHintCount"), 0);
+}
+
+TEST_F(GameScreen, FadeFrameNumbersOfARoomChange) {
+    GameManager* gm = EnterGame();
+    long long start = world->FrameCount();
+    eng::Object* oldRoom = gm->room.Get()->Children()[0].get();
+    eng::ObjRef oldRef(oldRoom);
+    // A call made during frame `start + 1`: that frame counts as frame 0.
+    bool replacedAt14 = false, visibleAt30 = false, hiddenAt31 = false;
+    world->Step(1.0f / 60.0f);  // frame 0 begins and ends; start the change as a handler of it would
+    gm->ChangeRoom(2);
+    long long f0 = world->FrameCount();
+    for (int i = 1; i <= 31; ++i) {
+        world->Step(1.0f / 60.0f);
+        long long f = world->FrameCount() - f0;
+        if (f == 13) EXPECT_TRUE(oldRef.Alive());
+        if (f == 14) replacedAt14 = !oldRef.Alive() && UserData::nowRoomNumber == 2;
+        if (f == 30) visibleAt30 = BlackOutController::isBlackOuting && BlackOutController::GO.ActiveSelf();
+        if (f == 31) hiddenAt31 = !BlackOutController::isBlackOuting && !BlackOutController::GO.ActiveSelf();
+    }
+    (void)start;
+    EXPECT_TRUE(replacedAt14);
+    EXPECT_TRUE(visibleAt30);
+    EXPECT_TRUE(hiddenAt31);
+}
+
+TEST_F(GameScreen, OverlappingFadesRunEveryCompletionOnceAndNeverStayBlack) {
+    EnterGame();
+    int a = 0, b = 0;
+    BlackOutController::ToBlack([&] {
+        ++a;
+        BlackOutController::FromBlack();
+    });
+    Step(5);
+    BlackOutController::ToBlack([&] { ++b; });  // never asks for the fade back
+    Step(60);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_FALSE(BlackOutController::isBlackOuting);
+    BlackOutController::ToBlack([] { throw std::runtime_error("broken completion"); });
+    Step(60);
+    EXPECT_FALSE(BlackOutController::isBlackOuting);
+    // The fade counts frames, not time.
+    world->timeScale = 0;
+    BlackOutController::ToBlack([] { BlackOutController::FromBlack(); });
+    Step(32);
+    EXPECT_FALSE(BlackOutController::isBlackOuting);
+    world->timeScale = 1;
+}
+
+}  // namespace
