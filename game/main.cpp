@@ -12,9 +12,6 @@
 #include "game/core/Startup.h"
 #include "game/core/UserData.h"
 
-bool Initializer::isInitialized = false;
-std::string Initializer::language = "Japanese";
-
 int main(int argc, char** argv) {
     eng::AppOptions options;
     std::string error;

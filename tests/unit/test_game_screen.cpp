@@ -123,17 +123,24 @@ TEST_F(GameScreen, CloseUpShowsDownOnlyAndClosingRebuildsTheRoom) {
     EXPECT_TRUE(Active("Detail_Shoes"));
     EXPECT_FALSE(Active("LeftButton") || Active("RightButton"));
     EXPECT_TRUE(Active("DownButton"));
-    UserData::isAnimation = true;  // an animation of the close-up is cut off by the close
-    StepSeconds(0.8f);
-    UserData::isAnimation = false;
-    gm->OpenPopup();
+    gm->IsItemMax();  // the items-full popup does not block the arrows; closing takes it along
+    EXPECT_TRUE(Active("Popup_ItemMax"));
     gm->OnClickDownButton();
-    EXPECT_FALSE(UserData::showPopup);
+    Step();
+    EXPECT_FALSE(Active("Popup_ItemMax"));
     Settle();
     EXPECT_FALSE(UserData::isDetail);
     EXPECT_FALSE(Active("Detail_Shoes"));
     ASSERT_EQ(gm->room.Get()->Children().size(), 1u);
     EXPECT_NE(gm->room.Get()->Children()[0].get(), roomBefore);
+
+    // An animation of the close-up is cut off by the close: the guard does not outlive it.
+    gm->ShowDetail("Shoes");
+    Settle();
+    UserData::isAnimation = true;
+    gm->HideDetail();
+    Settle();
+    EXPECT_FALSE(UserData::isAnimation);
 }
 
 TEST_F(GameScreen, BagSelectionAndPopup) {
@@ -287,7 +294,9 @@ TEST_F(GameScreen, FadeFrameNumbersOfARoomChange) {
     for (int i = 1; i <= 31; ++i) {
         world->Step(1.0f / 60.0f);
         long long f = world->FrameCount() - f0;
-        if (f == 13) EXPECT_TRUE(oldRef.Alive());
+        if (f == 13) {
+            EXPECT_TRUE(oldRef.Alive());
+        }
         if (f == 14) replacedAt14 = !oldRef.Alive() && UserData::nowRoomNumber == 2;
         if (f == 30) visibleAt30 = BlackOutController::isBlackOuting && BlackOutController::GO.ActiveSelf();
         if (f == 31) hiddenAt31 = !BlackOutController::isBlackOuting && !BlackOutController::GO.ActiveSelf();
