@@ -84,6 +84,7 @@ SDL_Surface* RenderTextSurface(TTF_Font* font, const std::string& text, int wrap
         height = std::max(height, int(i) * skip + s->h);
     }
     SDL_Surface* out = nullptr;
+    bool inked = false;
     if (width > 0) {
         height = std::max(height, int(lines.size() - 1) * skip + TTF_FontHeight(font));
         out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -101,10 +102,15 @@ SDL_Surface* RenderTextSurface(TTF_Font* font, const std::string& text, int wrap
                 for (int x = 0; x < s->w; ++x) {
                     const Uint32 a = std::max(src[x] >> 24, dst[x] >> 24);
                     dst[x] = (a << 24) | 0xFFFFFFu;
+                    inked |= a != 0;
                 }
             }
         }
         SDL_FreeSurface(s);
+    }
+    if (out && !inked) {  // only spaces
+        SDL_FreeSurface(out);
+        out = nullptr;
     }
     return out;
 }
@@ -186,7 +192,7 @@ public:
         Tex* t = texts_.Find(key);
         if (!t) {
             SDL_Surface* s = RenderTextSurface(font, utf8, wrap, align);
-            if (!s) return;  // only spaces and line breaks
+            if (!s) return;  // nothing visible: spaces and line breaks
             std::string error;
             Tex made = MakeTexture(s, &error);
             SDL_FreeSurface(s);

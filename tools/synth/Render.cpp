@@ -114,9 +114,12 @@ public:
         for (double& x : excitation_) x /= peak;
     }
     double Next(double hz) {
-        double delay = std::clamp(kSr / hz - blend_, 2.0, double(kSize) - 4.0);
-        double loss = std::pow(0.001, 1.0 / (hz * in_.pluckDecay));
-        double fb = loss * ((1.0 - blend_) * Read(delay) + blend_ * Read(delay + 1.0));
+        if (hz != hz_) {
+            hz_ = hz;
+            delay_ = std::clamp(kSr / hz - blend_, 2.0, double(kSize) - 4.0);
+            loss_ = std::pow(0.001, 1.0 / (hz * in_.pluckDecay));
+        }
+        double fb = loss_ * ((1.0 - blend_) * Read(delay_) + blend_ * Read(delay_ + 1.0));
         double y = fb + (n_ < excitation_.size() ? excitation_[n_] : 0.0);
         line_[n_ & (kSize - 1)] = y;
         ++n_;
@@ -135,6 +138,7 @@ private:
     }
     const Instrument& in_;
     double blend_;
+    double hz_ = 0, delay_ = 2, loss_ = 0;
     std::vector<double> excitation_;
     std::array<double, kSize> line_{};
     std::size_t n_ = 0;
@@ -159,23 +163,33 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
     if (in.wave == Wave::Pluck) string = std::make_unique<String>(in, points.front(), rng);
     Svf filter;
     double phase = 0, phase2 = 0, modPhase = 0, modPhase2 = 0;
+    double lastLog = -1e9, hz = 0, lastCutoff = -1;
 
-    auto tone = [&](double ph, double mph, double dt, double t) {
+    // Per-sample decays by repeated multiplication: exp() per sample would dominate the run time.
+    const double fmStep = in.fmDecay > 0 ? std::exp(-1.0 / (in.fmDecay * kSr)) : 1.0;
+    const double dropStep = std::exp(-1.0 / (in.pitchDropTime * kSr));
+    double fmIndex = in.fmIndex, drop = in.pitchDrop / 12.0;
+
+    auto tone = [&](double ph, double mph, double dt) {
         switch (in.wave) {
             case Wave::Sine: {
-                if (in.harmonics.empty()) return std::sin(kTwoPi * ph);
-                double s = 0;
-                for (std::size_t k = 0; k < in.harmonics.size(); ++k) s += in.harmonics[k] * std::sin(kTwoPi * (k + 1) * ph);
+                double s1 = std::sin(kTwoPi * ph);
+                if (in.harmonics.empty()) return s1;
+                // sin((k+1)x) = 2 cos(x) sin(kx) - sin((k-1)x)
+                double c2 = 2.0 * std::cos(kTwoPi * ph), prev = 0.0, cur = s1, s = 0.0;
+                for (double h : in.harmonics) {
+                    s += h * cur;
+                    double next = c2 * cur - prev;
+                    prev = cur;
+                    cur = next;
+                }
                 return harmonicSum > 0 ? s / harmonicSum : 0.0;
             }
             case Wave::Triangle: return 1.0 - 4.0 * std::abs(Wrap(ph + 0.25) - 0.5);
             case Wave::Square:
                 return (ph < in.duty ? 1.0 : -1.0) + PolyBlep(ph, dt) - PolyBlep(Wrap(ph + 1.0 - in.duty), dt);
             case Wave::Saw: return 2.0 * ph - 1.0 - PolyBlep(ph, dt);
-            case Wave::Fm: {
-                double index = in.fmDecay > 0 ? in.fmIndex * std::exp(-t / in.fmDecay) : in.fmIndex;
-                return std::sin(kTwoPi * ph + index * std::sin(kTwoPi * mph));
-            }
+            case Wave::Fm: return std::sin(kTwoPi * ph + fmIndex * std::sin(kTwoPi * mph));
             case Wave::Noise:
             case Wave::Pluck: break;
         }
@@ -190,12 +204,18 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
             std::size_t k = std::min(std::size_t(u), logs.size() - 2);
             lf = logs[k] + (u - double(k)) * (logs[k + 1] - logs[k]);
         }
-        if (in.pitchDrop != 0) lf += in.pitchDrop / 12.0 * std::exp(-t / in.pitchDropTime);
+        if (in.pitchDrop != 0) {
+            lf += drop;
+            drop *= dropStep;
+        }
         if (in.vibratoDepth > 0 && t > in.vibratoDelay) {
             double since = t - in.vibratoDelay;
             lf += in.vibratoDepth / 12.0 * std::min(1.0, since / 0.25) * std::sin(kTwoPi * in.vibratoRate * since);
         }
-        double hz = std::min(std::exp2(lf), 0.45 * kSr);
+        if (lf != lastLog) {
+            lastLog = lf;
+            hz = std::min(std::exp2(lf), 0.45 * kSr);
+        }
         double dt = hz / kSr;
 
         double s;
@@ -204,8 +224,9 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
         } else if (in.wave == Wave::Pluck) {
             s = string->Next(hz);
         } else {
-            s = tone(phase, modPhase, dt, t);
-            if (in.detune > 0) s = 0.5 * (s + tone(phase2, modPhase2, dt * detuneRatio, t));
+            s = tone(phase, modPhase, dt);
+            if (in.detune > 0) s = 0.5 * (s + tone(phase2, modPhase2, dt * detuneRatio));
+            fmIndex *= fmStep;
         }
         if (in.breath > 0) s += in.breath * rng.Next();
         phase = Wrap(phase + dt);
@@ -222,7 +243,7 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
                     double to = f.keyTrack ? f.sweepTo * hz : f.sweepTo;
                     cutoff = base * std::pow(to / base, std::min(t / f.sweepTime, 1.0));
                 }
-                filter.SetCutoff(cutoff, f.q);
+                if (cutoff != lastCutoff) filter.SetCutoff(lastCutoff = cutoff, f.q);
             }
             s = filter.Process(s, in.filter.type);
         }
