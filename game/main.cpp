@@ -5,7 +5,9 @@
 
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
+#include "game/ads/AdController.h"
 #include "game/core/Analytics.h"
+#include "game/core/Settings.h"
 #include "game/core/GameScriptHooks.h"
 #include "game/core/Initializer.h"
 #include "game/core/Sound.h"
@@ -57,14 +59,22 @@ int main(int argc, char** argv) {
         SDL_free(pref);
     }
 
-    Initializer::language = Startup::LanguageName(options.lang);
-    Startup::CreateKeptObjects(app.GetWorld());
-    Initializer::isInitialized = true;
-    std::string first = options.scene.empty() ? "GameScene" : options.scene;
-    app.GetWorld().LoadScene(first);
+    Settings::Load(app.GetResources().ContentDir(), options.settings);
+    Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
+    if (!options.scene.empty()) BootManager::firstScene = options.scene;
+    app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };
+    // The boot scene is started directly; it sets up the run and loads the first scene.
+    app.GetWorld().LoadScene("Boot");
     app.Frame(1.0f / 60.0f);
-    if (app.GetWorld().SceneName() != first) {
-        std::cerr << "escape: scene " << first << " could not be loaded\n";
+    if (app.GetWorld().SceneName() != "Boot") {
+        std::cerr << "escape: the boot scene could not be loaded from " << app.GetResources().ContentDir() << "\n";
+        SDL_Quit();
+        return 2;
+    }
+    // Run until the first scene is there, so scripts start on it.
+    for (int i = 0; i < 10 && app.GetWorld().SceneName() == "Boot"; ++i) app.Frame(1.0f / 60.0f);
+    if (app.GetWorld().SceneName() != BootManager::firstScene) {
+        std::cerr << "escape: scene " << BootManager::firstScene << " could not be loaded\n";
         SDL_Quit();
         return 2;
     }

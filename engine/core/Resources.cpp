@@ -18,6 +18,10 @@ std::map<std::string, ComponentFactory>& Registry() {
     static std::map<std::string, ComponentFactory> r;
     return r;
 }
+std::map<std::string, std::vector<std::string>>& RequiredRegistry() {
+    static std::map<std::string, std::vector<std::string>> r;
+    return r;
+}
 
 bool ParseColor(const json& j, Color* out) {
     if (j.is_string()) {
@@ -60,6 +64,17 @@ void Resources::RegisterComponent(const std::string& type, ComponentFactory fact
 }
 
 bool Resources::HasComponentType(const std::string& type) { return Registry().count(type) > 0; }
+
+void Resources::RegisterRequiredNames(const std::string& type, std::vector<std::string> names) {
+    auto& v = RequiredRegistry()[type];
+    v.insert(v.end(), names.begin(), names.end());
+}
+
+const std::vector<std::string>& Resources::RequiredNames(const std::string& type) {
+    static const std::vector<std::string> none;
+    auto it = RequiredRegistry().find(type);
+    return it == RequiredRegistry().end() ? none : it->second;
+}
 
 bool Resources::Exists(const std::string& relativeFile) const {
     std::error_code ec;
@@ -167,7 +182,10 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
                     s->asset = &a->second;
                 } else {
                     SDL_Log("%s: picture %s not found in %s", path.c_str(), name.c_str(), atlasPath.c_str());
+                    if (onProblem) onProblem(path + ": picture " + name + " not found in " + atlasPath);
                 }
+            } else if (onProblem) {
+                onProblem(path + ": atlas " + atlasPath + " not found");
             }
         }
         s->SetNativeSize();
@@ -211,6 +229,7 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
         auto it = Registry().find(type);
         if (it == Registry().end()) {
             SDL_Log("%s: unknown component %s on %s", path.c_str(), type.c_str(), o->Name().c_str());
+            if (onProblem) onProblem(path + ": unknown component " + type + " on " + o->Name());
             return;
         }
         if (auto c = it->second(config)) o->AttachComponent(std::move(c));
@@ -235,7 +254,7 @@ static HandlerSource* FirstHandlerSource(Object* o) {
     return nullptr;
 }
 
-void Resources::BindButtons(Object* o, const json& j, const std::string& path) {
+void Resources::BindButtons(Object* o, const json& j, const std::string& path, Object* viewRoot) {
     std::string handler = j.contains("button") ? j["button"].get<std::string>() : std::string();
     if (!handler.empty()) {
         int arg = j.value("buttonArg", 0);
@@ -244,33 +263,33 @@ void Resources::BindButtons(Object* o, const json& j, const std::string& path) {
         for (Object* p = o; p && !src; p = p->Parent())
             for (auto& c : p->Components())
                 if ((src = dynamic_cast<HandlerSource*>(c.get()))) break;
-        if (!src) {
-            Object* top = o;
-            while (top->Parent()) top = top->Parent();
-            src = FirstHandlerSource(top);
-        }
+        if (!src) src = FirstHandlerSource(viewRoot);
         std::function<void()> fn = src ? src->FindHandler(handler, arg) : nullptr;
         if (fn) {
             o->GetComponent<Button>()->AddListener(std::move(fn));
         } else {
             SDL_Log("%s: no handler %s for button %s", path.c_str(), handler.c_str(), o->Name().c_str());
-            if (onMissingHandler) onMissingHandler(path, handler);
+            if (onProblem) onProblem(path + ": no handler " + handler + " for button " + o->Name());
         }
     }
     if (j.contains("children")) {
         const auto& kids = o->Children();
         for (size_t i = 0; i < kids.size() && i < j["children"].size(); ++i)
-            BindButtons(kids[i].get(), j["children"][i], path);
+            BindButtons(kids[i].get(), j["children"][i], path, viewRoot);
     }
 }
 
-std::shared_ptr<Object> Resources::Build(const json& view, const std::string& pathForLog) {
+std::shared_ptr<Object> Resources::Build(const json& view, const std::string& pathForLog, Object* parent) {
     try {
         auto root = BuildObject(view, pathForLog);
-        BindButtons(root.get(), view, pathForLog);
+        // Buttons may name handlers of a controller above the view's place in the tree.
+        root->parent_ = parent;
+        BindButtons(root.get(), view, pathForLog, root.get());
+        root->parent_ = nullptr;
         return root;
     } catch (const std::exception& e) {
         SDL_Log("view %s is malformed: %s", pathForLog.c_str(), e.what());
+        if (onProblem) onProblem(pathForLog + ": malformed: " + e.what());
         return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Components.h"
 
@@ -32,16 +33,20 @@ public:
     bool Exists(const std::string& relativeFile) const;
 
     // Builds the object tree of a view (not yet part of the world). nullptr when missing.
-    std::shared_ptr<Object> Build(const nlohmann::json& view, const std::string& pathForLog);
+    std::shared_ptr<Object> Build(const nlohmann::json& view, const std::string& pathForLog, Object* parent = nullptr);
 
     static void RegisterComponent(const std::string& type, ComponentFactory factory);
     static bool HasComponentType(const std::string& type);
-    // Called for every view's "button" entry whose controller lacks the handler.
-    std::function<void(const std::string& view, const std::string& handler)> onMissingHandler;
+    // Names a component type looks up in its view (checked by the content checker).
+    static void RegisterRequiredNames(const std::string& type, std::vector<std::string> names);
+    static const std::vector<std::string>& RequiredNames(const std::string& type);
+
+    // Content problems met while building views: "view: what is wrong". Logged as well.
+    std::function<void(const std::string& problem)> onProblem;
 
 private:
     std::shared_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& path);
-    void BindButtons(Object* root, const nlohmann::json& j, const std::string& path);
+    void BindButtons(Object* o, const nlohmann::json& j, const std::string& path, Object* viewRoot);
     std::string dir_;
     std::map<std::string, std::unique_ptr<Atlas>> atlases_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> views_;

@@ -115,7 +115,7 @@ void World::Adopt(Object* root) {
 Object* World::Instantiate(const std::string& path, Object* parent) {
     const nlohmann::json* view = resources_->LoadView(path);
     if (!view) return nullptr;
-    std::shared_ptr<Object> root = resources_->Build(*view, path);
+    std::shared_ptr<Object> root = resources_->Build(*view, path, parent);
     if (!root) return nullptr;
     root->world_ = this;
     root->parent_ = parent;

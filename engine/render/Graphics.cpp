@@ -36,7 +36,19 @@ Uint8 ToByte(float v) {
 struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
 };
+
+bool IsOpaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
 
 void DestroyTex(Tex& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -256,13 +268,22 @@ protected:
 private:
     Tex MakeTexture(SDL_Surface* s, std::string* error) {
         Tex t;
-        t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        if (!t.texture) {
-            *error = SDL_GetError();
-            return t;
+        // In the output's own format the software renderer blits and scales on its fast paths.
+        SDL_Surface* converted = nullptr;
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (converted) s = converted;
         }
-        t.w = s->w;
-        t.h = s->h;
+        t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (t.texture) {
+            t.w = s->w;
+            t.h = s->h;
+            t.opaque = IsOpaque(s);
+        } else {
+            *error = SDL_GetError();
+        }
+        if (converted) SDL_FreeSurface(converted);
+        if (!t.texture) return t;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         return t;
@@ -270,7 +291,10 @@ private:
 
     void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint) {
         SDL_SetTextureColorMod(t.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-        SDL_SetTextureAlphaMod(t.texture, ToByte(tint.a));
+        const Uint8 alpha = ToByte(tint.a);
+        SDL_SetTextureAlphaMod(t.texture, alpha);
+        // Same pixels either way; the software renderer copies an opaque full-screen picture much faster.
+        SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) {
             SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
         } else {

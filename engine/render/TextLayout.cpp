@@ -83,12 +83,23 @@ void BreakParagraph(const std::string& para, int wrapWidth, const std::function<
     };
     size_t start = 0;
     while (start < n) {
-        size_t best = 0;
+        size_t best = 0, bestAtSpace = 0;
+        int bestAtSpaceWidth = 0;
         for (size_t j = start + 1; j <= n; ++j) {
             if (!breakBefore[j]) continue;
-            if (measure(slice(start, j)) > wrapWidth) break;
+            const int w = measure(slice(start, j));
+            if (w > wrapWidth) break;
             best = j;
+            if (j < n && IsSpace(g[j - 1].cp)) {
+                bestAtSpace = j;
+                bestAtSpaceWidth = w;
+            }
         }
+        // Japanese written with spaces between phrases reads better broken at a space, unless
+        // that leaves the line too short.
+        if (best != 0 && best < n && !IsSpace(g[best - 1].cp) && bestAtSpace != 0 &&
+            bestAtSpaceWidth * 4 >= wrapWidth * 3)
+            best = bestAtSpace;
         if (best == 0) {  // nothing breakable fits: cut the word where it overflows
             best = start + 1;
             while (best < n && measure(slice(start, best + 1)) <= wrapWidth) ++best;

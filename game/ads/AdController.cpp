@@ -2,28 +2,190 @@
 
 #include <SDL.h>
 
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/core/ClickEvent.h"
+#include "game/core/Settings.h"
 #include "game/core/UserData.h"
 
+REGISTER_CONTROLLER(AdController);
+
 bool AdController::watchMovie = false;
+int AdController::adViewId = 0;
+AdController* AdController::instance_ = nullptr;
 
 namespace {
 AdController::State g_state;
 }
 
 const AdController::State& AdController::Current() { return g_state; }
+void AdController::ResetForTests() {
+    g_state = {};
+    watchMovie = false;
+}
 
-void AdController::ShowBottomBanner() { g_state.bottom = true; }
-void AdController::HideBottomBanner() { g_state.bottom = false; }
-void AdController::ShowTopBanner() { g_state.top = true; }
-void AdController::HideTopBanner() { g_state.top = false; }
-void AdController::ShowRectangleBanner() { g_state.rectangle = true; }
-void AdController::HideRectangleBanner() { g_state.rectangle = false; }
-void AdController::ShowCompanyBanner() { g_state.company = true; }
-void AdController::HideCompanyBanner() { g_state.company = false; }
-void AdController::ShowCompanyAd() { SDL_Log("company full-screen spot requested"); }
-void AdController::ShowMovieAd() { SDL_Log("rewarded video requested"); }
+AdController::AdController() {
+    wantsUpdate_ = true;
+    RegisterHandler("CloseInterstitial", [this] { CloseInterstitial(); });
+    RegisterHandler("CloseCompanySpot", [this] { CloseCompanySpot(); });
+    RegisterHandler("CloseVideo", [this] { CloseVideo(); });
+    RegisterHandler("OnClickBanner", [] {
+        // A tap on the mediation banner is not a return from the background.
+        UserData::AddInt("PausedCount", -1);
+        SDL_Log("banner advertisement tapped");
+    });
+}
+
+void AdController::Awake() {
+    instance_ = this;
+    g_state = {};
+    eng::Object* layer = GetWorld().Instantiate("Prefabs/Ads/AdLayer", GetObject());
+    ObjectController::GetAllGameObject(GetObject());
+    GO = ObjectController::ObjectGO();
+    ObjectController::HideDictionary();
+    (void)layer;
+    // Creation: every banner starts hidden; each screen shows what it needs.
+    adViewId = Settings::Int("ads.companyBannerSpotId", 0);
+    SDL_Log("advertising ready (app key %s)", Settings::String("ads.mediationAppKey", "").empty() ? "missing" : "set");
+    Refresh();
+}
+
+void AdController::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void AdController::Post(std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    _mainQueue.push_back(std::move(action));
+}
+
+void AdController::Update(float) {
+    while (true) {
+        std::function<void()> action;
+        {
+            std::lock_guard<std::mutex> lock(queueLock_);
+            if (_mainQueue.empty()) break;
+            action = std::move(_mainQueue.front());
+            _mainQueue.pop_front();
+        }
+        action();
+    }
+}
+
+void AdController::Refresh() {
+    if (!instance_ || !instance_->GO) return;
+    auto& go = *instance_->GO;
+    go["AdBannerBottom"].SetActive(g_state.bottom);
+    go["AdBannerTop"].SetActive(g_state.top);
+    go["AdRectangle"].SetActive(g_state.rectangle);
+    go["AdCompanyBanner"].SetActive(g_state.company);
+    go["AdInterstitial"].SetActive(g_state.interstitial);
+    go["AdCompanySpot"].SetActive(g_state.companySpot);
+    go["AdVideo"].SetActive(g_state.video);
+}
+
+void AdController::ShowBottomBanner() {
+    g_state.bottom = false;  // hide, then show: a fresh banner
+    g_state.bottom = true;
+    Refresh();
+}
+void AdController::HideBottomBanner() {
+    g_state.bottom = false;
+    Refresh();
+}
+void AdController::ShowTopBanner() {
+    g_state.top = true;
+    Refresh();
+}
+void AdController::HideTopBanner() {
+    g_state.top = false;
+    Refresh();
+}
+void AdController::ShowRectangleBanner() {
+    g_state.rectangle = true;
+    Refresh();
+}
+void AdController::HideRectangleBanner() {
+    g_state.rectangle = false;
+    Refresh();
+}
+void AdController::ShowCompanyBanner() {
+    g_state.company = true;
+    Refresh();
+}
+void AdController::HideCompanyBanner() {
+    g_state.company = false;
+    Refresh();
+}
+
+void AdController::ShowCompanyAd() { CompanyAdSpotDidReady(Settings::Int("ads.companyFullScreenSpotId", 0)); }
+
+void AdController::CompanyAdSpotDidReady(int spotId) {
+    if (spotId != Settings::Int("ads.companyFullScreenSpotId", 0)) return;
+    g_state.companySpot = true;
+    Refresh();
+}
+
 void AdController::ShowInterstitial() {
-    ++g_state.interstitialsShown;
-    SDL_Log("interstitial requested");
     UserData::SetInt("PausedCount", 0);
+    ++g_state.interstitialsShown;
+    if (!Settings::Bool("ads.interstitialAvailable", true)) {
+        SDL_Log("no interstitial loaded");
+        return;
+    }
+    g_state.interstitial = true;
+    Refresh();
+}
+
+void AdController::ShowMovieAd() {
+    if (!instance_) return;
+    g_state.video = true;
+    instance_->videoFinished_ = false;
+    if (instance_->GO) (*instance_->GO)["AdVideoClose"].SetActive(false);
+    Refresh();
+    instance_->StartRoutine(instance_->VideoCountdown());
+}
+
+eng::Routine AdController::VideoCountdown() {
+    int seconds = Settings::Int("ads.videoSeconds", 5);
+    if (seconds < 1) seconds = 1;
+    for (int left = seconds; left > 0; --left) {
+        if (auto* t = (*GO)["AdVideoCount"].Component<eng::Text>()) t->text = std::to_string(left);
+        co_await eng::RealSeconds{1.0f};
+    }
+    if (auto* t = (*GO)["AdVideoCount"].Component<eng::Text>()) t->text = "";
+    videoFinished_ = true;
+    (*GO)["AdVideoClose"].SetActive(true);
+}
+
+void AdController::CloseInterstitial() {
+    g_state.interstitial = false;
+    Refresh();
+    if (onInterstitialClosed) onInterstitialClosed();
+}
+
+void AdController::CloseCompanySpot() {
+    g_state.companySpot = false;
+    Refresh();
+}
+
+void AdController::CloseVideo() {
+    if (!videoFinished_) return;  // pays out only once it has run to its end
+    g_state.video = false;
+    Refresh();
+    watchMovie = true;
+    if (onVideoRewarded) onVideoRewarded();
+    if (onVideoClosed) onVideoClosed();
+}
+
+void AdController::OnApplicationPause(bool paused) {
+    if (paused) {
+        UserData::SetFlag("pause", true);
+        return;
+    }
+    if (UserData::GetFlag("Twetter")) {
+        UserData::SetFlag("Twetter", false);
+        return;
+    }
+    UserData::AddInt("PausedCount", 1);
 }

@@ -1,13 +1,25 @@
 #pragma once
-// The one place the game talks to advertising. Screens call these static show/hide operations.
+// The one place the game talks to advertising. Screens call the static show/hide operations; the
+// local implementation draws banner strips, interstitial and company cards and a rewarded "video"
+// card itself (kept across scenes, above every screen).
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 
-class AdController {
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+
+class AdController : public LayoutController {
 public:
+    AdController();
     static bool watchMovie;
+    static int adViewId;
 
     static void ShowBottomBanner();
     static void HideBottomBanner();
+    static void HideBannerViewBottom() { HideBottomBanner(); }
+    static void ShowBannerViewBottom() { ShowBottomBanner(); }
     static void ShowTopBanner();
     static void HideTopBanner();
     static void ShowRectangleBanner();
@@ -15,13 +27,43 @@ public:
     static void ShowCompanyBanner();
     static void HideCompanyBanner();
     static void ShowCompanyAd();
+    static void CompanyAdSpotDidReady(int spotId);
     static void ShowMovieAd();
     static void ShowInterstitial();
 
-    // What is on screen now, for tests and the local ad layer.
+    // The application went to the background (true) or came back (false).
+    static void OnApplicationPause(bool paused);
+
+    // What is on screen now (tests, scripts).
     struct State {
         bool bottom = false, top = false, rectangle = false, company = false;
+        bool interstitial = false, companySpot = false, video = false;
         int interstitialsShown = 0;
     };
     static const State& Current();
+    static void ResetForTests();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update(float dt) override;
+    // Work handed to the main thread.
+    void Post(std::function<void()> action);
+
+    // Called by the rewarded-video card once it has run to its end and is closed.
+    std::function<void()> onVideoRewarded;
+    std::function<void()> onVideoClosed;
+    std::function<void()> onInterstitialClosed;
+
+private:
+    static void Refresh();
+    void CloseInterstitial();
+    void CloseCompanySpot();
+    void CloseVideo();
+    eng::Routine VideoCountdown();
+
+    static AdController* instance_;
+    NamedObjectsPtr GO;
+    std::mutex queueLock_;
+    std::deque<std::function<void()>> _mainQueue;
+    bool videoFinished_ = false;
 };

@@ -14,6 +14,7 @@ std::unique_ptr<AtlasSprite> GameManager::atlasSprite0, GameManager::atlasSprite
     GameManager::atlasSprite3, GameManager::atlasSprite4, GameManager::iconAtlasSprite;
 
 REGISTER_CONTROLLER(GameManager);
+REQUIRE_NAMES(GameManager, {"RoomLayer", "DetailLayer", "Detail2Layer", "PopupLayer", "CanvasUI", "NText", "IText", "RoomName", "TextArea", "NormalText", "IconText", "Icon", "LeftButton", "RightButton", "DownButton", "ArrowButton", "HintButton", "ItemBag_1", "ItemBag_2", "ItemBag_3", "ItemBag_4", "ItemBag_5", "ItemBag_6", "Item_1", "Item_2", "Item_3", "Item_4", "Item_5", "Item_6", "ItemSelect_1", "ItemSelect_2", "ItemSelect_3", "ItemSelect_4", "ItemSelect_5", "ItemSelect_6"});
 
 namespace {
 constexpr float kButtonLock = 0.7f;

@@ -8,6 +8,8 @@
 
 REGISTER_CONTROLLER(GetItemController);
 REGISTER_CONTROLLER(ItemMaxController);
+REQUIRE_NAMES(GetItemController, {"Item", "ItemName"});
+REQUIRE_NAMES(ItemMaxController, {"Text"});
 
 NamedObjectsPtr GetItemController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr ItemMaxController::popupGO = std::make_shared<NamedObjects>();

@@ -1,4 +1,46 @@
 #include "game/core/Initializer.h"
 
+#include <SDL.h>
+
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/core/Settings.h"
+#include "game/core/Startup.h"
+
 bool Initializer::isInitialized = false;
 std::string Initializer::language = "Japanese";
+std::string Initializer::languageOption;
+std::string BootManager::firstScene = "TitleScene";
+
+void Initializer::Awake() {
+    if (isInitialized) return;
+    GetWorld().timeScale = 1;
+    language = Startup::LanguageName(languageOption);
+    // Notifications opened from outside do nothing in this game; registration is all it needs.
+    std::string pushId = Settings::String("push.applicationId", "");
+    SDL_Log("push notifications registered for application %s", pushId.empty() ? "(no id set)" : pushId.c_str());
+    isInitialized = true;
+    Startup::CreateKeptObjects(GetWorld());
+    GetWorld().Destroy(GetObject());
+}
+
+void BootManager::Awake() {
+    GetObject()->SetKeptAcrossScenes(true);
+    StartRoutine(WaitForSetUp());
+}
+
+eng::Routine BootManager::WaitForSetUp() {
+    while (!Initializer::isInitialized) co_await eng::NextFrame{};
+    GetWorld().LoadScene(firstScene);
+    GetWorld().Destroy(GetObject());
+}
+
+static const bool kBootRegistered = [] {
+    eng::Resources::RegisterComponent("Initializer", [](const nlohmann::json&) {
+        return std::unique_ptr<eng::Component>(new Initializer());
+    });
+    eng::Resources::RegisterComponent("BootManager", [](const nlohmann::json&) {
+        return std::unique_ptr<eng::Component>(new BootManager());
+    });
+    return true;
+}();

@@ -44,3 +44,10 @@ private:
         });                                                                                        \
         return true;                                                                               \
     }()
+
+// Names a controller looks up in its view: REQUIRE_NAMES(Room1Controller, {"Coat", "Vase"});
+#define REQUIRE_NAMES(Type, ...)                                                                   \
+    static const bool Type##_names = [] {                                                          \
+        eng::Resources::RegisterRequiredNames(#Type, __VA_ARGS__);                                 \
+        return true;                                                                               \
+    }()

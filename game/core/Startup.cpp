@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include "engine/core/World.h"
+#include "game/ads/AdController.h"
 #include "game/core/Sound.h"
+#include "game/core/VideoScript.h"
 
 std::string Startup::LanguageName(const std::string& option) {
     if (option == "ja") return "Japanese";
@@ -17,6 +19,13 @@ std::string Startup::LanguageName(const std::string& option) {
 }
 
 void Startup::CreateKeptObjects(eng::World& world) {
+    eng::Object* ads = world.CreateObject("AdController");
+    ads->SetKeptAcrossScenes(true);
+    ads->sortOrder = 900;
+    ads->AddComponent<AdController>();
+    eng::Object* video = world.CreateObject("VideoScript");
+    video->SetKeptAcrossScenes(true);
+    video->AddComponent<VideoScript>();
     if (eng::Object* overlay = world.Instantiate("Prefabs/BlackOut", nullptr)) {
         overlay->SetKeptAcrossScenes(true);
         overlay->sortOrder = 1000;

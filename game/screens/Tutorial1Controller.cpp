@@ -6,6 +6,7 @@
 #include "game/core/UserData.h"
 
 REGISTER_CONTROLLER(Tutorial1Controller);
+REQUIRE_NAMES(Tutorial1Controller, {"Tutorial1", "Tutorial2", "ButtonTutorial", "Title1", "Body1", "Title2", "Body2"});
 
 NamedObjectsPtr Tutorial1Controller::popupGO = std::make_shared<NamedObjects>();
 

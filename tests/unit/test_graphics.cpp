@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@
 #include "engine/render/RenderDetail.h"
 
 #ifndef GFX_TEST_DATA
-#define GFX_TEST_DATA "tests/data/gfx"
+#define GFX_TEST_DATA ESCAPE_SOURCE_DIR "/tests/data/gfx"
 #endif
 
 namespace fs = std::filesystem;
@@ -56,7 +58,6 @@ public:
         return int(std::count_if(lines_.begin(), lines_.end(),
                                  [&](const std::string& l) { return l.find(part) != std::string::npos; }));
     }
-    const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
     static void Out(void* self, int, SDL_LogPriority, const char* message) {
@@ -126,7 +127,7 @@ std::unique_ptr<Graphics> Headless(int w, int h, const std::string& fontFile = "
     return g;
 }
 
-// Bounding box of pixels that differ from the clear colour, and how many lie outside a rectangle.
+// Pixels that differ from the clear colour: how many, their bounds, and how many lie outside box.
 struct Ink {
     int count = 0, outside = 0;
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
@@ -216,7 +217,7 @@ TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
         {"rotated clockwise", {50, 50, 100, 100}, 90, {}, std::nullopt,
          {{125, 75, kRed}, {125, 125, kGreen}, {75, 75, kBlue}, {75, 125, kWhite}}},
         {"rotated and clipped", {50, 50, 100, 100}, 180, {}, RectF{0, 0, 200, 100},
-         {{125, 75, kWhite}, {75, 75, kGreen}, {75, 125, kClear}, {125, 125, kClear}}},
+         {{75, 75, kWhite}, {125, 75, kBlue}, {75, 125, kClear}, {125, 125, kClear}}},
     };
     auto g = Headless(200, 200);
     ASSERT_TRUE(g);
@@ -316,8 +317,7 @@ TEST(GraphicsHeadless, MissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(log.Count(missing), 1);
     EXPECT_EQ(log.Count(broken), 1);
     EXPECT_EQ(g->CachedTextureCount(), 0u);
-    Ink ink = FindInk(Capture(*g), {0, 0, 0, 0});
-    EXPECT_EQ(ink.count, 0);
+    EXPECT_EQ(FindInk(Capture(*g), {0, 0, 0, 0}).count, 0);
 }
 
 TEST(GraphicsHeadless, ReusesRastersWithinASizeStep) {
@@ -360,12 +360,16 @@ TEST(SvgRaster, StepsStayJustAboveTheDrawnSize) {
         EXPECT_GE(rs, scale * 0.999f) << c.nw << "x" << c.nh << " drawn " << c.dw << "x" << c.dh;
         EXPECT_LE(rs, scale * render::kSvgSizeStep + 1.5f / std::min(c.nw, c.nh))
             << c.nw << "x" << c.nh << " drawn " << c.dw << "x" << c.dh;
-        EXPECT_NEAR(float(r.width) / r.height, c.nw / c.nh, 2.0f / std::min(r.width, r.height));
+        // Each side rounds up by under a pixel.
+        EXPECT_NEAR(float(r.width) / r.height, c.nw / c.nh, (c.nw / c.nh + 1) / r.height);
     }
 
     // A pop from 1x to 1.5x and back uses a handful of rasters, not one per frame.
     std::set<int> used;
-    for (float s = 1.0f; s <= 1.5f; s += 0.01f) used.insert(PickSvgRaster(150, 150, 150 * s, 150 * s, 8192, 1 << 26).step);
+    for (int i = 0; i <= 50; ++i) {
+        const float s = 1.0f + i * 0.01f;
+        used.insert(PickSvgRaster(150, 150, 150 * s, 150 * s, 8192, 1 << 26).step);
+    }
     EXPECT_LE(used.size(), 5u);
 
     render::SvgRaster huge = PickSvgRaster(100, 50, 20000, 10000, 4096, int64_t(4096) * 4096);
@@ -377,20 +381,20 @@ TEST(SvgRaster, StepsStayJustAboveTheDrawnSize) {
 }
 
 TEST(LruCache, EvictsLeastRecentlyUsedByCost) {
-    std::vector<std::string> evicted;
-    render::LruCache<std::string, int> cache(100, [&](int& v) { evicted.push_back(std::to_string(v)); });
+    std::vector<int> evicted;
+    render::LruCache<std::string, int> cache(100, [&](int& v) { evicted.push_back(v); });
     cache.Insert("a", 1, 40);
     cache.Insert("b", 2, 40);
     ASSERT_NE(cache.Find("a"), nullptr);  // a is now newer than b
     cache.Insert("c", 3, 40);
-    EXPECT_EQ(evicted, std::vector<std::string>{"2"});
+    EXPECT_EQ(evicted, std::vector<int>{2});
     EXPECT_EQ(cache.Find("b"), nullptr);
     ASSERT_NE(cache.Find("a"), nullptr);
     EXPECT_EQ(*cache.Find("c"), 3);
     EXPECT_EQ(cache.TotalCost(), 80u);
 
     cache.Insert("c", 4, 10);  // replacing releases the old value
-    EXPECT_EQ(evicted.back(), "3");
+    EXPECT_EQ(evicted.back(), 3);
     EXPECT_EQ(cache.TotalCost(), 50u);
 
     cache.Insert("big", 5, 500);  // larger than the cap: kept alone
@@ -401,7 +405,7 @@ TEST(LruCache, EvictsLeastRecentlyUsedByCost) {
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0u);
     EXPECT_EQ(cache.TotalCost(), 0u);
-    EXPECT_EQ(evicted, (std::vector<std::string>{"2", "3", "1", "4", "5"}));
+    EXPECT_EQ(evicted, (std::vector<int>{2, 3, 1, 4, 5}));
 }
 
 TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
@@ -425,7 +429,9 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         {"あいう。えお", 30, {"あい", "う。え", "お"}},
         {"あい「う」", 30, {"あい", "「う」"}},
         {"ぼくはきゃっと", 30, {"ぼくは", "きゃっ", "と"}},
-        {"かぎをhold する", 60, {"かぎを", "hold", "する"}},
+        {"かぎをhold する", 50, {"かぎを", "hold", "する"}},
+        {"おおきなはこ ふすま", 80, {"おおきなはこ", "ふすま"}},  // at the space between phrases
+        {"はこ ふすまのおくの", 80, {"はこ ふすまのお", "くの"}},  // unless the line would be too short
         {"ab\n\ncd", 0, {"ab", "", "cd"}},
         {"ab\r\ncd\n", 100, {"ab", "cd", ""}},
         {"short", 100, {"short"}},
@@ -486,11 +492,13 @@ TEST(GraphicsText, AlignsHorizontallyAndCentresVertically) {
         Ink ink = FindInk(Capture(*g), box);
         ASSERT_GT(ink.count, 0) << c.name;
         EXPECT_EQ(ink.outside, 0) << c.name;
-        const float mid = (ink.minX + ink.maxX) / 2.0f;
-        if (c.align == TextAlign::Left) EXPECT_LE(ink.minX - box.x, 4) << c.name;
-        if (c.align == TextAlign::Right) EXPECT_LE(box.x + box.w - 1 - ink.maxX, 4) << c.name;
-        if (c.align == TextAlign::Center) EXPECT_NEAR(mid, box.x + box.w / 2, 3) << c.name;
-        // Capital H has no descender, so its ink sits a little above the line box's middle.
+        // How far the ink is from the edge (or the middle) it is aligned to.
+        const float off = c.align == TextAlign::Left    ? ink.minX - box.x
+                          : c.align == TextAlign::Right ? box.x + box.w - 1 - ink.maxX
+                                                        : std::fabs((ink.minX + ink.maxX) / 2.0f - (box.x + box.w / 2));
+        EXPECT_LE(off, 4) << c.name;
+        EXPECT_GE(off, 0) << c.name;
+        // Capitals have no descender, so their ink sits a little above the middle of the line boxes.
         EXPECT_NEAR((ink.minY + ink.maxY) / 2.0f, box.y + box.h / 2, 5) << c.name;
     }
 }
@@ -499,9 +507,10 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     auto g = Headless(200, 100);
     ASSERT_TRUE(g);
     const RectF box{0, 0, 200, 100};
+    const std::string text = "かぎ Key";
     g->BeginFrame(kBlack);
-    g->DrawText("かぎ Key", 40, {1, 0, 0, 1}, TextAlign::Center, box, 0);
-    g->DrawText("かぎ Key", 40, {1, 0, 0, 1}, TextAlign::Center, box, 0);
+    g->DrawText(text, 40, {1, 0, 0, 1}, TextAlign::Center, box, 0);
+    g->DrawText(text, 40, {1, 0, 0, 1}, TextAlign::Center, box, 0);
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 1u);
     Pixels px = Capture(*g);
@@ -516,18 +525,22 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     EXPECT_EQ(other, 0);
 
     g->BeginFrame(kBlack);
-    g->DrawText("かぎ Key", 40, {0, 1, 0, 0.5f}, TextAlign::Center, box, 0);  // colour and fade: same texture
+    g->DrawText(text, 40, {0, 1, 0, 0.5f}, TextAlign::Center, box, 0);  // recoloured and fading: same texture
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 1u);
     px = Capture(*g);
-    int maxGreen = 0;
-    for (Uint32 p : px.argb) maxGreen = std::max(maxGreen, int((p >> 8) & 255));
+    int maxGreen = 0, maxRedNow = 0;
+    for (Uint32 p : px.argb) {
+        maxGreen = std::max(maxGreen, int((p >> 8) & 255));
+        maxRedNow = std::max(maxRedNow, int((p >> 16) & 255));
+    }
     EXPECT_NEAR(maxGreen, 128, 2);
+    EXPECT_EQ(maxRedNow, 0);
 
     g->BeginFrame(kBlack);
-    g->DrawText("かぎ Key", 40, {1, 1, 1, 1}, TextAlign::Left, box, 0);
-    g->DrawText("かぎ Key", 41, {1, 1, 1, 1}, TextAlign::Left, box, 0);
-    g->DrawText("かぎ Key", 40, {1, 1, 1, 1}, TextAlign::Left, {0, 0, 150, 100}, 0);
+    g->DrawText(text, 40, {1, 1, 1, 1}, TextAlign::Left, box, 0);
+    g->DrawText(text, 41, {1, 1, 1, 1}, TextAlign::Left, box, 0);
+    g->DrawText(text, 40, {1, 1, 1, 1}, TextAlign::Left, {0, 0, 150, 100}, 0);
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 4u);
 }
@@ -535,9 +548,8 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
 TEST(GraphicsText, RotatesAboutTheBoxCentre) {
     auto g = Headless(200, 200);
     ASSERT_TRUE(g);
-    const RectF box{40, 90, 120, 20};
     g->BeginFrame(kBlack);
-    g->DrawText("IIIIIIII", 16, {1, 1, 1, 1}, TextAlign::Center, box, 90);
+    g->DrawText("IIIIIIII", 16, {1, 1, 1, 1}, TextAlign::Center, {40, 90, 120, 20}, 90);
     g->EndFrame();
     Ink ink = FindInk(Capture(*g), {0, 0, 200, 200});
     ASSERT_GT(ink.count, 0);

@@ -151,6 +151,8 @@ TEST(SynthRecipe, BadRecipesNameTheField) {
         {Effect(R"("s": {"volume": 1})", ok), "instruments.s.wave", "missing"},
         {Effect(R"("s": {"wave": "sine", "pluck": {"decay": 1}})", ok), "instruments.s.pluck", "needs wave"},
         {Effect(R"("s": {"wave": "fm", "fm": {"ratio": 2}})", ok), "instruments.s.fm.index", "missing"},
+        {Effect(R"("s": {"wave": "pluck", "detune": 5})", ok), "instruments.s.detune", "tonal wave"},
+        {Effect(sine, ok, R"("seed": 2.5, )"), "seed", "whole"},
         {Effect(R"("s": {"wave": "sine", "filter": {"type": "lowpass", "cutof": 500}})", ok),
          "instruments.s.filter.cutoff", "missing"},
         {Effect(R"("s": {"wave": "sine", "filter": {"type": "lowpass", "cutoff": 500, "slope": 2}})", ok),
@@ -264,6 +266,7 @@ TEST(SynthRender, EffectsLongerThanThreeSecondsOrSilentAreErrors) {
         EXPECT_NE(e.Message().find("3 s"), std::string::npos) << e.what();
     }
     EXPECT_NO_THROW(RenderText(Effect(sine, R"({"instrument": "s", "notes": "A4 2.8s"})")));
+    EXPECT_THROW(RenderText(Effect(sine, R"({"instrument": "s", "notes": "A4 100000s"})")), RecipeError);
     for (const char* track : {R"({"instrument": "s", "notes": "r 1/4"})", R"({"instrument": "s", "volume": 0, "notes": "A4 1/4"})"}) {
         try {
             RenderText(Effect(sine, track));

@@ -241,6 +241,8 @@ Instrument ParseInstrument(const std::string& name, const json& j, const std::st
         for (size_t i = 0; i < v->size(); ++i) in.harmonics.push_back(Fields::CheckNumber((*v)[i], Index(hp, i), -1, 1));
     }
     in.duty = f.Number("duty", 0.5, 0.05, 0.95);
+    if (f.Has("detune") && (in.wave == Wave::Noise || in.wave == Wave::Pluck))
+        throw RecipeError(f.PathOf("detune"), "needs a tonal wave (sine, triangle, square, saw or fm)");
     in.detune = f.Number("detune", 0, 0, 100);
     in.breath = f.Number("breath", 0, 0, 1);
     in.slideTime = f.Number("slideTime", 0, 0, 10);
@@ -388,6 +390,7 @@ Recipe ParseRecipe(const json& j) {
     r.tempo = f.Number("tempo", 120, 20, 400);
     r.peak = f.Number("peak", 0.8, 0.05, 0.95);
     double seed = f.Number("seed", 1, 0, 4294967295.0);
+    if (seed != std::floor(seed)) throw RecipeError("seed", "must be a whole number");
     r.seed = std::uint64_t(seed);
 
     std::string length = f.String("length", "");

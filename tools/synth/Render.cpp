@@ -79,6 +79,27 @@ double PolyBlep(double t, double dt) {
 
 double Wrap(double phase) { return phase - std::floor(phase); }
 
+// sin(2 pi x) from a table with linear interpolation: error below 1e-6, several times faster than
+// std::sin in the voice loops.
+class SineTable {
+public:
+    SineTable() {
+        for (std::size_t i = 0; i <= kSize; ++i) table_[i] = std::sin(kTwoPi * double(i) / kSize);
+    }
+    double operator()(double cycles) const {
+        double x = Wrap(cycles) * kSize;
+        auto i = std::size_t(x);
+        double frac = x - double(i);
+        return table_[i] + frac * (table_[i + 1] - table_[i]);
+    }
+
+private:
+    static constexpr std::size_t kSize = 4096;
+    std::array<double, kSize + 1> table_{};
+};
+
+const SineTable Sin2Pi;
+
 // Every envelope stage has a minimum length so that no voice starts or stops with a click.
 constexpr double kMinRamp = 0.0008;
 
@@ -102,11 +123,13 @@ public:
         blend_ = 0.5 * (1.0 - 0.85 * in.pluckBrightness);
         int period = std::clamp(int(std::lround(kSr / hz)), 2, int(kSize) - 4);
         excitation_.resize(period);
-        double lp = 0, alpha = 0.15 + 0.85 * in.pluckBrightness, mean = 0;
+        // Two one-pole passes: a duller pick makes a softer, less clicky attack.
+        double lp1 = 0, lp2 = 0, alpha = 0.1 + 0.9 * in.pluckBrightness, mean = 0;
         for (double& x : excitation_) {
-            lp += alpha * (rng.Next() - lp);
-            x = lp;
-            mean += lp;
+            lp1 += alpha * (rng.Next() - lp1);
+            lp2 += alpha * (lp1 - lp2);
+            x = lp2;
+            mean += lp2;
         }
         mean /= period;
         double peak = 1e-9;
@@ -173,10 +196,10 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
     auto tone = [&](double ph, double mph, double dt) {
         switch (in.wave) {
             case Wave::Sine: {
-                double s1 = std::sin(kTwoPi * ph);
+                double s1 = Sin2Pi(ph);
                 if (in.harmonics.empty()) return s1;
                 // sin((k+1)x) = 2 cos(x) sin(kx) - sin((k-1)x)
-                double c2 = 2.0 * std::cos(kTwoPi * ph), prev = 0.0, cur = s1, s = 0.0;
+                double c2 = 2.0 * Sin2Pi(ph + 0.25), prev = 0.0, cur = s1, s = 0.0;
                 for (double h : in.harmonics) {
                     s += h * cur;
                     double next = c2 * cur - prev;
@@ -189,7 +212,7 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
             case Wave::Square:
                 return (ph < in.duty ? 1.0 : -1.0) + PolyBlep(ph, dt) - PolyBlep(Wrap(ph + 1.0 - in.duty), dt);
             case Wave::Saw: return 2.0 * ph - 1.0 - PolyBlep(ph, dt);
-            case Wave::Fm: return std::sin(kTwoPi * ph + fmIndex * std::sin(kTwoPi * mph));
+            case Wave::Fm: return Sin2Pi(ph + fmIndex / kTwoPi * Sin2Pi(mph));
             case Wave::Noise:
             case Wave::Pluck: break;
         }
@@ -210,7 +233,7 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
         }
         if (in.vibratoDepth > 0 && t > in.vibratoDelay) {
             double since = t - in.vibratoDelay;
-            lf += in.vibratoDepth / 12.0 * std::min(1.0, since / 0.25) * std::sin(kTwoPi * in.vibratoRate * since);
+            lf += in.vibratoDepth / 12.0 * std::min(1.0, since / 0.25) * Sin2Pi(in.vibratoRate * since);
         }
         if (lf != lastLog) {
             lastLog = lf;
@@ -255,7 +278,7 @@ std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& 
             double u = 1.0 - std::min((t - held) / release, 1.0);
             level = releaseFrom * u * u * u;
         }
-        if (in.tremoloDepth > 0) level *= 1.0 - in.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * in.tremoloRate * t));
+        if (in.tremoloDepth > 0) level *= 1.0 - in.tremoloDepth * 0.5 * (1.0 - Sin2Pi(in.tremoloRate * t + 0.25));
         out[n] = float(s * level * in.volume);
     }
     return out;
@@ -361,6 +384,9 @@ Audio Render(const Recipe& r) {
             }
         }
     }
+    // Notes far past the limit are refused before anything is allocated for them.
+    if (!music && end > 10 * kMaxEffectSeconds)
+        throw RecipeError("tracks", "effect notes run " + std::to_string(int(end)) + " s; effects end within 3 s");
     double tail = std::max(EchoTail(r.echo), ReverbTail(r.reverb)) + 0.05;
     auto total = std::size_t(std::ceil((end + tail) * kSr)) + 1;
 

@@ -5,6 +5,8 @@
 
 REGISTER_CONTROLLER(Room1Controller);
 REGISTER_CONTROLLER(DetailShoesController);
+REQUIRE_NAMES(Room1Controller, {"Shoes", "Coat", "Vase", "DoorRight"});
+REQUIRE_NAMES(DetailShoesController, {"ButtonBatsu"});
 
 Room1Controller::Room1Controller() : ViewControllerOf(Kind::Room, kArrows, true) {}
 

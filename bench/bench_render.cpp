@@ -1,0 +1,98 @@
+// Drawing costs on the headless software renderer: a full portrait frame once its pictures are
+// cached, and the first rasterisation of a large picture.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderDetail.h"
+
+#ifndef GFX_TEST_DATA
+#define GFX_TEST_DATA ESCAPE_SOURCE_DIR "/tests/data/gfx"
+#endif
+
+namespace {
+
+std::string GfxData(const char* name) { return std::string(GFX_TEST_DATA) + "/" + name; }
+
+std::unique_ptr<eng::Graphics> MakeHeadless(int w, int h) {
+    eng::GraphicsConfig c;
+    c.headless = true;
+    c.width = w;
+    c.height = h;
+    std::string error;
+    auto g = eng::Graphics::Create(c, &error);
+    if (!g) SDL_Log("bench: no headless graphics: %s", error.c_str());
+    return g;
+}
+
+void BM_RenderFrame1080x1920(benchmark::State& state) {
+    auto g = MakeHeadless(1080, 1920);
+    if (!g) {
+        state.SkipWithError("no headless graphics");
+        return;
+    }
+    const std::string room = GfxData("bench_room.svg"), critter = GfxData("critter.svg"), quad = GfxData("quad.svg");
+    auto frame = [&] {
+        g->BeginFrame({0.12f, 0.09f, 0.07f, 1});
+        g->SetClip(eng::RectF{0, 0, 1080, 1920});
+        g->DrawImage(room, {0, 0, 1080, 1920}, 0, {});
+        for (int i = 0; i < 20; ++i) {
+            const float size = 120 + 12 * (i % 8);
+            const float x = 40 + (i % 5) * 200, y = 300 + (i / 5) * 380;
+            const float angle = i % 4 == 0 ? 15.0f * i : 0;
+            const eng::Color tint{1, 1, 1, i % 3 == 0 ? 0.6f : 1};
+            g->DrawImage(i % 6 == 5 ? quad : critter, {x, y, size, size}, angle, tint);
+        }
+        g->DrawText("ふすまのおくに ちいさな はこが ある。\nかぎが かかっている みたいだ。", 44,
+                    {0.29f, 0.2f, 0.15f, 1}, eng::TextAlign::Left, {60, 1560, 960, 240}, 0);
+        g->DrawText("へやから だっしゅつ", 72, {1, 1, 1, 1}, eng::TextAlign::Center, {0, 140, 1080, 120}, 0);
+        g->DrawText("ヒント", 36, {1, 1, 1, 1}, eng::TextAlign::Center, {860, 40, 180, 70}, 0);
+        g->SetClip(std::nullopt);
+        g->EndFrame();
+    };
+    frame();  // rasterises and renders everything once
+    for (auto _ : state) frame();
+    state.counters["textures"] = double(g->CachedTextureCount());
+}
+BENCHMARK(BM_RenderFrame1080x1920)->Unit(benchmark::kMillisecond);
+
+// Parse, rasterise and upload of a 1080x1200 picture on its first draw.
+void BM_FirstDrawSvg1080x1200(benchmark::State& state) {
+    const std::string panel = GfxData("bench_panel.svg");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = MakeHeadless(1080, 1920);
+        if (!g) {
+            state.SkipWithError("no headless graphics");
+            return;
+        }
+        g->BeginFrame({0, 0, 0, 1});
+        state.ResumeTiming();
+        g->DrawImage(panel, {0, 360, 1080, 1200}, 0, {});
+        g->EndFrame();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstDrawSvg1080x1200)->Unit(benchmark::kMillisecond);
+
+// The SDL2_image part alone: parse and rasterise, no texture.
+void BM_RasteriseSvg1080x1200(benchmark::State& state) {
+    const std::string panel = GfxData("bench_panel.svg");
+    for (auto _ : state) {
+        std::string error;
+        SDL_Surface* s = eng::render::RasteriseSvg(panel, 1080, 1200, &error);
+        if (!s) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        SDL_FreeSurface(s);
+    }
+}
+BENCHMARK(BM_RasteriseSvg1080x1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Settings: identifiers, links, ad simulation and window size from content/settings.json, over which
+// a user file may set any field. A missing file or a field of the wrong type keeps the default and is
+// logged with the file and the field.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class Settings {
+public:
+    // Loads the game's settings and then the user file (empty: none).
+    static void Load(const std::string& contentDir, const std::string& userFile);
+    static void LoadFromJson(const nlohmann::json& base, const nlohmann::json& user, const std::string& userName);
+
+    static std::string String(const std::string& path, const std::string& fallback);
+    static int Int(const std::string& path, int fallback);
+    static bool Bool(const std::string& path, bool fallback);
+    static std::vector<std::string> Strings(const std::string& path);
+
+private:
+    static const nlohmann::json* Find(const std::string& path, std::string* source);
+};

@@ -1,0 +1,21 @@
+#include "game/core/VideoScript.h"
+
+#include <SDL.h>
+
+#include "engine/core/World.h"
+#include "game/ads/AdController.h"
+#include "game/core/Sound.h"
+#include "game/core/UserData.h"
+
+void VideoScript::OnEnable() {
+    eng::Object* o = GetWorld().FindObject("AdController");
+    AdController* ads = o ? o->GetComponent<AdController>() : nullptr;
+    if (!ads) return;
+    ads->onVideoRewarded = [] {
+        // A paid-out video restarts the interstitial counts.
+        UserData::SetInt("showHintCount", 0);
+        UserData::SetFlag("pause", false);
+        SDL_Log("rewarded video paid out");
+    };
+    ads->onInterstitialClosed = [] { SDL_Log("interstitial closed"); };
+}

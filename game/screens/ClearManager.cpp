@@ -1,0 +1,103 @@
+#include "game/screens/ClearManager.h"
+
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/ads/AdController.h"
+#include "game/ads/URL.h"
+#include "game/core/Analytics.h"
+#include "game/core/Initializer.h"
+#include "game/core/Sound.h"
+#include "game/core/UserData.h"
+
+REGISTER_CONTROLLER(ClearManager);
+REGISTER_CONTROLLER(ReviewController);
+REQUIRE_NAMES(ClearManager, {"ButtonTop", "ButtonReview", "ButtonOtherApp", "ButtonBanner", "ButtonTwitter"});
+REQUIRE_NAMES(ReviewController, {"Text", "Image", "ButtonReview", "ButtonLater", "ButtonNotShow"});
+static const bool kEndAnimationRegistered = [] {
+    eng::Resources::RegisterComponent("EndAnimationController", [](const nlohmann::json&) {
+        return std::unique_ptr<eng::Component>(new EndAnimationController());
+    });
+    return true;
+}();
+
+NamedObjectsPtr ReviewController::popupGO = std::make_shared<NamedObjects>();
+
+ClearManager::ClearManager() {
+    RegisterHandler("OnClickButtonTop", [this] { OnClickButtonTop(); });
+    RegisterHandler("OnClickButtonReview", [this] { OnClickButtonReview(); });
+    RegisterHandler("OnClickOtherApp", [this] { OnClickOtherApp(); });
+    RegisterHandler("OnClickBanner", [this] { OnClickBanner(); });
+    RegisterHandler("OnClickButtonTwitter", [this] { OnClickButtonTwitter(); });
+}
+
+void ClearManager::OnActiveLayout() {
+    Analytics::Send("Clear");
+    AdController::HideBottomBanner();
+    AdController::HideTopBanner();
+    AdController::ShowCompanyBanner();
+}
+
+void ClearManager::OnClickButtonTop() {
+    if (leaving_) return;
+    leaving_ = true;
+    Sound::PlaySE("pyoko", 1);
+    ChangeScene("TitleScene");
+}
+
+void ClearManager::OnClickButtonReview() {
+    Sound::PlaySE("pyoko", 1);
+    Analytics::Send("OnClickButtonReview");
+    URL::Open(URL::GetStoreURL());
+}
+
+void ClearManager::OnClickOtherApp() {
+    Sound::PlaySE("pyoko", 1);
+    URL::Open(URL::OtherAppURL());
+}
+
+void ClearManager::OnClickBanner() {
+    Analytics::Send("OnClickBanner");
+    URL::Open(URL::SiblingAppURL1());
+}
+
+void ClearManager::OnClickButtonTwitter() { URL::Open(URL::GetTwitterURL()); }
+
+void EndAnimationController::Awake() { Invoke([this] { SetSoundFinish(); }, kJingleAt); }
+void EndAnimationController::SetSoundFinish() { Sound::PlaySE("Owari", 1); }
+
+ReviewController::ReviewController() {
+    RegisterHandler("OnClickButtonReview", [this] { OnClickButtonReview(); });
+    RegisterHandler("Hide", [this] { Hide(); });
+    RegisterHandler("OnClickButtonNotShow", [this] { OnClickButtonNotShow(); });
+}
+
+void ReviewController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    auto* text = (*popupGO)["Text"].Component<eng::Text>();
+    if (IsJapanese()) {
+        if (text) text->text = "今後も楽しいアプリを\n提供していく為、\nアプリの評価をお願いします";
+        return;
+    }
+    if (text) text->text = "Please give me a rating";
+    atlasSprite = std::make_unique<AtlasSprite>("Images/Overseas/GameUI_Texture_OverSeas");
+    const char* table[][2] = {{"Image", "ReviewImage"},
+                              {"ButtonReview", "ButtonEvaluation"},
+                              {"ButtonLater", "ButtonLater"},
+                              {"ButtonNotShow", "ButtonNotShow"}};
+    for (auto& row : table)
+        if (auto* s = (*popupGO)[row[0]].Component<eng::Sprite>()) s->SetSprite(atlasSprite->GetSprite(row[1]));
+}
+
+void ReviewController::OnClickButtonReview() {
+    URL::Open(URL::GetStoreURL());
+    Hide();
+}
+
+void ReviewController::Hide() { GetWorld().Destroy(GetObject()); }
+
+void ReviewController::OnClickButtonNotShow() {
+    UserData::SetGetNoReviewPopup(true);
+    Hide();
+}

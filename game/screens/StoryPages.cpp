@@ -1,0 +1,116 @@
+#include "game/screens/StoryPages.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/ads/AdController.h"
+#include "game/core/ClickEvent.h"
+#include "game/core/Initializer.h"
+#include "game/core/Sound.h"
+#include "game/core/UserData.h"
+
+REGISTER_CONTROLLER(MangaSceneManager);
+REGISTER_CONTROLLER(SynopsisController);
+REQUIRE_NAMES(MangaSceneManager, {"CanvasManga", "Opening", "Ending", "ButtonNext", "ButtonReturn", "ButtonSynopsis", "Popup"});
+REQUIRE_NAMES(SynopsisController, {"Text", "Image", "ButtonClose"});
+
+NamedObjectsPtr SynopsisController::popupGO = std::make_shared<NamedObjects>();
+
+const char* const SynopsisController::kJapanese =
+    "人違いで海賊につかまってしまった猫のヒーロー。\n海賊船からなんとか逃げ出し、そこで出会ったネズミと\nいっしょに小舟で家を目指す。\n\n"
+    "ところが舟は海をただよい、どこへ流れ着くのやら・・";
+const char* const SynopsisController::kEnglish =
+    "Our cat hero was taken for someone else and captured by pirates.\nHe somehow escaped from the pirate ship and, "
+    "with a mouse he met there,\nset out in a little boat to go home.\n\nBut the boat drifted over the sea, and where it "
+    "would wash up, nobody knew・・";
+
+MangaSceneManager::MangaSceneManager() {
+    RegisterHandler("OpenPopupSynopsis", [this] { OpenPopupSynopsis(); });
+}
+
+void MangaSceneManager::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetWorld().FindObject("CanvasManga"));
+    GO = ObjectController::ObjectGO();
+    ObjectController::HideDictionary();
+    popup = GetWorld().FindObject("Popup");
+    Sound::StopAllSound();
+    Sound::PlayBGM("manga", 1);
+    ClickEvent::SetOnClickEvent((*GO)["ButtonNext"], [this] { OnClickButtonNext(); }, true, 0);
+    ClickEvent::SetOnClickEvent((*GO)["ButtonReturn"], [this] { OnClickButtonReturn(); }, true, 0);
+    status = UserData::GetFlag("GameClear") ? "Ending" : "Opening";
+    bool opening = status == "Opening";
+    (*GO)["Opening"].SetActive(opening);
+    (*GO)["Ending"].SetActive(!opening);
+    moveTF = (*GO)[opening ? "Opening" : "Ending"];
+    if (eng::Object* strip = moveTF.Get()) strip->position = {0, 0, 0};
+    clickCount = 0;
+    AdController::HideBottomBanner();
+    AdController::HideTopBanner();
+    AdController::HideCompanyBanner();
+}
+
+void MangaSceneManager::OnClickButtonNext() {
+    if (leaving_) return;
+    Sound::PlaySE("pyoko", 1);
+    if (status == "Opening" && clickCount >= openingMax) {
+        leaving_ = true;
+        ChangeScene("GameScene");
+        return;
+    }
+    if (status == "Ending" && clickCount >= endingMax) {
+        leaving_ = true;
+        ChangeScene("ClearScene");
+        return;
+    }
+    ++clickCount;
+    movePosition = moveDistance * clickCount;
+    MoveStrip();
+    SetButtonReturn();
+}
+
+void MangaSceneManager::OnClickButtonReturn() {
+    if (leaving_) return;
+    Sound::PlaySE("pyoko", 1);
+    if (clickCount == 0) return;
+    --clickCount;
+    movePosition = clickCount * moveDistance;
+    MoveStrip();
+    SetButtonReturn();
+}
+
+void MangaSceneManager::MoveStrip() {
+    if (eng::Object* strip = moveTF.Get()) {
+        eng::Tweens::Kill(strip);
+        eng::Tweens::LocalMove(strip, {movePosition, 0, 0}, 0.5f);
+    }
+}
+
+void MangaSceneManager::SetButtonReturn() {
+    if (status == "Opening" || status == "Ending") (*GO)["ButtonReturn"].SetActive(clickCount != 0);
+}
+
+void MangaSceneManager::OpenPopupSynopsis() {
+    Sound::PlaySE("pyoko", 1);
+    GetWorld().Instantiate("Prefabs/Popup/Popup_Synopsis", popup.Get());
+}
+
+SynopsisController::SynopsisController() { RegisterHandler("Hide", [this] { Hide(); }); }
+
+void SynopsisController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    auto* text = (*popupGO)["Text"].Component<eng::Text>();
+    if (!IsJapanese()) {
+        atlasSprite = std::make_unique<AtlasSprite>("Images/Overseas/Other2_Texture_Overseas");
+        if (auto* s = (*popupGO)["Image"].Component<eng::Sprite>()) {
+            s->SetSprite(atlasSprite->GetSprite("PreviousImage"));
+            s->SetNativeSize();
+        }
+        if (text) text->text = kEnglish;
+    } else if (text) {
+        text->text = kJapanese;
+    }
+}
+
+void SynopsisController::Hide() { GetWorld().Destroy(GetObject()); }

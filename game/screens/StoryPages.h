@@ -1,0 +1,45 @@
+#pragma once
+// The story pages: the opening strip (5 pages) before a new game, the ending strip (2 pages) after
+// the escape, paged with next and return; and the synopsis popup.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "game/core/AtlasSprite.h"
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+
+class MangaSceneManager : public LayoutController {
+public:
+    MangaSceneManager();
+    void OnActiveLayout() override;
+    void OnClickButtonNext();
+    void OnClickButtonReturn();
+    void OpenPopupSynopsis();
+    void SetButtonReturn();
+
+    NamedObjectsPtr GO;
+    std::string status;
+    float moveDistance = -1000;
+    eng::ObjRef moveTF;
+    int clickCount = 0;
+    eng::ObjRef popup;
+    int openingMax = 4;
+    int endingMax = 1;
+    float movePosition = 0;
+
+private:
+    void MoveStrip();
+    bool leaving_ = false;
+};
+
+class SynopsisController : public LayoutController {
+public:
+    SynopsisController();
+    void OnActiveLayout() override;
+    void Hide();
+    void View() {}
+    static NamedObjectsPtr popupGO;
+    std::unique_ptr<AtlasSprite> atlasSprite;
+    static const char* const kJapanese;
+    static const char* const kEnglish;
+};

@@ -1,0 +1,205 @@
+#include "game/screens/TitleManager.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/ads/AdController.h"
+#include "game/ads/URL.h"
+#include "game/core/Analytics.h"
+#include "game/core/BlackOutController.h"
+#include "game/core/Initializer.h"
+#include "game/core/Sound.h"
+#include "game/core/UserData.h"
+
+REGISTER_CONTROLLER(TitleManager);
+REGISTER_CONTROLLER(ContinueController);
+REQUIRE_NAMES(TitleManager, {"SoundON", "SoundOFF", "Popup", "ButtonStart", "ButtonContinue", "ButtonOtherApp", "ButtonBanner", "ButtonPrivacyPolicy", "ButtonSound"});
+REQUIRE_NAMES(ContinueController, {"Text", "ButtonYes", "ButtonNo"});
+static const bool kLogoRegistered = [] {
+    eng::Resources::RegisterComponent("LogoAnimationController", [](const nlohmann::json&) {
+        return std::unique_ptr<eng::Component>(new LogoAnimationController());
+    });
+    return true;
+}();
+
+NamedObjectsPtr ContinueController::popupGO = std::make_shared<NamedObjects>();
+
+namespace {
+// A scene change has been asked for: further taps on the title wait for it.
+bool SceneChangePending() {
+    eng::World* w = eng::CurrentWorld();
+    return BlackOutController::isBlackOuting || (w && w->SceneLoadPending());
+}
+}  // namespace
+
+TitleManager::TitleManager() {
+    RegisterHandler("OnClickStart", [this] { OnClickStart(); });
+    RegisterHandler("OnClickContinue", [this] { OnClickContinue(); });
+    RegisterHandler("OnClickOtherApp", [this] { OnClickOtherApp(); });
+    RegisterHandler("OnClickBanner", [this] { OnClickBanner(); });
+    RegisterHandler("OnClickPrivacyPolicy", [this] { OnClickPrivacyPolicy(); });
+    RegisterHandler("SoundSwitchChange", [this] { SoundSwitchChange(); });
+}
+
+void TitleManager::OnActiveLayout() {
+    eng::World& w = GetWorld();
+    soundON = w.FindObject("SoundON");
+    soundOFF = w.FindObject("SoundOFF");
+    popup = w.FindObject("Popup");
+    UserData::SetFlag("IsHint", false);
+    UserData::SetFlag("StartGameOverAnimation", false);
+    // A kill during the fade after a continue would otherwise leave it set.
+    UserData::SetFlag("GameOverContinue", false);
+    Sound::StopAllSound();
+    Sound::PlayBGM("Title", 1);
+    UserData::SetPlayCount();
+    SoundSwitchImageChange();
+    AdController::ShowCompanyBanner();
+    AdController::HideBottomBanner();
+    AdController::HideTopBanner();
+}
+
+void TitleManager::OnClickStart() {
+    if (SceneChangePending() || ContinueController::IsOpen()) return;
+    Sound::PlaySE("pyoko", 1);
+    if (UserData::GetFlag("GameStart")) {
+        OpenPopupContinue();
+        return;
+    }
+    ChangeScene("MangaScene");
+}
+
+void TitleManager::OnClickContinue() {
+    if (SceneChangePending() || ContinueController::IsOpen()) return;
+    Sound::PlaySE("pyoko", 1);
+    ChangeScene(UserData::GetFlag("GameStart") ? "GameScene" : "MangaScene");
+}
+
+void TitleManager::OnClickOtherApp() {
+    Sound::PlaySE("pyoko", 1);
+    Analytics::Send("OnClickOtherApp");
+    URL::Open(URL::OtherAppURL());
+}
+
+void TitleManager::OnClickBanner() {
+    Sound::PlaySE("pyoko", 1);
+    URL::Open(URL::SiblingAppURL1());
+}
+
+void TitleManager::OnClickPrivacyPolicy() {
+    Sound::PlaySE("pyoko", 1);
+    URL::Open(URL::PrivacyPolicyURL());
+}
+
+void TitleManager::SoundSwitchChange() {
+    if (Sound::isEnable())
+        Sound::SetSoundDisable();
+    else
+        Sound::SetSoundEnable();
+    SoundSwitchImageChange();
+}
+
+void TitleManager::SoundSwitchImageChange() {
+    soundON.SetActive(Sound::isEnable());
+    soundOFF.SetActive(!Sound::isEnable());
+}
+
+void TitleManager::OpenPopupContinue() {
+    if (ContinueController::IsOpen()) return;
+    GetWorld().Instantiate("Prefabs/Popup/Popup_Continue", popup.Get());
+}
+
+void TitleManager::OpenPopupReview() { GetWorld().Instantiate("Prefabs/Popup/Popup_Review", popup.Get()); }
+
+// --- logo ---
+
+void LogoAnimationController::Awake() {
+    if (eng::Object* o = GetWorld().FindObject("TitleManager")) titleManager = o->GetComponent<TitleManager>();
+    StartRoutine(Play());
+}
+
+eng::Routine LogoAnimationController::Play() {
+    // The title sign drops in with a small bounce, the cat blinks, then the logo is done.
+    eng::Object* self = GetObject();
+    const float startY = self->position.y + 260, endY = self->position.y;
+    const float length = 0.9f;
+    float t = 0;
+    self->position.y = startY;
+    while (t < length) {
+        co_await eng::NextFrame{};
+        t += GetWorld().DeltaTime();
+        float u = std::min(t / length, 1.0f);
+        // OutBack: a soft overshoot.
+        const float s = 1.70158f;
+        float v = u - 1;
+        float e = v * v * ((s + 1) * v + s) + 1;
+        self->position.y = startY + (endY - startY) * e;
+    }
+    self->position.y = endY;
+    eng::Object* blink = self->FindDeep("TitleCatBlink");
+    for (int i = 0; i < 2; ++i) {
+        co_await eng::Seconds{0.5f};
+        if (blink) blink->SetActive(true);
+        co_await eng::Seconds{0.15f};
+        if (blink) blink->SetActive(false);
+    }
+    co_await eng::Seconds{kLength - length - 1.3f};
+    EndAnimation();
+}
+
+void LogoAnimationController::EndAnimation() {
+    if (ended_) return;
+    ended_ = true;
+    if (UserData::GetPlayCount() % 3 != 0)
+        ShowCompanyAd();
+    else
+        ShowReviewPopup();
+}
+
+void LogoAnimationController::ShowCompanyAd() { AdController::ShowCompanyAd(); }
+
+void LogoAnimationController::ShowReviewPopup() {
+    if (!UserData::IsGetNoReviewPopup() && titleManager) titleManager->OpenPopupReview();
+}
+
+// --- continue popup ---
+
+static int g_openContinuePopups = 0;
+
+bool ContinueController::IsOpen() { return g_openContinuePopups > 0; }
+
+ContinueController::ContinueController() {
+    ++g_openContinuePopups;
+    RegisterHandler("OnClickButtonYes", [this] { OnClickButtonYes(); });
+    RegisterHandler("OnClickButtonNo", [this] { OnClickButtonNo(); });
+}
+
+void ContinueController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
+        t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
+                               : "May I erase the data in the middle of the game?";
+}
+
+void ContinueController::OnClickButtonYes() {
+    if (answered_) return;
+    answered_ = true;
+    Hide();
+    UserData::DeleteAll();
+    ChangeScene("MangaScene");
+}
+
+void ContinueController::OnClickButtonNo() {
+    if (answered_) return;
+    answered_ = true;
+    Hide();
+}
+
+void ContinueController::OnDestroy() { --g_openContinuePopups; }
+
+void ContinueController::Hide() { GetWorld().Destroy(GetObject()); }

@@ -1,0 +1,42 @@
+// The content checker over the built content, and that it really finds broken content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/core/SoundNames.h"
+#include "tools/content_check/ContentCheck.h"
+
+namespace fs = std::filesystem;
+
+TEST(Content, EveryViewPictureHandlerNameAndClipExists) {
+    auto problems = CheckContent(ESCAPE_CONTENT_DIR, GameClipNames());
+    for (auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(Content, TheCheckerFindsBrokenViews) {
+    fs::path dir = fs::temp_directory_path() / "escape-content-check";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Prefabs/Room1");
+    fs::create_directories(dir / "Scenes");
+    fs::create_directories(dir / "Images/Common_Texture");
+    std::ofstream(dir / "Prefabs/Room1/Room1.json")
+        << R"({"name": "Room1", "controller": "Room1Controller", "children": [
+              {"name": "Coat", "atlas": "Images/Common_Texture", "sprite": "Nope"},
+              {"name": "Knob", "button": "NoSuchHandler"},
+              {"name": "Odd", "components": [{"type": "NoSuchComponent"}]}]})";
+    std::ofstream(dir / "Scenes/Broken.json") << "{ not json";
+    auto problems = CheckContent(dir.string(), {"no_such_clip"});
+    auto has = [&](const std::string& part) {
+        for (auto& p : problems)
+            if (p.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("picture Nope"));
+    EXPECT_TRUE(has("no handler NoSuchHandler"));
+    EXPECT_TRUE(has("unknown component NoSuchComponent"));
+    EXPECT_TRUE(has("looks up Vase"));  // and Shoes, DoorRight
+    EXPECT_TRUE(has("Scenes/Broken: does not load"));
+    EXPECT_TRUE(has("clip no_such_clip"));
+    fs::remove_all(dir);
+}

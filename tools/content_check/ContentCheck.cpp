@@ -1,0 +1,66 @@
+#include "tools/content_check/ContentCheck.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void CollectNames(const eng::Object* o, std::set<std::string>& names) {
+    for (auto& c : o->Children()) {
+        names.insert(c->Name());
+        CollectNames(c.get(), names);
+    }
+}
+
+void CollectControllers(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.contains("controller")) out.push_back(j["controller"].get<std::string>());
+    if (j.contains("components"))
+        for (auto& c : j["components"])
+            if (c.contains("type")) out.push_back(c["type"].get<std::string>());
+    if (j.contains("children"))
+        for (auto& c : j["children"]) CollectControllers(c, out);
+}
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::string& contentDir, const std::vector<std::string>& clipNames) {
+    std::vector<std::string> problems;
+    eng::Resources res(contentDir);
+    eng::World world(&res);
+    res.onProblem = [&](const std::string& p) { problems.push_back(p); };
+    std::error_code ec;
+    for (const char* top : {"Prefabs", "Scenes"}) {
+        fs::path root = fs::path(contentDir) / top;
+        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path().extension() != ".json") continue;
+            std::string rel = fs::relative(it->path(), contentDir).replace_extension().generic_string();
+            const nlohmann::json* view = res.LoadView(rel);
+            if (!view) {
+                problems.push_back(rel + ": does not load");
+                continue;
+            }
+            auto built = res.Build(*view, rel);
+            if (!built) continue;
+            std::set<std::string> names;
+            names.insert(built->Name());
+            CollectNames(built.get(), names);
+            std::vector<std::string> controllers;
+            CollectControllers(*view, controllers);
+            for (auto& type : controllers)
+                for (auto& name : eng::Resources::RequiredNames(type))
+                    if (!names.count(name)) problems.push_back(rel + ": " + type + " looks up " + name + ", which is missing");
+        }
+    }
+    for (auto& clip : clipNames) {
+        bool found = false;
+        for (const char* folder : {"BGM", "SE", "Voise"})
+            found = found || fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".json")) ||
+                    fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".wav"));
+        if (!found) problems.push_back("clip " + clip + " has no recipe under Sounds/");
+    }
+    return problems;
+}
