@@ -16,6 +16,7 @@ namespace {
 
 std::vector<fs::path> Recipes() {
     std::vector<fs::path> out;
+    if (!fs::is_directory(SYNTH_RECIPE_DIR)) return out;
     for (const auto& e : fs::recursive_directory_iterator(SYNTH_RECIPE_DIR))
         if (e.path().extension() == ".json") out.push_back(e.path());
     std::sort(out.begin(), out.end());

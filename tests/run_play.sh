@@ -12,6 +12,8 @@ parts=("$script")
 for n in 2 3 4 5 6 7 8 9; do [ -f "$base.$n.play" ] && parts+=("$base.$n.play"); done
 for part in "${parts[@]}"; do
   args=$(sed -n 's/^#! args: //p' "$part" | head -n 1)
+  # Scripts are written for Japanese unless they say otherwise, whatever this machine's locale.
+  case " $args " in *" --lang "*) ;; *) args="$args --lang ja" ;; esac
   # shellcheck disable=SC2086
   "$escape" --headless --script "$part" --prefs "$prefs" --shots "$out/$name" $args
   rc=$?

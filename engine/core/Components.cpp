@@ -1,5 +1,7 @@
 #include "engine/core/Components.h"
 
+#include "engine/core/World.h"
+
 namespace eng {
 
 std::function<bool(Button&)> Button::globalGuard;
@@ -29,7 +31,12 @@ void Button::OnPointer(PointerKind k) {
         case PointerKind::Exit: pressed_ = false; break;
         case PointerKind::Click: {
             if (!interactable) return;
-            if (globalGuard && !globalGuard(*this)) return;
+            if (guarded) {
+                if (globalGuard && !globalGuard(*this)) return;
+                double now = GetWorld().UnscaledTime();
+                if (now - lastClick_ < kRepeatGuard) return;
+                lastClick_ = now;
+            }
             // Listeners may rebind or destroy this button: run a copy.
             auto listeners = onClick;
             for (auto& fn : listeners) fn();

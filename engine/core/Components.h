@@ -57,6 +57,10 @@ public:
 class Button : public Component {
 public:
     bool interactable = true;
+    // Guarded buttons ignore taps that globalGuard refuses (a fade is running) and a second tap on
+    // themselves within kRepeatGuard seconds, so a double tap never loads a scene twice.
+    bool guarded = false;
+    static constexpr double kRepeatGuard = 0.3;
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     void RemoveAllListeners() { onClick.clear(); }
@@ -74,6 +78,7 @@ public:
 
 private:
     bool pressed_ = false;
+    double lastClick_ = -1e9;
 };
 
 // Components of the game that own views: they resolve button handler names of their view.

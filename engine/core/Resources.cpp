@@ -222,7 +222,7 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
     }
     if (j.contains("button")) {
         auto* b = o->AddComponent<Button>();
-        (void)b;
+        b->guarded = j.value("guard", false);
         if (!o->GetComponent<HitArea>()) o->AddComponent<HitArea>();
     }
     auto addComponent = [&](const std::string& type, const json& config) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
 
@@ -68,9 +69,13 @@ void CanvasMapping::ToCanvas(float px, float py, float* x, float* y) const {
     *y = (originY - py) / scale;
 }
 
-World::World(Resources* resources) : resources_(resources) { g_current = this; }
+World::World(Resources* resources) : resources_(resources) {
+    g_current = this;
+    Tweens::Attach(*this);
+}
 
 World::~World() {
+    Tweens::Detach(*this);
     for (auto& r : roots_) {
         r->MarkDestroyed();
     }

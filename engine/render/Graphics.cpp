@@ -293,9 +293,12 @@ private:
         SDL_SetTextureColorMod(t.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         const Uint8 alpha = ToByte(tint.a);
         SDL_SetTextureAlphaMod(t.texture, alpha);
-        // Same pixels either way; the software renderer copies an opaque full-screen picture much faster.
-        SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) {
+        const bool upright = !std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0;
+        // Same pixels either way, but the software renderer copies an opaque full-screen picture much
+        // faster. A rotated one stays blended: its turned edges are partly transparent.
+        const bool copy = t.opaque && alpha == 255 && upright;
+        SDL_SetTextureBlendMode(t.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (upright) {
             SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
         } else {
             SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, angleDeg, centre, SDL_FLIP_NONE);

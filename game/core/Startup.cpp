@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include "engine/core/Components.h"
 #include "engine/core/World.h"
+#include "game/core/BlackOutController.h"
 #include "game/ads/AdController.h"
 #include "game/core/Sound.h"
+#include "game/core/UserData.h"
 #include "game/core/VideoScript.h"
 
 std::string Startup::LanguageName(const std::string& option) {
@@ -19,6 +22,9 @@ std::string Startup::LanguageName(const std::string& option) {
 }
 
 void Startup::CreateKeptObjects(eng::World& world) {
+    eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
+    // The guard of scripted animations belongs to the screen that set it.
+    world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
     eng::Object* ads = world.CreateObject("AdController");
     ads->SetKeptAcrossScenes(true);
     ads->sortOrder = 900;

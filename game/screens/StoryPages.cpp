@@ -81,8 +81,8 @@ void MangaSceneManager::OnClickButtonReturn() {
 
 void MangaSceneManager::MoveStrip() {
     if (eng::Object* strip = moveTF.Get()) {
-        eng::Tweens::Kill(strip);
-        eng::Tweens::LocalMove(strip, {movePosition, 0, 0}, 0.5f);
+        if (eng::Tweens* t = eng::Tweens::Current()) t->KillBoundTo(strip);
+        eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f);
     }
 }
 

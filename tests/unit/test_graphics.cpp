@@ -40,6 +40,17 @@ fs::path TempDir() {
     return dir;
 }
 
+// The scratch folder goes when the test program ends.
+class TempDirCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(TempDir(), ec);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kTempDirCleanup =
+    ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
+
 std::string WriteTemp(const std::string& name, const std::string& text) {
     fs::path p = TempDir() / name;
     std::ofstream(p, std::ios::binary) << text;
@@ -149,11 +160,40 @@ Ink FindInk(const Pixels& px, const RectF& box) {
     return ink;
 }
 
+// Hides a variable from the environment while alive.
+class Unset {
+public:
+    explicit Unset(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+        unsetenv(name);
+    }
+    ~Unset() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+struct Probe {
+    int x, y;
+    Rgba want;
+};
+
+struct ImageCase {
+    const char* name;
+    RectF dst;
+    float angle;
+    Color tint;
+    std::optional<RectF> clip;
+    std::vector<Probe> probes;
+};
+
 }  // namespace
 
 TEST(GraphicsHeadless, StartsWithoutAnyVideoSubsystem) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY");
     auto g = Headless(320, 180);
     ASSERT_TRUE(g);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
@@ -182,20 +222,6 @@ TEST(GraphicsHeadless, RefusesAnEmptySurface) {
     EXPECT_FALSE(error.empty());
 }
 
-struct Probe {
-    int x, y;
-    Rgba want;
-};
-
-struct ImageCase {
-    const char* name;
-    RectF dst;
-    float angle;
-    Color tint;
-    std::optional<RectF> clip;
-    std::vector<Probe> probes;
-};
-
 TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
     // quad.svg: red top-left, green top-right, blue bottom-left, white bottom-right.
     const std::vector<ImageCase> cases = {
@@ -216,6 +242,9 @@ TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
         {"clipped away", {50, 50, 100, 100}, 0, {}, RectF{0, 0, 0, 0}, {{75, 75, kClear}, {125, 125, kClear}}},
         {"rotated clockwise", {50, 50, 100, 100}, 90, {}, std::nullopt,
          {{125, 75, kRed}, {125, 125, kGreen}, {75, 75, kBlue}, {75, 125, kWhite}}},
+        {"rotated by 45 degrees", {50, 50, 100, 100}, 45, {}, std::nullopt,
+         {{100, 60, kRed}, {140, 100, kGreen}, {100, 140, kWhite}, {60, 100, kBlue},
+          {55, 55, kClear}, {145, 55, kClear}, {145, 145, kClear}}},
         {"rotated and clipped", {50, 50, 100, 100}, 180, {}, RectF{0, 0, 200, 100},
          {{75, 75, kWhite}, {125, 75, kBlue}, {75, 125, kClear}, {125, 125, kClear}}},
     };
@@ -478,7 +507,7 @@ TEST(GraphicsText, InkStaysInsideItsBox) {
 }
 
 TEST(GraphicsText, AlignsHorizontallyAndCentresVertically) {
-    const RectF box{20, 40, 160, 60};
+    const RectF box{20, 10, 160, 120};  // much taller than the two lines
     struct Case {
         TextAlign align;
         const char* name;

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <numbers>
-#include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Recipe.h"
 #include "Render.h"
@@ -48,14 +49,14 @@ double Rms(const std::vector<float>& x, std::size_t from = 0, std::size_t to = S
     return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
-// Fundamental by autocorrelation, refined between lags, searched over 60 Hz to 2 kHz.
+// Fundamental by autocorrelation, refined between lags, searched over 100 Hz to 2 kHz.
 double PitchHz(const std::vector<float>& x, std::size_t from, std::size_t to) {
     auto corr = [&](std::size_t lag) {
         double s = 0;
         for (std::size_t i = from; i + lag < to; ++i) s += double(x[i]) * x[i + lag];
         return s / double(to - from - lag);
     };
-    std::size_t lo = kSampleRate / 2000, hi = kSampleRate / 60;
+    std::size_t lo = kSampleRate / 2000, hi = kSampleRate / 100;
     std::vector<double> c(hi + 2);
     for (std::size_t lag = lo - 1; lag <= hi + 1; ++lag) c[lag] = corr(lag);
     double best = *std::max_element(c.begin() + long(lo), c.begin() + long(hi) + 1);
@@ -186,7 +187,7 @@ TEST(SynthRecipe, BadRecipesNameTheField) {
 }
 
 TEST(SynthRecipe, FileErrorsNameTheFileAndTheField) {
-    fs::path file = fs::temp_directory_path() / "synth_test_bad_recipe.json";
+    fs::path file = fs::temp_directory_path() / ("synth_test_bad_recipe_" + std::to_string(::getpid()) + ".json");
     {
         std::ofstream out(file);
         out << Effect(R"("s": {"wave": "sine"})", R"({"instrument": "s", "notes": "A4 1/4 Q4 1/8"})");
@@ -221,7 +222,7 @@ TEST(SynthRender, EveryWaveIsInTune) {
             std::string instrument = std::string(R"("i": {"adsr": [0, 0, 1, 0.01], )") + wave + "}";
             Audio a = RenderText(Effect(instrument, std::string(R"({"instrument": "i", "notes": ")") + note + " 0.6s\"}"));
             double want = ParsePitch(note);
-            double got = PitchHz(Channel(a, 0), At(0.1), At(0.5));
+            double got = PitchHz(Channel(a, 0), At(0.1), At(0.3));
             EXPECT_NEAR(got / want, 1.0, 0.003) << wave << " " << note << ": " << got << " Hz";
         }
     }

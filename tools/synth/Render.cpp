@@ -171,7 +171,10 @@ private:
 std::vector<float> RenderVoice(const Instrument& in, const std::vector<double>& points, double held, Rng& rng) {
     const Envelope& env = in.env;
     double release = Release(env);
-    auto frames = std::size_t(std::ceil((held + release) * kSr)) + 1;
+    double audible = held + release;
+    // With no sustain, a note held past its decay is already silent when its release begins.
+    if (env.sustain == 0 && held >= Attack(env) + env.decay) audible = Attack(env) + env.decay;
+    auto frames = std::size_t(std::ceil(audible * kSr)) + 1;
     std::vector<float> out(frames);
 
     std::vector<double> logs;

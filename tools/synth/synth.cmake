@@ -25,7 +25,8 @@ add_library(synth_core STATIC
   ${SYNTH_DIR}/Wav.cpp)
 target_include_directories(synth_core PUBLIC ${SYNTH_DIR})
 target_compile_features(synth_core PUBLIC cxx_std_20)
-target_compile_options(synth_core PRIVATE ${SYNTH_WARNINGS})
+# Optimised even in Debug builds: unoptimised, making the clips takes several times longer.
+target_compile_options(synth_core PRIVATE ${SYNTH_WARNINGS} $<$<CONFIG:Debug>:-O2>)
 target_compile_definitions(synth_core PUBLIC SYNTH_RECIPE_DIR="${SYNTH_RECIPE_DIR}")
 target_link_libraries(synth_core PUBLIC nlohmann_json::nlohmann_json)
 

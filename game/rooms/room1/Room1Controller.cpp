@@ -1,6 +1,8 @@
 #include "game/rooms/room1/Room1Controller.h"
 
 #include "engine/core/Resources.h"
+#include "engine/anim/Tween.h"
+#include "game/core/Sound.h"
 #include "game/core/UserData.h"
 
 REGISTER_CONTROLLER(Room1Controller);
@@ -32,7 +34,11 @@ void Room1Controller::OnClickEscapeDoor() {
         return;
     }
     UserData::SetFlag("GameClear", true);
-    GameClear();
+    // Nothing else may start between the door's tap and the ending.
+    UserData::isAnimation = true;
+    eng::Tween::LocalMove(Named("DoorRight"), {-180, 0, -6}, 0.5f);
+    Sound::PlaySE("slidingdoor-open", 1);
+    Invoke([this] { GameClear(); }, 1.0f);
 }
 
 void Room1Controller::GameClear() { ChangeScene("MangaScene"); }
