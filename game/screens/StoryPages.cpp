@@ -18,11 +18,11 @@ REQUIRE_NAMES(SynopsisController, {"Text", "Image", "ButtonClose"});
 NamedObjectsPtr SynopsisController::popupGO = std::make_shared<NamedObjects>();
 
 const char* const SynopsisController::kJapanese =
-    "人違いで海賊につかまってしまった猫のヒーロー。\n海賊船からなんとか逃げ出し、そこで出会ったネズミと\nいっしょに小舟で家を目指す。\n\n"
+    "人違いで海賊につかまってしまった猫のヒーロー。海賊船からなんとか逃げ出し、そこで出会ったネズミといっしょに小舟で家を目指す。\n\n"
     "ところが舟は海をただよい、どこへ流れ着くのやら・・";
 const char* const SynopsisController::kEnglish =
-    "Our cat hero was taken for someone else and captured by pirates.\nHe somehow escaped from the pirate ship and, "
-    "with a mouse he met there,\nset out in a little boat to go home.\n\nBut the boat drifted over the sea, and where it "
+    "Our cat hero was taken for someone else and captured by pirates. He somehow escaped from the pirate ship and, "
+    "with a mouse he met there, set out in a little boat to go home.\n\nBut the boat drifted over the sea, and where it "
     "would wash up, nobody knew・・";
 
 MangaSceneManager::MangaSceneManager() {

@@ -20,9 +20,9 @@ void Tutorial1Controller::OnActiveLayout() {
         if (auto* t = o.Component<eng::Text>()) t->text = text;
     };
     set((*popupGO)["Title1"], "How to play 1/2");
-    set((*popupGO)["Body1"], "Tap anything that catches your eye to look closer.\n\nThe side arrows lead to the next room,\nthe down arrow leads back.");
+    set((*popupGO)["Body1"], "Tap anything that catches your eye.\nThe side arrows lead to the next room, the down arrow leads back.");
     set((*popupGO)["Title2"], "How to play 2/2");
-    set((*popupGO)["Body2"], "Items you find go into the bag below.\n\nTap one to select it, then tap where to use it.\nTap the selected item again to look at it.");
+    set((*popupGO)["Body2"], "Found items go into the bag. Tap one to select it, then tap where to use it. Tap it again to look closer.");
 }
 
 void Tutorial1Controller::OnClickTutorial() {
