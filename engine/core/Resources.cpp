@@ -65,6 +65,11 @@ void Resources::RegisterComponent(const std::string& type, ComponentFactory fact
 
 bool Resources::HasComponentType(const std::string& type) { return Registry().count(type) > 0; }
 
+std::unique_ptr<Component> Resources::CreateComponent(const std::string& type, const json& config) {
+    auto it = Registry().find(type);
+    return it == Registry().end() ? nullptr : it->second(config);
+}
+
 void Resources::RegisterRequiredNames(const std::string& type, std::vector<std::string> names) {
     auto& v = RequiredRegistry()[type];
     v.insert(v.end(), names.begin(), names.end());

@@ -37,6 +37,7 @@ public:
 
     static void RegisterComponent(const std::string& type, ComponentFactory factory);
     static bool HasComponentType(const std::string& type);
+    static std::unique_ptr<Component> CreateComponent(const std::string& type, const nlohmann::json& config);
     // Names a component type looks up in its view (checked by the content checker).
     static void RegisterRequiredNames(const std::string& type, std::vector<std::string> names);
     static const std::vector<std::string>& RequiredNames(const std::string& type);

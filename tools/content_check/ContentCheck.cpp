@@ -43,7 +43,17 @@ std::vector<std::string> CheckContent(const std::string& contentDir, const std::
                 problems.push_back(rel + ": does not load");
                 continue;
             }
-            auto built = res.Build(*view, rel);
+            // A view placed under a controller of code (the ad layer) names that controller's handlers.
+            std::shared_ptr<eng::Object> owner;
+            if (view->contains("handlersFrom")) {
+                owner = std::make_shared<eng::Object>("Owner");
+                std::string type = (*view)["handlersFrom"].get<std::string>();
+                if (auto c = eng::Resources::CreateComponent(type, nlohmann::json::object()))
+                    owner->AttachComponent(std::move(c));
+                else
+                    problems.push_back(rel + ": unknown component " + type);
+            }
+            auto built = res.Build(*view, rel, owner.get());
             if (!built) continue;
             std::set<std::string> names;
             names.insert(built->Name());
