@@ -644,7 +644,7 @@ Sequence& Sequence::Append(const Tween& t) {
 }
 
 Sequence& Sequence::Join(const Tween& t) {
-    if (SeqNode* s = Open(Lock())) Nest(s, t.Lock(), s->duration);
+    if (SeqNode* s = Open(Lock())) Nest(s, t.Lock(), s->lastPlaced);
     return *this;
 }
 

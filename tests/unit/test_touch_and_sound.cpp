@@ -1,0 +1,187 @@
+// Tap guards on scene objects and the sound service's play and stop rules.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "game/core/ClickEvent.h"
+
+namespace {
+
+class Touch : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        SDL_LogSetOutputFunction(
+            [](void* self, int, SDL_LogPriority, const char* message) {
+                static_cast<Touch*>(self)->log.push_back(message);
+            },
+            this);
+        Step();
+    }
+    void TearDown() override {
+        SDL_LogSetOutputFunction(nullptr, nullptr);
+        GameFixture::TearDown();
+    }
+    eng::Object* Furniture(const std::string& name, float x, bool chain = false) {
+        eng::Object* o = world->CreateObject(name);
+        o->position = {x, 0, 0};
+        auto* h = o->AddComponent<eng::HitArea>();
+        h->width = h->height = 100;
+        ClickEvent::SetOnClickEvent(eng::ObjRef(o), [this, name] { ++runs[name]; }, chain);
+        return o;
+    }
+    void TapAt(float x) {
+        world->QueuePointerDown(x, 0);
+        world->QueuePointerUp(x, 0);
+        Step();
+    }
+    bool Logged(const std::string& text) {
+        for (auto& l : log)
+            if (l == text) return true;
+        return false;
+    }
+    std::map<std::string, int> runs;
+    std::vector<std::string> log;
+};
+
+TEST_F(Touch, StartLockAfterBecomingActive) {
+    Furniture("Chest", 0);
+    StepSeconds(0.2f);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 0);
+    EXPECT_TRUE(Logged("初期タップウェイト"));
+    StepSeconds(0.2f);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 1);
+}
+
+TEST_F(Touch, SameObjectOncePerSecondUnlessChained) {
+    Furniture("Chest", 0);
+    Furniture("Panel", 300, true);
+    StepSeconds(0.4f);
+    TapAt(0);
+    StepSeconds(0.5f);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 1);
+    EXPECT_TRUE(Logged("連続タップ防止"));
+    StepSeconds(0.6f);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 2);
+
+    // A chained panel: taps four frames apart all count, the frame after an accepted tap does not.
+    TapAt(300);
+    Step(3);
+    TapAt(300);
+    EXPECT_EQ(runs["Panel"], 2);
+    log.clear();
+    TapAt(300);
+    EXPECT_EQ(runs["Panel"], 2);
+    EXPECT_TRUE(Logged("高速タップ防止"));
+}
+
+TEST_F(Touch, TwoObjectsInQuickSuccessionBothRun) {
+    Furniture("Chest", 0);
+    Furniture("Vase", 300);
+    StepSeconds(0.4f);
+    TapAt(0);
+    TapAt(300);
+    EXPECT_EQ(runs["Chest"], 1);
+    EXPECT_EQ(runs["Vase"], 1);
+}
+
+TEST_F(Touch, FadeBlocksEveryTap) {
+    Furniture("Chest", 0);
+    StepSeconds(0.4f);
+    BlackOutController::ToBlack([] { BlackOutController::FromBlack(); });
+    for (int i = 0; i < 30; ++i) TapAt(0);  // every frame of the fade
+    EXPECT_EQ(runs["Chest"], 0);
+    EXPECT_TRUE(Logged("ブラックアウト中のタップ防止"));
+    Step(40);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 1);
+}
+
+TEST_F(Touch, HidingClearsTheLocksButRestartsTheStartLock) {
+    eng::Object* chest = Furniture("Chest", 0);
+    StepSeconds(0.4f);
+    TapAt(0);
+    chest->SetActive(false);
+    chest->SetActive(true);
+    TapAt(0);  // 1 s lock gone, start lock running
+    EXPECT_EQ(runs["Chest"], 1);
+    EXPECT_TRUE(Logged("初期タップウェイト"));
+    StepSeconds(0.35f);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 2);
+}
+
+TEST_F(Touch, RebindingUnderTheSameIdReplacesAnotherIdAdds) {
+    eng::Object* chest = Furniture("Chest", 0);
+    int second = 0;
+    ClickEvent::SetOnClickEvent(eng::ObjRef(chest), [&] { ++second; }, false, 7);
+    StepSeconds(0.4f);
+    TapAt(0);
+    EXPECT_EQ(runs["Chest"], 1);
+    EXPECT_EQ(second, 1);
+    ClickEvent::SetOnClickEvent(eng::ObjRef(chest), [&] { second += 10; }, false, 7);
+    StepSeconds(1.1f);
+    TapAt(0);
+    EXPECT_EQ(second, 11);
+}
+
+using SoundService = GameFixture;
+
+int PlayersNamed(eng::World& w, const std::string& name) {
+    int n = 0;
+    for (auto* o : w.FindAll(name))
+        if (!o->IsDestroyed()) ++n;
+    return n;
+}
+
+TEST_F(SoundService, AnEffectReplacesItselfAndEndsByItself) {
+    Sound::PlaySE("pyoko", 1);
+    Sound::PlaySE("pyoko", 1);
+    Step();
+    EXPECT_EQ(PlayersNamed(*world, "SE_pyoko"), 1);
+    StepSeconds(1.2f);  // pyoko is short: removed at its next check
+    EXPECT_EQ(PlayersNamed(*world, "SE_pyoko"), 0);
+}
+
+TEST_F(SoundService, MusicKeepsPlayingOrIsReplacedAtOnce) {
+    Sound::PlayBGM("game", 1);
+    Step();
+    eng::Object* first = world->FindObject("BGM_game");
+    ASSERT_NE(first, nullptr);
+    Sound::PlayBGM("game", 1);
+    Step();
+    EXPECT_EQ(world->FindObject("BGM_game"), first);
+    Sound::PlayBGM("Title", 1);
+    Step();
+    EXPECT_EQ(PlayersNamed(*world, "BGM_game"), 0);
+    EXPECT_EQ(PlayersNamed(*world, "BGM_Title"), 1);
+    StepSeconds(40);  // music loops
+    EXPECT_EQ(PlayersNamed(*world, "BGM_Title"), 1);
+}
+
+TEST_F(SoundService, AMissingClipStillMakesAPlayerThatRemovesItself) {
+    Sound::PlaySE("no_such_clip", 1);
+    EXPECT_TRUE(Sound::SE.count("no_such_clip"));
+    Step(2);
+    EXPECT_EQ(PlayersNamed(*world, "SE_no_such_clip"), 0);
+}
+
+TEST_F(SoundService, TheSwitchIsStoredAndReadAtStart) {
+    Sound::SetSoundDisable();
+    EXPECT_EQ(UserData::GetIntDefault("Sound_enable", 1), 0);
+    Sound::ResetForTests();
+    Sound::Initialize();
+    EXPECT_FALSE(Sound::isEnable());
+    Sound::SetSoundEnable();
+    EXPECT_EQ(UserData::GetInt("Sound_enable"), 1);
+    UserData::DeleteAll();  // the erase from the title forgets it: the next start has sound on
+    Sound::ResetForTests();
+    Sound::Initialize();
+    EXPECT_TRUE(Sound::isEnable());
+}
+
+}  // namespace
