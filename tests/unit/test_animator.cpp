@@ -249,14 +249,34 @@ TEST_F(AnimatorTest, DestroyingTheAnimatedObjectStopsItsHooks) {
     Step(80);
     EXPECT_EQ(CallsOf(roomHooks, base), (Calls{{"StartAnimation", 1}}));
 
-    // A hook that destroys the animated object: the hooks after it in that frame do not run.
-    Animator* again = BuildFish({{"Show", "Wave"}});
-    roomHooks->also = [&](const std::string& name) {
-        if (name == "StartAnimation") world->Destroy(fish);
+}
+
+TEST_F(AnimatorTest, AHookThatStopsThePlaybackSkipsTheHooksAfterItOnItsFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(Animator*)> stop;
     };
-    again->SetTrigger("Show");
-    Step(80);
-    EXPECT_EQ(roomHooks->calls.size(), 1u);
+    const Case cases[] = {
+        {"destroy", [this](Animator*) { world->Destroy(fish); }},
+        {"disable", [](Animator* a) { a->SetEnabled(false); }},
+        {"hide", [this](Animator*) { fish->SetActive(false); }},
+        {"another clip", [](Animator* a) { a->Play("Spin"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator* anim = BuildFish({{"Go", "Pair"}});
+        auto* hooks = fish->AddComponent<Hooks>(std::vector<std::string>{"First", "Second", "Last", "Tick"});
+        hooks->also = [&](const std::string& name) {
+            if (name == "First") c.stop(anim);
+        };
+        anim->SetTrigger("Go");
+        Step(90);
+        ASSERT_FALSE(hooks->calls.empty());
+        EXPECT_EQ(hooks->calls[0].first, "First");
+        for (auto& call : hooks->calls) EXPECT_TRUE(call.first == "First" || call.first == "Tick") << call.first;
+        world->Destroy(room);
+        Step();
+    }
 }
 
 TEST_F(AnimatorTest, ATriggerFromATweenCallbackStartsOnTheNextFrame) {
