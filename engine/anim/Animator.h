@@ -74,7 +74,8 @@ std::shared_ptr<const AnimClip> LoadAnimClip(Resources& resources, const std::st
 class Animator : public Component {
 public:
     Animator() = default;
-    // clips: trigger name -> clip name; defaultClip plays whenever the animator is enabled.
+    // clips: trigger name -> clip name; defaultClip plays whenever the animator is enabled (and its
+    // object becomes active). While the object is inactive the playback holds.
     explicit Animator(std::map<std::string, std::string> clips, std::string defaultClip = {});
     ~Animator() override;
     // View config: {"clips": {"Show": "GoldfishShow"}, "default": "GoldfishIdle", "unscaled": false}.

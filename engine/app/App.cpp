@@ -94,7 +94,7 @@ bool App::Init(const char* argv0, std::string* error) {
     gc.height = options_.height ? options_.height : (options_.headless ? 1920 : 960);
     graphics_ = Graphics::Create(gc, error);
     if (!graphics_) return false;
-    mapping_.Fit(graphics_->OutputWidth(), graphics_->OutputHeight());
+    UpdateOutput();
     return true;
 }
 
@@ -103,8 +103,18 @@ void App::Frame(float dt) {
     for (auto& fn : endOfFrame) fn();
 }
 
+void App::UpdateOutput() {
+    int w = graphics_->OutputWidth(), h = graphics_->OutputHeight();
+    world_->outputWidth = w;
+    world_->outputHeight = h;
+    world_->safeX = world_->safeY = 0;
+    world_->safeWidth = w;
+    world_->safeHeight = h;
+    mapping_.Fit(w, h, world_->canvasMatch);
+}
+
 void App::RenderNow() {
-    mapping_.Fit(graphics_->OutputWidth(), graphics_->OutputHeight());
+    UpdateOutput();
     world_->Render(*graphics_, mapping_);
 }
 
@@ -137,6 +147,8 @@ int App::RunWindow() {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+                    // A new window shape decides the scaling again.
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) world_->canvasMatch = -1;
                     window = SDL_GetWindowFromID(e.window.windowID);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -170,7 +182,6 @@ int App::RunWindow() {
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // after a stall, do not jump whole seconds
         Frame(dt);
-        mapping_.Fit(graphics_->OutputWidth(), graphics_->OutputHeight());
         RenderNow();
         if (paused_) SDL_Delay(50);
     }

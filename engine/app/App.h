@@ -65,6 +65,7 @@ public:
     int RunHeadless(ScriptHooks* hooks);
 
     void SetPaused(bool paused);
+    void UpdateOutput();
 
 private:
     int RunScript(const std::string& file, ScriptHooks* hooks);

@@ -48,10 +48,10 @@ Affine Affine::Inverse() const {
     return r;
 }
 
-bool CanvasMapping::Fit(int w, int h) {
+bool CanvasMapping::Fit(int w, int h, float match) {
     if (w <= 0 || h <= 0) return false;
-    float aspect = static_cast<float>(w) / static_cast<float>(h);
-    scale = aspect <= 0.55f ? w / kWidth : h / kHeight;
+    if (match != 0 && match != 1) match = MatchFor(w, h);
+    scale = match == 0 ? w / kWidth : h / kHeight;
     originX = w * 0.5f;
     originY = h * 0.5f;
     canvasRect = {originX - kWidth * 0.5f * scale, originY - kHeight * 0.5f * scale, kWidth * scale,

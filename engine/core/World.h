@@ -38,9 +38,12 @@ struct CanvasMapping {
     float originY = 480;
     RectF canvasRect;         // the canvas's 1080 x 1920 area in pixels (letterbox clip)
     static constexpr float kWidth = 1080, kHeight = 1920;
-    // Width-matching on tall narrow screens (aspect <= 0.55), height-matching otherwise.
-    // A zero-sized output keeps the previous mapping (returns false).
-    bool Fit(int pixelWidth, int pixelHeight);
+    // match 0 scales by width, 1 by height; anything else picks by the aspect rule (width on tall
+    // narrow screens, aspect <= 0.55). A zero-sized output keeps the previous mapping (returns false).
+    bool Fit(int pixelWidth, int pixelHeight, float match = -1);
+    static float MatchFor(int pixelWidth, int pixelHeight) {
+        return static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) <= 0.55f ? 0.0f : 1.0f;
+    }
     void ToPixels(float x, float y, float* px, float* py) const;
     void ToCanvas(float px, float py, float* x, float* y) const;
 };
@@ -109,6 +112,13 @@ public:
     // Number of views created whose controllers have not been set up yet (for the script runner).
     int pendingSetups = 0;
     double lastSetupTime = -1;
+
+    // The drawable output in pixels and the canvas scaler's match (set by the screen's layout
+    // component; -1: by aspect), kept up to date by the application.
+    int outputWidth = 0, outputHeight = 0;
+    float canvasMatch = -1;
+    // The safe area in output pixels (the whole output on a desktop).
+    int safeX = 0, safeY = 0, safeWidth = 0, safeHeight = 0;
 
     // Callbacks of the application (pause/resume) for the game's services.
     std::function<void(bool paused)> onApplicationPause;

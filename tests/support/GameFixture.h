@@ -15,7 +15,7 @@
 #include "game/core/UserData.h"
 
 class GameFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         store = eng::MakeMemoryPrefStore();
         UserData::SetStore(store.get());

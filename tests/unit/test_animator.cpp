@@ -269,6 +269,7 @@ TEST_F(AnimatorTest, AHookThatStopsThePlaybackSkipsTheHooksAfterItOnItsFrame) {
         hooks->also = [&](const std::string& name) {
             if (name == "First") c.stop(anim);
         };
+        auto keep = fish->shared_from_this();  // the hooks live on the fish
         anim->SetTrigger("Go");
         Step(90);
         ASSERT_FALSE(hooks->calls.empty());

@@ -188,3 +188,35 @@ TEST(CanvasMapping, TallScreensMatchWidthOthersHeightAndZeroSizeIsSkipped) {
 }
 
 }  // namespace
+
+#include "game/core/ScreenLayout.h"
+
+namespace {
+TEST_F(Framework, CanvasScalerAndSafeAreaUseTheDrawableSize) {
+    struct Case {
+        int w, h;
+        float match;
+    } cases[] = {{1080, 1920, 1}, {1080, 2160, 0}, {1100, 2000, 0}};
+    for (auto& c : cases) {
+        world->outputWidth = c.w;
+        world->outputHeight = c.h;
+        world->safeWidth = c.w;
+        world->safeHeight = c.h;
+        eng::Object* o = world->CreateObject("Scaler");
+        auto* scaler = o->AddComponent<CanvasSizeAjust>();
+        EXPECT_EQ(scaler->match, c.match) << c.w << "x" << c.h;
+        EXPECT_EQ(world->canvasMatch, c.match);
+        auto* safe = o->AddComponent<SafeAreaAdjuster>(true);
+        EXPECT_FLOAT_EQ(safe->anchorMinX, 0);
+        EXPECT_FLOAT_EQ(safe->anchorMaxY, 1);
+        EXPECT_FLOAT_EQ(safe->rate, 1);
+    }
+    // A minimised window: nothing is divided by zero and the last rule stays.
+    world->outputWidth = 0;
+    world->outputHeight = 0;
+    eng::Object* o = world->CreateObject("Minimised");
+    EXPECT_EQ(o->AddComponent<CanvasSizeAjust>()->match, -1);
+    EXPECT_EQ(world->canvasMatch, 0);
+    EXPECT_FLOAT_EQ(o->AddComponent<SafeAreaAdjuster>(true)->rate, 1);
+}
+}  // namespace

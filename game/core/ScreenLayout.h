@@ -1,0 +1,27 @@
+#pragma once
+// How a screen fits the display: the canvas scaling rule, the safe-area panel, and a network check.
+#include "engine/core/Object.h"
+
+// Tall narrow screens (aspect <= 0.55) scale the canvas by width, everything wider by height.
+class CanvasSizeAjust : public eng::Component {
+public:
+    void OnEnable() override;
+    float match = -1;  // 0 width, 1 height; -1 before the first adjustment
+};
+
+// Fits its panel into the screen's safe area; with isAutoScale the panel shrinks to the safe height.
+class SafeAreaAdjuster : public eng::Component {
+public:
+    explicit SafeAreaAdjuster(bool autoScale) : isAutoScale(autoScale) {}
+    void Awake() override;
+    bool isAutoScale = false;
+    // Anchors of the panel as fractions of the screen, and the applied scale.
+    float anchorMinX = 0, anchorMinY = 0, anchorMaxX = 1, anchorMaxY = 1, rate = 1;
+};
+
+class ConectCheck : public eng::Component {
+public:
+    enum class Reachability { NotReachable, ViaCarrier, ViaLocalNetwork };
+    // Logs how the network can be reached; nothing in the game calls it.
+    static Reachability Check();
+};

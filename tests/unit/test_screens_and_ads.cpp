@@ -1,0 +1,175 @@
+// Banners per screen, interstitial counters, settings and links, the title and story page rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameFixture.h"
+#include "game/ads/AdController.h"
+#include "game/ads/URL.h"
+#include "game/core/Settings.h"
+#include "game/screens/StoryPages.h"
+
+namespace {
+
+class Screens : public GameFixture {
+public:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Settings::LoadFromJson(nlohmann::json::object(), nlohmann::json::object(), "");
+        Settings::Load(ESCAPE_CONTENT_DIR, "");
+        Step();
+    }
+    void Enter(const std::string& scene) {
+        world->LoadScene(scene);
+        Step(3);
+        Settle();
+    }
+};
+
+TEST_F(Screens, BannersPerScreen) {
+    struct Case {
+        const char* scene;
+        bool bottom, top, company;
+    } cases[] = {{"TitleScene", false, false, true},
+                 {"MangaScene", false, false, false},
+                 {"GameScene", true, true, false},
+                 {"ClearScene", false, false, true}};
+    UserData::SetFlag("TutorialFinish", true);
+    // All hidden after creation.
+    EXPECT_FALSE(AdController::Current().bottom || AdController::Current().top || AdController::Current().company ||
+                 AdController::Current().rectangle);
+    for (auto& c : cases) {
+        Enter(c.scene);
+        EXPECT_EQ(AdController::Current().bottom, c.bottom) << c.scene;
+        EXPECT_EQ(AdController::Current().top, c.top) << c.scene;
+        EXPECT_EQ(AdController::Current().company, c.company) << c.scene;
+        EXPECT_FALSE(AdController::Current().rectangle) << c.scene;
+        EXPECT_EQ(Active("AdBannerBottom"), c.bottom) << c.scene;
+        EXPECT_EQ(Active("AdCompanyBanner"), c.company) << c.scene;
+    }
+}
+
+TEST_F(Screens, ThirdReturnFromTheBackgroundShowsAnInterstitialOnTheGameScreen) {
+    EnterGame();
+    int before = AdController::Current().interstitialsShown;
+    for (int i = 0; i < 2; ++i) {
+        AdController::OnApplicationPause(true);
+        AdController::OnApplicationPause(false);
+        Step();
+    }
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 2);
+    EXPECT_EQ(AdController::Current().interstitialsShown, before);
+    EXPECT_FALSE(UserData::GetFlag("pause"));
+    AdController::OnApplicationPause(true);
+    AdController::OnApplicationPause(false);
+    Step();
+    EXPECT_EQ(AdController::Current().interstitialsShown, before + 1);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 0);
+    EXPECT_TRUE(Active("AdInterstitial"));
+    Tap("AdClose");
+    EXPECT_FALSE(Active("AdInterstitial"));
+}
+
+TEST_F(Screens, TwetterSkipsOneReturn) {
+    UserData::SetFlag("Twetter", true);
+    AdController::OnApplicationPause(true);
+    AdController::OnApplicationPause(false);
+    EXPECT_FALSE(UserData::GetFlag("Twetter"));
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 0);
+    AdController::OnApplicationPause(false);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 1);
+}
+
+TEST_F(Screens, RewardedVideoPaysOutOnlyWhenItHasRun) {
+    UserData::SetInt("showHintCount", 2);
+    AdController::ShowMovieAd();
+    Step();
+    EXPECT_TRUE(Active("AdVideo"));
+    EXPECT_FALSE(Active("AdVideoClose"));
+    StepSeconds(Settings::Int("ads.videoSeconds", 5) + 0.2f);
+    ASSERT_TRUE(Active("AdVideoClose"));
+    Tap("AdVideoClose");
+    EXPECT_TRUE(AdController::watchMovie);
+    EXPECT_EQ(UserData::GetInt("showHintCount"), 0);
+    EXPECT_FALSE(Active("AdVideo"));
+}
+
+TEST_F(Screens, StoryPagesCountAndTheReturnButton) {
+    Enter("MangaScene");
+    auto* m = world->FindObject("MangaSceneManager")->GetComponent<MangaSceneManager>();
+    EXPECT_EQ(m->status, "Opening");
+    m->OnClickButtonReturn();  // first page: only the click sound
+    EXPECT_EQ(m->clickCount, 0);
+    for (int i = 1; i <= 4; ++i) {
+        m->OnClickButtonNext();
+        EXPECT_EQ(m->clickCount, i);
+        EXPECT_FLOAT_EQ(m->movePosition, -1000.0f * i);
+        EXPECT_TRUE(Active("ButtonReturn"));
+    }
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(world->FindObject("Opening")->position.x, -4000.0f);
+    m->OnClickButtonNext();
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameScene");
+
+    UserData::SetFlag("GameClear", true);
+    Enter("MangaScene");
+    m = world->FindObject("MangaSceneManager")->GetComponent<MangaSceneManager>();
+    EXPECT_EQ(m->status, "Ending");
+    EXPECT_FALSE(Active("Opening"));
+    m->OnClickButtonNext();
+    m->OnClickButtonReturn();
+    EXPECT_EQ(m->clickCount, 0);
+    EXPECT_FALSE(Active("ButtonReturn"));
+    m->OnClickButtonNext();
+    m->OnClickButtonNext();
+    Settle();
+    EXPECT_EQ(world->SceneName(), "ClearScene");
+}
+
+TEST_F(Screens, TitleSetUpCountsAPlayAndClearsTheRoomKeepers) {
+    UserData::SetFlag("IsHint", true);
+    UserData::SetFlag("GameOverContinue", true);
+    Enter("TitleScene");
+    EXPECT_EQ(UserData::GetPlayCount(), 1);
+    EXPECT_FALSE(UserData::GetFlag("IsHint"));
+    EXPECT_FALSE(UserData::GetFlag("GameOverContinue"));
+    Enter("TitleScene");
+    EXPECT_EQ(UserData::GetPlayCount(), 2);
+}
+
+TEST(SettingsAndLinks, WrongTypesKeepDefaultsAndOnlyHttpsOpens) {
+    nlohmann::json base = {{"links", {{"twitter", "https://example.org/a"}, {"platform", "Android"}}},
+                           {"ads", {{"videoSeconds", 5}}}};
+    nlohmann::json user = {{"ads", {{"videoSeconds", "ten"}}}, {"links", {{"twitter", "javascript:alert(1)"}}}};
+    Settings::LoadFromJson(base, user, "user.json");
+    EXPECT_EQ(Settings::Int("ads.videoSeconds", 3), 3);  // wrong type in the user file: the default
+    EXPECT_EQ(Settings::String("links.platform", ""), "Android");
+    EXPECT_FALSE(URL::Open(URL::GetTwitterURL()));
+    struct Case {
+        const char* link;
+        bool ok;
+    } cases[] = {{"https://play.google.com/store/apps/details?id=x", true}, {"http://example.org", false},
+                 {"file:///etc/passwd", false}, {"https://", false}, {"https://a b", false}, {"", false}};
+    for (auto& c : cases) EXPECT_EQ(URL::IsAllowed(c.link), c.ok) << c.link;
+
+    Settings::LoadFromJson(base, {{"links", {{"platform", "iOS"}}}}, "user.json");
+    EXPECT_EQ(URL::platformMode(), PlatformMode::iOS);
+
+    // A settings file that cannot be read: the defaults.
+    Settings::Load("/nonexistent-folder", "/nonexistent-folder/user.json");
+    EXPECT_EQ(Settings::Int("ads.videoSeconds", 4), 4);
+}
+
+TEST(SettingsAndLinks, StoreLinksFollowThePlatform) {
+    Settings::Load(ESCAPE_CONTENT_DIR, "");
+    EXPECT_EQ(URL::platformMode(), PlatformMode::Android);
+    EXPECT_NE(URL::GetStoreURL().find("play.google.com"), std::string::npos);
+    EXPECT_NE(URL::OtherAppURL().find("play.google.com"), std::string::npos);
+    EXPECT_NE(URL::SiblingAppURL(15).find("play.google.com"), std::string::npos);
+    EXPECT_TRUE(URL::IsAllowed(URL::PrivacyPolicyURL()));
+    EXPECT_NE(URL::GetTwitterURL().find("lang=ja"), std::string::npos);
+}
+
+}  // namespace
