@@ -111,4 +111,4 @@ BENCHMARK(BM_Open);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+
