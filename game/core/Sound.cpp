@@ -47,6 +47,31 @@ const Clip& LoadClip(const std::string& file) {
     }
     return Clips()[file] = c;
 }
+// Stops the player of one entry (a player that already removed itself is skipped) and forgets it.
+void FadeOutEntry(std::map<std::string, eng::ObjRef>& players, const std::string& key, float fadeTime) {
+    auto it = players.find(key);
+    if (it == players.end()) return;
+    if (eng::Object* o = it->second.Peek())
+        if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(fadeTime);
+    players.erase(it);
+}
+
+void FadeOutAll(std::map<std::string, eng::ObjRef>& players, float fadeTime) {
+    while (!players.empty()) FadeOutEntry(players, players.begin()->first, fadeTime);
+}
+
+// A new player object under "Sound", entered in its dictionary, playing its clip.
+SoundPlayer* StartPlayer(std::map<std::string, eng::ObjRef>& players, const std::string& key,
+                         const std::string& objectName, const std::string& clipPath, float volume, bool loop) {
+    eng::World* w = eng::CurrentWorld();
+    eng::Object* p = Sound::parent.Peek();
+    if (!w || !p) return nullptr;
+    eng::Object* o = w->CreateObject(objectName, p);
+    auto* player = o->AddComponent<SoundPlayer>();
+    players[key] = eng::ObjRef(o);
+    player->Play(clipPath, volume, loop);
+    return player;
+}
 }  // namespace
 
 bool Sound::OpenDevice() {
@@ -91,82 +116,34 @@ void Sound::Initialize() {
     isInitialized = true;
 }
 
-eng::Object* Sound::CreatePlayer(const std::string& objectName) {
-    eng::World* w = eng::CurrentWorld();
-    eng::Object* p = parent.Peek();
-    if (!w || !p) return nullptr;
-    return w->CreateObject(objectName, p);
-}
-
 void Sound::PlayBGM(const std::string& fileName, float volume) {
     if (BGM.count(fileName)) return;
     StopBGM(0.2f);
-    eng::Object* o = CreatePlayer("BGM_" + fileName);
-    if (!o) return;
-    auto* player = o->AddComponent<SoundPlayer>();
-    BGM[fileName] = eng::ObjRef(o);
-    player->Play("Sounds/BGM/" + fileName, volume, true);
-    g_started.push_back(fileName);
+    if (StartPlayer(BGM, fileName, "BGM_" + fileName, "Sounds/BGM/" + fileName, volume, true))
+        g_started.push_back(fileName);
 }
 
-void Sound::StopBGM(float fadeTime) {
-    for (auto& [name, ref] : BGM)
-        if (eng::Object* o = ref.Peek())
-            if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(fadeTime);
-    BGM.clear();
-}
+void Sound::StopBGM(float fadeTime) { FadeOutAll(BGM, fadeTime); }
 
 void Sound::PlaySE(const std::string& fileName, float volume) {
     StopSE(fileName);
     StopAllVoice();
-    eng::Object* o = CreatePlayer("SE_" + fileName);
-    if (!o) return;
-    auto* player = o->AddComponent<SoundPlayer>();
-    SE[fileName] = eng::ObjRef(o);
-    player->Play("Sounds/SE/" + fileName, volume, false);
-    g_started.push_back(fileName);
+    if (StartPlayer(SE, fileName, "SE_" + fileName, "Sounds/SE/" + fileName, volume, false))
+        g_started.push_back(fileName);
 }
 
-void Sound::StopSE(const std::string& fileName) {
-    auto it = SE.find(fileName);
-    if (it == SE.end()) return;
-    if (eng::Object* o = it->second.Peek())
-        if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0.5f);
-    SE.erase(it);
-}
-
-void Sound::StopAllSE() {
-    for (auto& [name, ref] : SE)
-        if (eng::Object* o = ref.Peek())
-            if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0.5f);
-    SE.clear();
-}
+void Sound::StopSE(const std::string& fileName) { FadeOutEntry(SE, fileName, 0.5f); }
+void Sound::StopAllSE() { FadeOutAll(SE, 0.5f); }
 
 void Sound::PlayVoice(const std::string& characterName, const std::string& fileName, float volume) {
     StopAllVoice();
-    eng::Object* o = CreatePlayer("Voice_" + fileName);
-    if (!o) return;
-    auto* player = o->AddComponent<SoundPlayer>();
-    Voice[characterName] = eng::ObjRef(o);
-    player->Play("Sounds/Voise/" + fileName, volume, false);
+    if (!StartPlayer(Voice, characterName, "Voice_" + fileName, "Sounds/Voise/" + fileName, volume, false)) return;
     isLipAnimation = true;
     g_started.push_back(fileName);
 }
 
-void Sound::StopVoice(const std::string& characterName) {
-    auto it = Voice.find(characterName);
-    if (it == Voice.end()) return;
-    if (eng::Object* o = it->second.Peek())
-        if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0);
-    Voice.erase(it);
-}
-
-void Sound::StopAllVoice() {
-    for (auto& [name, ref] : Voice)
-        if (eng::Object* o = ref.Peek())
-            if (auto* p = o->GetComponent<SoundPlayer>()) p->FadeOut(0);
-    Voice.clear();
-}
+void Sound::StopVoice(const std::string& characterName) { FadeOutEntry(Voice, characterName, 0); }
+void Sound::StopAllVoice() { FadeOutAll(Voice, 0); }
 
 void Sound::StopAllSound() {
     StopBGM(0.5f);

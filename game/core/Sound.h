@@ -63,7 +63,6 @@ public:
     static void ResetForTests();
 
 private:
-    static eng::Object* CreatePlayer(const std::string& objectName);
     static void ApplyListenerVolume();
     static bool _isEnable;
 };
