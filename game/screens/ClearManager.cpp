@@ -63,7 +63,6 @@ void ClearManager::OnClickBanner() {
 
 void ClearManager::OnClickButtonTwitter() { URL::Open(URL::GetTwitterURL()); }
 
-void EndAnimationController::Awake() { Invoke([this] { SetSoundFinish(); }, kJingleAt); }
 void EndAnimationController::SetSoundFinish() { Sound::PlaySE("Owari", 1); }
 
 ReviewController::ReviewController() {

@@ -1,5 +1,6 @@
 #pragma once
 // The clear screen after the ending pages, and the review prompt of the title.
+#include "engine/core/Components.h"
 #include "game/core/AtlasSprite.h"
 #include "game/core/LayoutController.h"
 #include "game/core/ObjectController.h"
@@ -18,11 +19,13 @@ private:
     bool leaving_ = false;
 };
 
-// Plays the closing jingle at its moment of the ending animation.
-class EndAnimationController : public eng::Component {
+// Plays the closing jingle when the ending animation (clip "ClearCelebration") raises SetSoundFinish.
+class EndAnimationController : public eng::Component, public eng::HandlerSource {
 public:
-    static constexpr float kJingleAt = 0.8f;
-    void Awake() override;
+    std::function<void()> FindHandler(const std::string& name, int) override {
+        if (name == "SetSoundFinish") return [this] { SetSoundFinish(); };
+        return nullptr;
+    }
     void SetSoundFinish();
 };
 

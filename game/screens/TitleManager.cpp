@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
@@ -119,36 +118,11 @@ void TitleManager::OpenPopupReview() { GetWorld().Instantiate("Prefabs/Popup/Pop
 
 void LogoAnimationController::Awake() {
     if (eng::Object* o = GetWorld().FindObject("TitleManager")) titleManager = o->GetComponent<TitleManager>();
-    StartRoutine(Play());
 }
 
-eng::Routine LogoAnimationController::Play() {
-    // The title sign drops in with a small bounce, the cat blinks, then the logo is done.
-    eng::Object* self = GetObject();
-    const float startY = self->position.y + 260, endY = self->position.y;
-    const float length = 0.9f;
-    float t = 0;
-    self->position.y = startY;
-    while (t < length) {
-        co_await eng::NextFrame{};
-        t += GetWorld().DeltaTime();
-        float u = std::min(t / length, 1.0f);
-        // OutBack: a soft overshoot.
-        const float s = 1.70158f;
-        float v = u - 1;
-        float e = v * v * ((s + 1) * v + s) + 1;
-        self->position.y = startY + (endY - startY) * e;
-    }
-    self->position.y = endY;
-    eng::Object* blink = self->FindDeep("TitleCatBlink");
-    for (int i = 0; i < 2; ++i) {
-        co_await eng::Seconds{0.5f};
-        if (blink) blink->SetActive(true);
-        co_await eng::Seconds{0.15f};
-        if (blink) blink->SetActive(false);
-    }
-    co_await eng::Seconds{kLength - length - 1.3f};
-    EndAnimation();
+std::function<void()> LogoAnimationController::FindHandler(const std::string& name, int) {
+    if (name == "EndAnimation") return [this] { EndAnimation(); };
+    return nullptr;
 }
 
 void LogoAnimationController::EndAnimation() {

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen: start or continue, erase a saved game on request, sound switch, outside links;
 // each visit counts one more play, and the logo animation ends in an advertisement or the review prompt.
+#include "engine/core/Components.h"
 #include "game/core/LayoutController.h"
 #include "game/core/ObjectController.h"
 
@@ -22,11 +23,12 @@ public:
     eng::ObjRef soundON, soundOFF, popup;
 };
 
-// The logo animation: a short drop-in of the title, after which EndAnimation decides what follows.
-class LogoAnimationController : public eng::Component {
+// The logo animation (clip "TitleLogo": the sign drops in, the cat blinks) raises EndAnimation at its
+// end, which decides what follows.
+class LogoAnimationController : public eng::Component, public eng::HandlerSource {
 public:
-    static constexpr float kLength = 2.4f;  // seconds until EndAnimation
     void Awake() override;
+    std::function<void()> FindHandler(const std::string& name, int) override;
     void EndAnimation();
     void ShowCompanyAd();
     void ShowReviewPopup();
@@ -34,7 +36,6 @@ public:
     TitleManager* titleManager = nullptr;
 
 private:
-    eng::Routine Play();
     bool ended_ = false;
 };
 

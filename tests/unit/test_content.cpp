@@ -24,7 +24,12 @@ TEST(Content, TheCheckerFindsBrokenViews) {
         << R"({"name": "Room1", "controller": "Room1Controller", "children": [
               {"name": "Coat", "atlas": "Images/Common_Texture", "sprite": "Nope"},
               {"name": "Knob", "button": "NoSuchHandler"},
-              {"name": "Odd", "components": [{"type": "NoSuchComponent"}]}]})";
+              {"name": "Odd", "components": [{"type": "NoSuchComponent"}]},
+              {"name": "Cat", "components": [{"type": "Animator", "default": "NoSuchClip", "clips": {"Go": "Hop"}}]}]})";
+    fs::create_directories(dir / "Animations");
+    std::ofstream(dir / "Animations/Hop.json")
+        << R"({"tracks": [{"path": "Tail", "property": "rotation", "keys": [{"time": 0, "value": 5}]}],
+              "events": [{"time": 0.5, "hook": "Landed"}]})";
     std::ofstream(dir / "Scenes/Broken.json") << "{ not json";
     auto problems = CheckContent(dir.string(), {"no_such_clip"});
     auto has = [&](const std::string& part) {
@@ -38,5 +43,8 @@ TEST(Content, TheCheckerFindsBrokenViews) {
     EXPECT_TRUE(has("looks up Vase"));  // and Shoes, DoorRight
     EXPECT_TRUE(has("Scenes/Broken: does not load"));
     EXPECT_TRUE(has("clip no_such_clip"));
+    EXPECT_TRUE(has("animation NoSuchClip does not load"));
+    EXPECT_TRUE(has("animation Hop animates missing Tail"));
+    EXPECT_TRUE(has("animation Hop calls missing hook Landed"));
     fs::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
@@ -14,6 +15,42 @@ void CollectNames(const eng::Object* o, std::set<std::string>& names) {
     for (auto& c : o->Children()) {
         names.insert(c->Name());
         CollectNames(c.get(), names);
+    }
+}
+
+// Every clip an animator names loads, its tracks find their objects and its hooks their handlers.
+void CheckAnimators(eng::Resources& res, eng::Object* o, const nlohmann::json& j, const std::string& view,
+                    std::vector<std::string>& problems) {
+    if (j.contains("components"))
+        for (auto& c : j["components"]) {
+            if (c.value("type", std::string()) != "Animator") continue;
+            std::vector<std::string> clips;
+            if (c.contains("default")) clips.push_back(c["default"].get<std::string>());
+            if (c.contains("clips"))
+                for (auto& [trigger, clip] : c["clips"].items()) clips.push_back(clip.get<std::string>());
+            for (auto& name : clips) {
+                auto clip = eng::LoadAnimClip(res, name);
+                if (!clip) {
+                    problems.push_back(view + ": animation " + name + " does not load");
+                    continue;
+                }
+                for (auto& t : clip->tracks)
+                    if (!t.path.empty() && !o->Find(t.path))
+                        problems.push_back(view + ": animation " + name + " animates missing " + t.path);
+                for (auto& e : clip->events) {
+                    std::function<void()> fn;
+                    for (eng::Object* p = o; p && !fn; p = p->Parent())
+                        for (auto& comp : p->Components())
+                            if (auto* src = dynamic_cast<eng::HandlerSource*>(comp.get()))
+                                if ((fn = src->FindHandler(e.hook, 0))) break;
+                    if (!fn) problems.push_back(view + ": animation " + name + " calls missing hook " + e.hook);
+                }
+            }
+        }
+    if (j.contains("children")) {
+        const auto& kids = o->Children();
+        for (size_t i = 0; i < kids.size() && i < j["children"].size(); ++i)
+            CheckAnimators(res, kids[i].get(), j["children"][i], view, problems);
     }
 }
 
@@ -55,6 +92,7 @@ std::vector<std::string> CheckContent(const std::string& contentDir, const std::
             }
             auto built = res.Build(*view, rel, owner.get());
             if (!built) continue;
+            CheckAnimators(res, built.get(), *view, rel, problems);
             std::set<std::string> names;
             names.insert(built->Name());
             CollectNames(built.get(), names);
