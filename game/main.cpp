@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    // A save file that could not be read was kept aside: say so where the player looks.
+    if (!notice.empty() && !options.headless)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
     app.endOfFrame.push_back([&store] { store->Commit(); });
     app.beforeQuit = [&store] { store->Commit(); };
     if (char* pref = SDL_GetPrefPath("escape-studio", "escape")) {
