@@ -99,7 +99,8 @@ bool App::Init(const char* argv0, std::string* error) {
 }
 
 void App::Frame(float dt) {
-    world_->Step(dt);
+    // A paused application is suspended, as on a phone: no frame runs until it comes back.
+    if (!paused_) world_->Step(dt);
     for (auto& fn : endOfFrame) fn();
 }
 
