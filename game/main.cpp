@@ -1,6 +1,7 @@
 // escape: a cat is shut in a house of eight rooms. Runs in a window or headless for play scripts.
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "engine/app/App.h"
@@ -57,11 +58,8 @@ int main(int argc, char** argv) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
     app.endOfFrame.push_back([&store] { store->Commit(); });
     app.beforeQuit = [&store] { store->Commit(); };
-    if (char* pref = SDL_GetPrefPath("escape-studio", "escape")) {
-        Analytics::SetSinkFile(std::string(pref) + "analytics.jsonl");
-        SDL_free(pref);
-    }
-
+    // Analytics events go beside the save file, so a run on its own save file keeps its own log.
+    Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
     Settings::Load(app.GetResources().ContentDir(), options.settings);
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;

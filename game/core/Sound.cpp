@@ -34,12 +34,12 @@ const Clip& LoadClip(const std::string& file) {
     auto it = Clips().find(file);
     if (it != Clips().end()) return it->second;
     Clip c;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-        int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        if (bytesPerFrame > 0 && spec.freq > 0) c.seconds = static_cast<float>(len / bytesPerFrame) / spec.freq;
+    if (SDL_LoadWAV(file.c_str(), &format, &buf, &len)) {
+        int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+        if (bytesPerFrame > 0 && format.freq > 0) c.seconds = static_cast<float>(len / bytesPerFrame) / format.freq;
         SDL_FreeWAV(buf);
         if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
     } else {
