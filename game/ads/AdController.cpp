@@ -84,39 +84,20 @@ void AdController::Refresh() {
     go["AdVideo"].SetActive(g_state.video);
 }
 
-void AdController::ShowBottomBanner() {
-    g_state.bottom = false;  // hide, then show: a fresh banner
-    g_state.bottom = true;
+void AdController::SetShown(bool State::*banner, bool shown) {
+    g_state.*banner = shown;
     Refresh();
 }
-void AdController::HideBottomBanner() {
-    g_state.bottom = false;
-    Refresh();
-}
-void AdController::ShowTopBanner() {
-    g_state.top = true;
-    Refresh();
-}
-void AdController::HideTopBanner() {
-    g_state.top = false;
-    Refresh();
-}
-void AdController::ShowRectangleBanner() {
-    g_state.rectangle = true;
-    Refresh();
-}
-void AdController::HideRectangleBanner() {
-    g_state.rectangle = false;
-    Refresh();
-}
-void AdController::ShowCompanyBanner() {
-    g_state.company = true;
-    Refresh();
-}
-void AdController::HideCompanyBanner() {
-    g_state.company = false;
-    Refresh();
-}
+
+// Showing a banner view hides it first and shows it again: the local strip simply shows.
+void AdController::ShowBottomBanner() { SetShown(&State::bottom, true); }
+void AdController::HideBottomBanner() { SetShown(&State::bottom, false); }
+void AdController::ShowTopBanner() { SetShown(&State::top, true); }
+void AdController::HideTopBanner() { SetShown(&State::top, false); }
+void AdController::ShowRectangleBanner() { SetShown(&State::rectangle, true); }
+void AdController::HideRectangleBanner() { SetShown(&State::rectangle, false); }
+void AdController::ShowCompanyBanner() { SetShown(&State::company, true); }
+void AdController::HideCompanyBanner() { SetShown(&State::company, false); }
 
 void AdController::ShowCompanyAd() { CompanyAdSpotDidReady(Settings::Int("ads.companyFullScreenSpotId", 0)); }
 

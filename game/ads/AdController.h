@@ -56,6 +56,7 @@ public:
 
 private:
     static void Refresh();
+    static void SetShown(bool State::*banner, bool shown);
     void CloseInterstitial();
     void CloseCompanySpot();
     void CloseVideo();

@@ -6,24 +6,23 @@
 #include "game/core/Initializer.h"
 #include "game/core/TapTextTable.h"
 
+namespace {
+TapTextSettingBase RowOf(const TapTextRow& r, const char* text) {
+    TapTextSettingBase b;
+    b.roomNumber = r.room;
+    b.text = text;
+    b.se = r.se;
+    b.continuation = r.continuation;
+    return b;
+}
+}  // namespace
+
 TapTextSetting::TapTextSetting() {
     for (const TapTextRow& r : TapTextRows()) {
-        TapTextSettingBase b;
-        b.roomNumber = r.room;
-        b.text = r.japanese;
-        b.se = r.se;
-        b.continuation = r.continuation;
-        tapTextSetting[r.key] = b;
+        tapTextSetting[r.key] = RowOf(r, r.japanese);
         english[r.key] = r.english;
     }
-    for (const TapTextRow& r : OverseasTapTextRows()) {
-        TapTextSettingBase b;
-        b.roomNumber = r.room;
-        b.text = r.english;
-        b.se = r.se;
-        b.continuation = r.continuation;
-        tapTextSetting_Overseas[r.key] = b;
-    }
+    for (const TapTextRow& r : OverseasTapTextRows()) tapTextSetting_Overseas[r.key] = RowOf(r, r.english);
 }
 
 TapTextSettingBase TapTextSetting::GetTapTextData(const std::string& textID, bool* found) const {
