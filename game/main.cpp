@@ -47,6 +47,19 @@ int main(int argc, char** argv) {
     }
     UserData::SetStore(store.get());
 
+    // Settings come first: they may give the window its size.
+    std::string contentDir = eng::FindContentDir(options.content, argv[0]);
+    Settings::Load(contentDir, options.settings);
+    options.content = contentDir;
+    if (!options.headless && options.width == 0) {
+        options.width = Settings::Int("window.width", 540);
+        options.height = Settings::Int("window.height", 960);
+        if (options.width < 64 || options.height < 64 || options.width > 8192 || options.height > 8192) {
+            std::cerr << "escape: the settings' window size is out of range: using 540x960\n";
+            options.width = 540;
+            options.height = 960;
+        }
+    }
     eng::App app(options);
     if (!app.Init(argv[0], &error)) {
         std::cerr << "escape: " << error << "\n";
@@ -60,7 +73,6 @@ int main(int argc, char** argv) {
     app.beforeQuit = [&store] { store->Commit(); };
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
     Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
-    Settings::Load(app.GetResources().ContentDir(), options.settings);
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };

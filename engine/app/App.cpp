@@ -92,6 +92,7 @@ bool App::Init(const char* argv0, std::string* error) {
     gc.headless = options_.headless;
     gc.width = options_.width ? options_.width : (options_.headless ? 1080 : 540);
     gc.height = options_.height ? options_.height : (options_.headless ? 1920 : 960);
+    gc.title = "Nyanko Escape";
     graphics_ = Graphics::Create(gc, error);
     if (!graphics_) return false;
     UpdateOutput();
