@@ -479,11 +479,17 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
         float sx, sy;
         WorldScale(o, &sx, &sy);
         float angle = -WorldRotation(o);
+        // A button held down looks pressed: its picture and the pictures inside it darken a little.
+        bool pressed = false;
+        for (const Object* p = o; p && !pressed; p = p->parent_)
+            if (auto* b = p->GetComponent<Button>()) pressed = b->Pressed();
         for (auto& c : o->components_) {
             if (auto* s = dynamic_cast<Sprite*>(c.get())) {
                 if (!s->asset || s->color.a <= 0) continue;
                 float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
-                g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, s->color);
+                Color tint = s->color;
+                if (pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
+                g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint);
             } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;
