@@ -185,7 +185,12 @@ int App::RunWindow() {
         if (dt > 0.1f) dt = 0.1f;  // after a stall, do not jump whole seconds
         Frame(dt);
         RenderNow();
-        if (paused_) SDL_Delay(50);
+        // Without vsync (software renderer) keep to about 60 frames a second instead of spinning.
+        double spent = (SDL_GetPerformanceCounter() - now) / freq;
+        if (paused_)
+            SDL_Delay(50);
+        else if (spent < 1.0 / 60.0)
+            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
     }
     if (beforeQuit) beforeQuit();
     return 0;
