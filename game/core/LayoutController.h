@@ -19,6 +19,8 @@ public:
     static void ChangeScene(const std::string& sceneName);
 
     eng::Object* Find(const std::string& target) const;
+    // The placement record (position, rotation, scale, parent) is the object itself here.
+    eng::Object* FindTransform(const std::string& target) const { return Find(target); }
     void Show(const std::string& target) const;
     void Hide(const std::string& target) const;
 
