@@ -160,7 +160,8 @@ public:
         SDL_RenderSetClipRect(renderer_, &r);
     }
 
-    void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint) override {
+    void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
+                   bool flipY) override {
         if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0)) return;
         if (broken_.count(svgFile)) return;
         // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
@@ -181,7 +182,8 @@ public:
             }
             t = &images_.Insert(key, made, size_t(made.w) * made.h * 4);
         }
-        Copy(*t, {dst.x, dst.y, dst.w, dst.h}, angleDeg, nullptr, tint);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        Copy(*t, {dst.x, dst.y, dst.w, dst.h}, angleDeg, nullptr, tint, static_cast<SDL_RendererFlip>(flip));
     }
 
     void FillRect(const RectF& dst, Color color) override {
@@ -289,11 +291,12 @@ private:
         return t;
     }
 
-    void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint) {
+    void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
+              SDL_RendererFlip flip = SDL_FLIP_NONE) {
         SDL_SetTextureColorMod(t.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         const Uint8 alpha = ToByte(tint.a);
         SDL_SetTextureAlphaMod(t.texture, alpha);
-        const bool upright = !std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0;
+        const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
         // Same pixels either way, but the software renderer copies an opaque full-screen picture much
         // faster. A rotated one stays blended: its turned edges are partly transparent.
         const bool copy = t.opaque && alpha == 255 && upright;
@@ -301,7 +304,7 @@ private:
         if (upright) {
             SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
         } else {
-            SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, angleDeg, centre, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, std::isfinite(angleDeg) ? angleDeg : 0, centre, flip);
         }
     }
 

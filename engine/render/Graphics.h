@@ -47,7 +47,9 @@ public:
     // An SVG file rasterised for the size it is drawn at (cached by file and size bucket), stretched to
     // dst, rotated by angleDeg clockwise about the centre of dst, tinted by tint (alpha multiplies).
     // A file that cannot be loaded draws nothing and is logged once, naming the file.
-    virtual void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint) = 0;
+    // flipX / flipY mirror the picture (an object turned round by a negative scale).
+    virtual void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint,
+                           bool flipX = false, bool flipY = false) = 0;
 
     virtual void FillRect(const RectF& dst, Color color) = 0;
 

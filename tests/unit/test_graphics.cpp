@@ -624,3 +624,20 @@ TEST(GraphicsHeadless, ReportsAScreenshotThatCannotBeWritten) {
     EXPECT_FALSE(g->SavePng(file));
     EXPECT_EQ(log.Count(file), 1);
 }
+
+TEST(GraphicsHeadless, MirrorsPicturesTurnedRound) {
+    auto g = Headless(200, 200);
+    ASSERT_TRUE(g);
+    struct Case {
+        bool x, y;
+        Rgba topLeft, bottomRight;
+    } cases[] = {{true, false, kGreen, kBlue}, {false, true, kBlue, kGreen}, {true, true, kWhite, kRed}};
+    for (auto& c : cases) {
+        g->BeginFrame(kBlack);
+        g->DrawImage(Data("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
+        g->EndFrame();
+        Pixels px = Capture(*g);
+        EXPECT_TRUE(Near(px.At(75, 75), c.topLeft, 2)) << c.x << c.y << " " << px.At(75, 75);
+        EXPECT_TRUE(Near(px.At(125, 125), c.bottomRight, 2)) << c.x << c.y << " " << px.At(125, 125);
+    }
+}
