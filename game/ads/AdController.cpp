@@ -116,10 +116,18 @@ void AdController::ShowInterstitial() {
     }
     g_state.interstitial = true;
     Refresh();
+    if (instance_ && instance_->onInterstitialOpened) instance_->onInterstitialOpened();
 }
+
+bool AdController::IsRewardedVideoAvailable() { return Settings::Bool("ads.videoAvailable", true); }
 
 void AdController::ShowMovieAd() {
     if (!instance_) return;
+    if (!IsRewardedVideoAvailable()) {
+        // Asked without checking, as the hint screen does: the show fails and nothing pays out.
+        SDL_Log("rewarded video show failed: no video is loaded");
+        return;
+    }
     g_state.video = true;
     instance_->videoFinished_ = false;
     if (instance_->GO) (*instance_->GO)["AdVideoClose"].SetActive(false);
@@ -143,6 +151,7 @@ void AdController::CloseInterstitial() {
     g_state.interstitial = false;
     Refresh();
     if (onInterstitialClosed) onInterstitialClosed();
+    SDL_Log("loading the next interstitial");
 }
 
 void AdController::CloseCompanySpot() {

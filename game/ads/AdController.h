@@ -29,6 +29,7 @@ public:
     static void ShowCompanyAd();
     static void CompanyAdSpotDidReady(int spotId);
     static void ShowMovieAd();
+    static bool IsRewardedVideoAvailable();
     static void ShowInterstitial();
 
     // The application went to the background (true) or came back (false).
@@ -52,6 +53,7 @@ public:
     // Called by the rewarded-video card once it has run to its end and is closed.
     std::function<void()> onVideoRewarded;
     std::function<void()> onVideoClosed;
+    std::function<void()> onInterstitialOpened;
     std::function<void()> onInterstitialClosed;
 
 private:

@@ -17,5 +17,7 @@ void VideoScript::OnEnable() {
         UserData::SetFlag("pause", false);
         SDL_Log("rewarded video paid out");
     };
-    ads->onInterstitialClosed = [] { SDL_Log("interstitial closed"); };
+    ads->onVideoClosed = [] { Sound::PlayBGM("game", 1); };
+    ads->onInterstitialOpened = [] { Sound::StopAllSound(); };
+    ads->onInterstitialClosed = [] { Sound::PlayBGM("game", 1); };
 }

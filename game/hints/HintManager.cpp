@@ -1,0 +1,220 @@
+#include "game/hints/HintManager.h"
+
+#include <utility>
+
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/ads/AdController.h"
+#include "game/core/Analytics.h"
+#include "game/core/Initializer.h"
+#include "game/core/Sound.h"
+#include "game/core/UserData.h"
+
+REGISTER_CONTROLLER(HintManager);
+REGISTER_CONTROLLER(ShowMovieController);
+REGISTER_CONTROLLER(NoMovieController);
+REQUIRE_NAMES(HintManager, {"Canvas", "HintMenu", "HintFirst", "HintSecond", "Answer", "TextFirst", "TextSecond",
+                            "TextAnswer", "ButtonHintFirst", "ButtonHintSecond", "KeyHint", "ButtonAnswer", "KeyAnswer",
+                            "Image", "ButtonBack", "ButtonTutorial", "HintSetting", "Popup"});
+REQUIRE_NAMES(ShowMovieController, {"Text", "ButtonShow", "ButtonClose"});
+REQUIRE_NAMES(NoMovieController, {"Text", "ButtonClose"});
+
+NamedObjectsPtr ShowMovieController::popupGO = std::make_shared<NamedObjects>();
+NamedObjectsPtr NoMovieController::popupGO = std::make_shared<NamedObjects>();
+
+namespace {
+// The chain of progress flags: the stage is the position of the first one not yet set.
+const char* const kStageFlags[] = {"UseItemButtonAsh",   "ShelfButtonQuestClear", "WindowBottomQuestClear",
+                                   "OnClickTrap",        "DoorQuestClear",        "GetItemSword",
+                                   "ShelfDoorQuestClear", "GetItemGrilledFish",   "GetItemHairRestorer",
+                                   "WoodBoxQuestClear",  "SynthesisItemBrush",    "UseItemBall",
+                                   "UseItemPropeller",   "ToolBoxQuestClear",     "UseItemKey",
+                                   "GetItemDish"};
+
+void SetText(const eng::ObjRef& o, const std::string& text) {
+    if (auto* t = o.Component<eng::Text>()) t->text = text;
+}
+}  // namespace
+
+HintManager::HintManager() {
+    wantsUpdate_ = true;
+    RegisterHandler("ShowHintMenu", [this] { ShowHintMenu(); });
+    RegisterHandler("ShowHintFirst", [this] { ShowHintFirst(); });
+    RegisterHandler("ShowHintSecond", [this] { ShowHintSecond(); });
+    RegisterHandler("ShowAnswer", [this] { ShowAnswer(); });
+    RegisterHandler("OnClickButtonBack", [this] { OnClickButtonBack(); });
+    RegisterHandler("OpenPopupTutorial", [this] { OpenPopupTutorial(); });
+}
+
+int HintManager::showHintNumber() {
+    // Stage 1 waits for the first flag; stage n (2..16) has flag n-1 set and waits for flag n.
+    if (!UserData::GetFlag(kStageFlags[0])) return 1;
+    for (int n = 2; n <= 16; ++n)
+        if (UserData::GetFlag(kStageFlags[n - 2]) && !UserData::GetFlag(kStageFlags[n - 1])) return n;
+    return 17;
+}
+
+void HintManager::OnActiveLayout() {
+    eng::World& w = GetWorld();
+    ObjectController::GetAllGameObject(w.FindObject("Canvas"));
+    GO = ObjectController::ObjectGO();
+    ObjectController::HideDictionary();
+    popup = w.FindObject("Popup");
+    UserData::SetFlag("IsHint", true);
+    atlasSprite = std::make_unique<AtlasSprite>("Images/GameUI_Texture");
+    UserData::AddInt("showHintCount", 1);
+    if (eng::Object* s = w.FindObject("HintSetting")) hintSetting = s->GetComponent<HintSetting>();
+    SetHintMenu();
+    AdController::HideCompanyBanner();
+}
+
+void HintManager::Update(float) {
+    // A reward is taken once the screen is set up (Update runs from the frame the scene appears).
+    if (GO && AdController::watchMovie) MovieFinishAction();
+}
+
+void HintManager::SetFace(const std::string& object, const std::string& sprite) {
+    if (auto* s = (*GO)[object].Component<eng::Sprite>(); s && atlasSprite) s->SetSprite(atlasSprite->GetSprite(sprite));
+}
+
+void HintManager::SetHintMenu() {
+    int n = showHintNumber();
+    if (hintSetting) hintData = hintSetting->GetHintData(n);
+    bool second = UserData::GetFlag(UserData::Key("HintSecondOpen_", n));
+    SetFace("ButtonHintSecond", second ? "HintMenuBaseAfter" : "HintMenuBaseBefore");
+    SetFace("KeyHint", second ? "HintMenuKeyAfter" : "HintMenuKeyBefore");
+    bool answer = UserData::GetFlag(UserData::Key("AnswerOpen_", n));
+    SetFace("ButtonAnswer", answer ? "HintMenuBaseAfter" : "HintMenuBaseBefore");
+    SetFace("KeyAnswer", answer ? "HintMenuKeyAfter" : "HintMenuKeyBefore");
+    AdController::ShowRectangleBanner();
+    AdController::HideBottomBanner();
+    AdController::HideTopBanner();
+}
+
+void HintManager::ShowPanel(const std::string& name) {
+    for (const char* panel : {"HintMenu", "HintFirst", "HintSecond", "Answer"}) (*GO)[panel].SetActive(name == panel);
+}
+
+void HintManager::ShowHintMenu() {
+    ShowPanel("HintMenu");
+    SetHintMenu();
+}
+
+void HintManager::ShowHintFirst() {
+    ShowPanel("HintFirst");
+    SetHintFirst();
+}
+
+void HintManager::ShowHintSecond() {
+    if (UserData::GetFlag(UserData::Key("HintSecondOpen_", showHintNumber()))) {
+        ShowPanel("HintSecond");
+        SetHintSecond();
+        return;
+    }
+    buttonName = "Hint";
+    OpenPopupShowMovie();
+}
+
+void HintManager::ShowAnswer() {
+    if (UserData::GetFlag(UserData::Key("AnswerOpen_", showHintNumber()))) {
+        ShowPanel("Answer");
+        SetAnswer();
+        return;
+    }
+    buttonName = "Answer";
+    OpenPopupShowMovie();
+}
+
+void HintManager::OnClickButtonBack() {
+    if (leaving_) return;
+    leaving_ = true;
+    Sound::PlaySE("pyoko", 1);
+    ChangeScene("GameScene");
+}
+
+void HintManager::OpenPopupTutorial() { GetWorld().Instantiate("Prefabs/Popup/Popup_Tutorial1", popup.Get()); }
+
+void HintManager::OpenPopupShowMovie() {
+    // One question at a time.
+    if (eng::Object* p = popup.Get())
+        for (auto& c : p->Children())
+            if (!c->IsDestroyed() && c->Name() == "Popup_ShowMovie") return;
+    GetWorld().Instantiate("Prefabs/Popup/Popup_ShowMovie", popup.Get());
+}
+
+namespace {
+void PageShown(const char* event, int n) {
+    AdController::HideRectangleBanner();
+    AdController::ShowBottomBanner();
+    Analytics::Send(event, event, n);
+}
+}  // namespace
+
+void HintManager::SetHintFirst() {
+    int n = showHintNumber();
+    if (hintSetting) hintData = hintSetting->GetHintData(n);
+    SetText((*GO)["TextFirst"], hintData.hintFirst);
+    PageShown("HintFirst", n);
+}
+
+void HintManager::SetHintSecond() {
+    int n = showHintNumber();
+    if (hintSetting) hintData = hintSetting->GetHintData(n);
+    SetText((*GO)["TextSecond"], hintData.hintSecond);
+    PageShown("HintSecond", n);
+}
+
+void HintManager::SetAnswer() {
+    int n = showHintNumber();
+    if (hintSetting) hintData = hintSetting->GetHintData(n);
+    SetText((*GO)["TextAnswer"], hintData.answer);
+    (*GO)["Image"].SetActive(n == 14);
+    PageShown("Answer", n);
+}
+
+void HintManager::MovieFinishAction() {
+    int n = showHintNumber();
+    if (buttonName == "Hint") {
+        UserData::SetFlag(UserData::Key("HintSecondOpen_", n), true);
+        SetHintSecond();
+    } else if (buttonName == "Answer") {
+        UserData::SetFlag(UserData::Key("AnswerOpen_", n), true);
+        SetAnswer();
+    }
+    SetHintMenu();
+    AdController::watchMovie = false;
+}
+
+// --- the video question and the no-video notice ---
+
+ShowMovieController::ShowMovieController() {
+    RegisterHandler("OnClickShow", [this] { OnClickShow(); });
+    RegisterHandler("Hide", [this] { Hide(); });
+}
+
+void ShowMovieController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
+}
+
+void ShowMovieController::OnClickShow() {
+    Hide();
+    Sound::StopAllSE();
+    Sound::StopBGM(0.5f);
+    AdController::ShowMovieAd();
+}
+
+void ShowMovieController::Hide() { GetWorld().Destroy(GetObject()); }
+
+NoMovieController::NoMovieController() { RegisterHandler("Hide", [this] { Hide(); }); }
+
+void NoMovieController::OnActiveLayout() {
+    ObjectController::GetAllGameObject(GetObject());
+    popupGO = ObjectController::ObjectGO();
+    SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
+                                             : "Please see again later");
+}
+
+void NoMovieController::Hide() { GetWorld().Destroy(GetObject()); }

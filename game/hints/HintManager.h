@@ -1,0 +1,65 @@
+#pragma once
+// The hint screen: the current stage from the saved progress, its first hint for free, its second hint
+// and answer each behind one rewarded video; unlocks are saved per stage.
+#include <memory>
+#include <string>
+
+#include "game/core/AtlasSprite.h"
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+#include "game/hints/HintSetting.h"
+
+class HintManager : public LayoutController {
+public:
+    HintManager();
+    void OnActiveLayout() override;
+    void Update(float dt) override;
+
+    // The stage the saved progress is at, 1 to 17; recomputed every time.
+    static int showHintNumber();
+
+    void ShowHintMenu();
+    void ShowHintFirst();
+    void ShowHintSecond();
+    void ShowAnswer();
+    void OnClickButtonBack();
+    void OpenPopupTutorial();
+    void SetHintMenu();
+    void SetHintFirst();
+    void SetHintSecond();
+    void SetAnswer();
+    void OpenPopupShowMovie();
+    void MovieFinishAction();
+
+    NamedObjectsPtr GO;
+    std::unique_ptr<AtlasSprite> atlasSprite;
+    HintSetting* hintSetting = nullptr;
+    HintSettingBase hintData;
+    std::string buttonName;
+    eng::ObjRef popup;
+
+private:
+    void ShowPanel(const std::string& name);
+    void SetFace(const std::string& object, const std::string& sprite);
+    bool leaving_ = false;
+};
+
+// The question before a hint video, and the notice that no video is available.
+class ShowMovieController : public LayoutController {
+public:
+    ShowMovieController();
+    void OnActiveLayout() override;
+    void OnClickShow();
+    void Hide();
+    void View() {}
+    static NamedObjectsPtr popupGO;
+};
+
+class NoMovieController : public LayoutController {
+public:
+    NoMovieController();
+    void OnActiveLayout() override;
+    void Hide();
+    void View() {}
+    static NamedObjectsPtr popupGO;
+};
