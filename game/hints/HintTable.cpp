@@ -22,11 +22,11 @@ const std::vector<HintRow>& HintRows() {
          "Press the left and right buttons of the hallway shelf in that order."},
         {3,
          "和室の下の戸棚の謎を解きましょう",
-         "戸棚と同じ色のものを、どこかで見かけませんでしたか？",
+         "戸棚の鍵と同じ色のものを、どこかで見かけませんでしたか？",
          "廊下の棚の茶釜に触れてタヌキを逃がすと、棚の中のお手玉が見られます。お手玉の花の模様の数に注目しましょう。"
          "答えは「青赤黄緑」です",
          "Solve the puzzle of the lower cupboard in the Japanese room.",
-         "Have you seen something with the same colours somewhere else?",
+         "Have you seen the colours of the cupboard lock anywhere else?",
          "Touch the tea kettle in the hallway shelf to chase the raccoon off, and you can see the bean bags inside "
          "the shelf. Look at the number of flower patterns on the bean bags. The answer is "
          "\"blue, red, yellow, green\"."},
@@ -41,11 +41,11 @@ const std::vector<HintRow>& HintRows() {
          "Japanese-room cupboard under it. Once the raccoon is caught, tap the wok."},
         {5,
          "居間の扉の謎を解きましょう",
-         "扉と同じ印を、どこかで見かけませんでしたか？",
+         "扉の鍵と同じ印を、どこかで見かけませんでしたか？",
          "タヌキを捕まえた後の台所の中華鍋の中に、同じ印が描かれています。円の線の数を見て、"
          "居間の扉を「２本、3本、3本、2本」にしましょう",
          "Solve the puzzle on the living-room door.",
-         "Have you seen the same marks somewhere else?",
+         "Have you seen the marks of the door lock anywhere else?",
          "After you catch the raccoon, the same marks are drawn inside the kitchen wok. Count the lines in each "
          "circle and set the living-room door to \"2 lines, 3 lines, 3 lines, 2 lines\"."},
         {6,

@@ -111,17 +111,24 @@ TEST(HintTable, FixedRowsAreWordForWord) {
     }
 }
 
-TEST(HintTable, LockCodesAreGivenInTheAnswerOnly) {
+TEST(HintTable, LockCodesAreGivenInTheirAnswerOnly) {
     for (const Code& c : Codes()) {
         const HintRow& r = Row(c.stage);
         const std::string ja = std::string("「") + c.ja + "」";
         const std::string en = std::string("\"") + c.en + "\"";
         EXPECT_NE(std::string(r.answerJa).find(ja), std::string::npos) << "stage " << c.stage;
         EXPECT_NE(std::string(r.answerEn).find(en), std::string::npos) << "stage " << c.stage;
-        for (const char* hint : {r.firstJa, r.secondJa})
-            EXPECT_EQ(std::string(hint).find(c.ja), std::string::npos) << "stage " << c.stage << ": " << hint;
-        for (const char* hint : {r.firstEn, r.secondEn})
-            EXPECT_EQ(std::string(hint).find(c.en), std::string::npos) << "stage " << c.stage << ": " << hint;
+        // A code never leaks into a free hint, its own stage's or another's.
+        for (const HintRow& other : HintRows()) {
+            for (const std::string& text : Japanese(other)) {
+                if (text == r.answerJa) continue;
+                EXPECT_EQ(text.find(c.ja), std::string::npos) << "stage " << other.stage << ": " << text;
+            }
+            for (const std::string& text : English(other)) {
+                if (text == r.answerEn) continue;
+                EXPECT_EQ(text.find(c.en), std::string::npos) << "stage " << other.stage << ": " << text;
+            }
+        }
     }
     EXPECT_NE(std::string(Row(17).answerJa).find("６２３４"), std::string::npos);
 }
