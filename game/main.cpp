@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
 #include "game/ads/AdController.h"
+#include "game/ads/Share.h"
 #include "game/core/Analytics.h"
 #include "game/core/Settings.h"
 #include "game/core/GameScriptHooks.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     app.beforeQuit = [&store] { store->Commit(); };
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
     Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
+    Share::SetFolder(std::filesystem::path(prefsFile).parent_path().string());
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };

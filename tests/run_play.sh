@@ -2,7 +2,9 @@
 # Runs one play script (and its restart parts NAME.2.play, NAME.3.play … on the same save file).
 # Scripts may start with "#! args: --lang en --scene GameScene" to pass options.
 set -u
-escape=$1 script=$2 out=$3
+escape=$(realpath "$1") script=$(realpath "$2") out=$(realpath -m "$3")
+# Paths inside scripts' options (such as --settings) are relative to the repository.
+cd "$(dirname "$0")/.." || exit 2
 base=${script%.play}; base=${base%.1}
 name=$(basename "$base")
 mkdir -p "$out/$name"

@@ -96,6 +96,10 @@ bool App::Init(const char* argv0, std::string* error) {
     graphics_ = Graphics::Create(gc, error);
     if (!graphics_) return false;
     UpdateOutput();
+    world_->captureScreen = [this](const std::string& file) {
+        RenderNow();
+        return graphics_->SavePng(file);
+    };
     return true;
 }
 

@@ -123,6 +123,8 @@ public:
     // Callbacks of the application (pause/resume) for the game's services.
     std::function<void(bool paused)> onApplicationPause;
     std::function<void(const std::string& scene)> onSceneLoaded;
+    // Writes what the screen shows now as PNG (set by the application; absent in bare worlds).
+    std::function<bool(const std::string& file)> captureScreen;
 
 private:
     struct RoutineEntry {

@@ -173,3 +173,21 @@ TEST(SettingsAndLinks, StoreLinksFollowThePlatform) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Screens, APendingRewardLetsTheGatePassAndContinueKeepsTheRoom) {
+    UserData::nowRoomNumber = 7;
+    AdController::watchMovie = true;  // left over from an earlier video
+    Enter("MovieAdBeforeScene");
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameOverScene");
+    EXPECT_FALSE(AdController::watchMovie);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), -1);  // nothing balanced it: below 0 is allowed
+    UserData::SetFlag("TutorialFinish", true);
+    Tap("ButtonContinue");
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameScene");
+    EXPECT_EQ(UserData::nowRoomNumber, 7);
+    EXPECT_FALSE(UserData::GetFlag("GameOverContinue"));
+}
+}  // namespace

@@ -1,0 +1,43 @@
+#include "game/ads/Share.h"
+
+#include <SDL.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/core/Initializer.h"
+#include "game/ads/URL.h"
+
+namespace {
+std::string g_folder = ".";
+std::string g_last;
+}  // namespace
+
+void Share::SetFolder(const std::string& folder) { g_folder = folder.empty() ? "." : folder; }
+const std::string& Share::LastText() { return g_last; }
+
+std::string Share::Send(const std::string& text, const std::string& link) {
+    g_last = link.empty() ? text : text + " " + link;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(g_last.c_str()) != 0)
+        SDL_Log("the clipboard could not take the shared text: %s", SDL_GetError());
+    std::string file = (std::filesystem::path(g_folder) / ("share-" + std::to_string(std::time(nullptr)) + ".png")).string();
+    eng::World* w = eng::CurrentWorld();
+    if (!w || !w->captureScreen || !w->captureScreen(file)) {
+        SDL_Log("shared text (no screen capture): %s", g_last.c_str());
+        return "";
+    }
+    SDL_Log("shared: %s (picture %s)", g_last.c_str(), file.c_str());
+    return file;
+}
+
+void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, URL::GetStoreURL()); }
+
+static const bool kShareRegistered = [] {
+    eng::Resources::RegisterComponent("Share", [](const nlohmann::json& c) {
+        return std::unique_ptr<eng::Component>(
+            new ShareComponent(c.value("text", std::string()), c.value("en", std::string())));
+    });
+    return true;
+}();

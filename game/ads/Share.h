@@ -1,0 +1,22 @@
+#pragma once
+// Sharing: the text and link go to the clipboard and the screen capture is saved as PNG beside the
+// save file, where the player can post them.
+#include <string>
+
+#include "engine/core/Object.h"
+
+class Share {
+public:
+    static void SetFolder(const std::string& folder);
+    // Returns the picture's file, or empty when no capture could be written.
+    static std::string Send(const std::string& text, const std::string& link);
+    static const std::string& LastText();
+};
+
+// What a share button shares: its text (both languages) and this game's store page.
+class ShareComponent : public eng::Component {
+public:
+    ShareComponent(std::string text, std::string textEnglish) : text(std::move(text)), textEnglish(std::move(textEnglish)) {}
+    void Send();
+    std::string text, textEnglish;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// After a lost bear fight: the video gate (one OK button that plays a rewarded video) and the
+// game-over screen whose continue returns to the same room with nothing lost.
+#include "game/core/LayoutController.h"
+#include "game/core/ObjectController.h"
+
+class MovieAdBeforeManager : public LayoutController {
+public:
+    MovieAdBeforeManager();
+    void OnActiveLayout() override;
+    void Update(float dt) override;
+    void OnClickButtonOk();
+    void OpenPopupNoMovie();
+    void MovieFinishAction();
+
+    NamedObjectsPtr GO;
+    eng::ObjRef popup;
+
+private:
+    bool leaving_ = false;
+};
+
+class GameOverManager : public LayoutController {
+public:
+    GameOverManager();
+    void OnActiveLayout() override;
+    void OnClickButtonContinue();
+    void OnClickButtonTwitter();
+
+    NamedObjectsPtr GO;
+
+private:
+    bool leaving_ = false;
+};
