@@ -81,6 +81,11 @@ private:
     double lastClick_ = -1e9;
 };
 
+// Sets the text of the handle's text box; a dead handle or an object without one is left alone.
+inline void SetText(const ObjRef& ref, const std::string& text) {
+    if (auto* t = ref.Component<Text>()) t->text = text;
+}
+
 // Components of the game that own views: they resolve button handler names of their view.
 class HandlerSource {
 public:

@@ -139,10 +139,10 @@ eng::Routine AdController::VideoCountdown() {
     int seconds = Settings::Int("ads.videoSeconds", 5);
     if (seconds < 1) seconds = 1;
     for (int left = seconds; left > 0; --left) {
-        if (auto* t = (*GO)["AdVideoCount"].Component<eng::Text>()) t->text = std::to_string(left);
+        eng::SetText((*GO)["AdVideoCount"], std::to_string(left));
         co_await eng::RealSeconds{1.0f};
     }
-    if (auto* t = (*GO)["AdVideoCount"].Component<eng::Text>()) t->text = "";
+    eng::SetText((*GO)["AdVideoCount"], "");
     videoFinished_ = true;
     (*GO)["AdVideoClose"].SetActive(true);
 }

@@ -29,9 +29,6 @@ void SetSprite(const eng::ObjRef& ref, const AtlasSprite* atlas, const std::stri
     s->SetNativeSize();
 }
 
-void SetText(const eng::ObjRef& ref, const std::string& text) {
-    if (auto* t = ref.Component<eng::Text>()) t->text = text;
-}
 }  // namespace
 
 GameManager::GameManager() {
@@ -405,11 +402,11 @@ void GameManager::HidePopup() {
 
 void GameManager::FillTapText(const TapTextSettingBase& row) {
     if (row.iconImage.empty()) {
-        SetText(normalTapTM, row.text);
+        eng::SetText(normalTapTM, row.text);
         (*GO)["NormalText"].SetActive(true);
         (*GO)["IconText"].SetActive(false);
     } else {
-        SetText(iconTapTM, row.text);
+        eng::SetText(iconTapTM, row.text);
         SetSprite((*GO)["Icon"], iconAtlasSprite.get(), row.iconImage);
         (*GO)["IconText"].SetActive(true);
         (*GO)["NormalText"].SetActive(false);

@@ -33,7 +33,7 @@ void GetItemController::ChangeImage(int _itemNumber) {
         s->SetSprite(GameManager::iconAtlasSprite->GetSprite("ItemGet_" + std::to_string(_itemNumber)));
         s->SetNativeSize();
     }
-    if (auto* t = itemName.Component<eng::Text>()) t->text = itemData.itemName;
+    eng::SetText(itemName, itemData.itemName);
     if (itemData.isSynthesis) ClickEvent::SetOnClickEvent(itemImage, [this] { ItemSynthesis(); });
 }
 

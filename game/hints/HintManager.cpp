@@ -32,9 +32,6 @@ const char* const kStageFlags[] = {"UseItemButtonAsh",   "ShelfButtonQuestClear"
                                    "UseItemPropeller",   "ToolBoxQuestClear",     "UseItemKey",
                                    "GetItemDish"};
 
-void SetText(const eng::ObjRef& o, const std::string& text) {
-    if (auto* t = o.Component<eng::Text>()) t->text = text;
-}
 }  // namespace
 
 HintManager::HintManager() {
@@ -154,21 +151,21 @@ void PageShown(const char* event, int n) {
 void HintManager::SetHintFirst() {
     int n = showHintNumber();
     if (hintSetting) hintData = hintSetting->GetHintData(n);
-    SetText((*GO)["TextFirst"], hintData.hintFirst);
+    eng::SetText((*GO)["TextFirst"], hintData.hintFirst);
     PageShown("HintFirst", n);
 }
 
 void HintManager::SetHintSecond() {
     int n = showHintNumber();
     if (hintSetting) hintData = hintSetting->GetHintData(n);
-    SetText((*GO)["TextSecond"], hintData.hintSecond);
+    eng::SetText((*GO)["TextSecond"], hintData.hintSecond);
     PageShown("HintSecond", n);
 }
 
 void HintManager::SetAnswer() {
     int n = showHintNumber();
     if (hintSetting) hintData = hintSetting->GetHintData(n);
-    SetText((*GO)["TextAnswer"], hintData.answer);
+    eng::SetText((*GO)["TextAnswer"], hintData.answer);
     (*GO)["Image"].SetActive(n == 14);
     PageShown("Answer", n);
 }
@@ -196,7 +193,7 @@ ShowMovieController::ShowMovieController() {
 void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
+    eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
 }
 
 void ShowMovieController::OnClickShow() {
@@ -213,7 +210,7 @@ NoMovieController::NoMovieController() { RegisterHandler("Hide", [this] { Hide()
 void NoMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
+    eng::SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
                                              : "Please see again later");
 }
 

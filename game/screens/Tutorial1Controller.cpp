@@ -16,13 +16,10 @@ void Tutorial1Controller::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     if (IsJapanese()) return;
-    auto set = [](const eng::ObjRef& o, const char* text) {
-        if (auto* t = o.Component<eng::Text>()) t->text = text;
-    };
-    set((*popupGO)["Title1"], "How to play 1/2");
-    set((*popupGO)["Body1"], "Tap anything that catches your eye.\nThe side arrows lead to the next room, the down arrow leads back.");
-    set((*popupGO)["Title2"], "How to play 2/2");
-    set((*popupGO)["Body2"], "Found items go into the bag. Tap one to select it, then tap where to use it. Tap it again to look closer.");
+    eng::SetText((*popupGO)["Title1"], "How to play 1/2");
+    eng::SetText((*popupGO)["Body1"], "Tap anything that catches your eye.\nThe side arrows lead to the next room, the down arrow leads back.");
+    eng::SetText((*popupGO)["Title2"], "How to play 2/2");
+    eng::SetText((*popupGO)["Body2"], "Found items go into the bag. Tap one to select it, then tap where to use it. Tap it again to look closer.");
 }
 
 void Tutorial1Controller::OnClickTutorial() {
