@@ -10,12 +10,12 @@
 #include "engine/anim/Tween.h"
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
-#include "game/core/BlackOutController.h"
-#include "game/core/GameManager.h"
-#include "game/core/Initializer.h"
-#include "game/core/Settings.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/framework/BlackOutController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/startup/Initializer.h"
+#include "game/services/Settings.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "engine/platform/PrefStore.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
-#include "game/core/Analytics.h"
-#include "game/core/Settings.h"
-#include "game/core/GameScriptHooks.h"
-#include "game/core/Initializer.h"
-#include "game/core/Sound.h"
-#include "game/core/Startup.h"
-#include "game/core/UserData.h"
+#include "game/services/Analytics.h"
+#include "game/services/Settings.h"
+#include "game/scripting/GameScriptHooks.h"
+#include "game/startup/Initializer.h"
+#include "game/services/Sound.h"
+#include "game/startup/Startup.h"
+#include "game/services/UserData.h"
 
 int main(int argc, char** argv) {
     eng::AppOptions options;

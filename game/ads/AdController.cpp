@@ -4,9 +4,9 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/ClickEvent.h"
-#include "game/core/Settings.h"
-#include "game/core/UserData.h"
+#include "game/framework/ClickEvent.h"
+#include "game/services/Settings.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(AdController);
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class AdController : public LayoutController {
 public:

@@ -7,7 +7,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/Initializer.h"
+#include "game/startup/Initializer.h"
 #include "game/ads/URL.h"
 
 namespace {

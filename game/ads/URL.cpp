@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "game/core/Settings.h"
+#include "game/services/Settings.h"
 
 namespace {
 std::string g_last;

@@ -6,10 +6,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
-#include "game/core/Analytics.h"
-#include "game/core/Initializer.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/services/Analytics.h"
+#include "game/startup/Initializer.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(HintManager);
 REGISTER_CONTROLLER(ShowMovieController);

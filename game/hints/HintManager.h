@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/core/AtlasSprite.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/AtlasSprite.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 #include "game/hints/HintSetting.h"
 
 class HintManager : public LayoutController {

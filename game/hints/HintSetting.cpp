@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
-#include "game/core/Initializer.h"
+#include "game/startup/Initializer.h"
 #include "game/hints/HintTable.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "game/rooms/ViewController.h"
 
 #include "engine/core/World.h"
-#include "game/core/ClickEvent.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/framework/ClickEvent.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 ViewController::ViewController(Kind kind, std::string arrowCode, bool ownDictionary)
     : kind_(kind), arrowCode_(std::move(arrowCode)), ownDictionary_(ownDictionary) {}

@@ -3,9 +3,9 @@
 // pick-up and use patterns.
 #include <string>
 
-#include "game/core/GameManager.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class ViewController : public LayoutController {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 // The clear screen after the ending pages, and the review prompt of the title.
 #include "engine/core/Components.h"
-#include "game/core/AtlasSprite.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/AtlasSprite.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class ClearManager : public LayoutController {
 public:

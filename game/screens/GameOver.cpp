@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(MovieAdBeforeManager);
 REGISTER_CONTROLLER(GameOverManager);

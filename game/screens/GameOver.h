@@ -1,8 +1,8 @@
 #pragma once
 // After a lost bear fight: the video gate (one OK button that plays a rewarded video) and the
 // game-over screen whose continue returns to the same room with nothing lost.
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class MovieAdBeforeManager : public LayoutController {
 public:

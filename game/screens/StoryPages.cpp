@@ -5,10 +5,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
-#include "game/core/ClickEvent.h"
-#include "game/core/Initializer.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/framework/ClickEvent.h"
+#include "game/startup/Initializer.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(MangaSceneManager);
 REGISTER_CONTROLLER(SynopsisController);

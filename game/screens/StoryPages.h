@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "game/core/AtlasSprite.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/AtlasSprite.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class MangaSceneManager : public LayoutController {
 public:

@@ -8,11 +8,11 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/ads/URL.h"
-#include "game/core/Analytics.h"
-#include "game/core/BlackOutController.h"
-#include "game/core/Initializer.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/services/Analytics.h"
+#include "game/framework/BlackOutController.h"
+#include "game/startup/Initializer.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(TitleManager);
 REGISTER_CONTROLLER(ContinueController);

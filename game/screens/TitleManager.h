@@ -2,8 +2,8 @@
 // The title screen: start or continue, erase a saved game on request, sound switch, outside links;
 // each visit counts one more play, and the logo animation ends in an advertisement or the review prompt.
 #include "engine/core/Components.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class TitleManager : public LayoutController {
 public:

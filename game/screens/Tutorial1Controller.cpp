@@ -2,8 +2,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/Initializer.h"
-#include "game/core/UserData.h"
+#include "game/startup/Initializer.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(Tutorial1Controller);
 REQUIRE_NAMES(Tutorial1Controller, {"Tutorial1", "Tutorial2", "ButtonTutorial", "Title1", "Body1", "Title2", "Body2"});

@@ -1,7 +1,7 @@
 #pragma once
 // The two-page how-to-play popup: the first tap turns the page, the second closes it for good.
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 class Tutorial1Controller : public LayoutController {
 public:

@@ -7,12 +7,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
-#include "game/core/BlackOutController.h"
-#include "game/core/GameManager.h"
-#include "game/core/Initializer.h"
-#include "game/core/Sound.h"
-#include "game/core/Startup.h"
-#include "game/core/UserData.h"
+#include "game/framework/BlackOutController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/startup/Initializer.h"
+#include "game/services/Sound.h"
+#include "game/startup/Startup.h"
+#include "game/services/UserData.h"
 
 class GameFixture : public ::testing::Test {
 public:

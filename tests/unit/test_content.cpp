@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/core/SoundNames.h"
+#include "game/services/SoundNames.h"
 #include "tools/content_check/ContentCheck.h"
 
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 
 #include "GameFixture.h"
 #include "engine/core/Components.h"
-#include "game/core/AtlasSprite.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
+#include "game/framework/AtlasSprite.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST(CanvasMapping, TallScreensMatchWidthOthersHeightAndZeroSizeIsSkipped) {
 
 }  // namespace
 
-#include "game/core/ScreenLayout.h"
+#include "game/framework/ScreenLayout.h"
 
 namespace {
 TEST_F(Framework, CanvasScalerAndSafeAreaUseTheDrawableSize) {

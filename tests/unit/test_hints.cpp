@@ -3,8 +3,8 @@
 
 #include "GameFixture.h"
 #include "game/ads/AdController.h"
-#include "game/core/Analytics.h"
-#include "game/core/Settings.h"
+#include "game/services/Analytics.h"
+#include "game/services/Settings.h"
 #include "game/hints/HintManager.h"
 
 namespace {

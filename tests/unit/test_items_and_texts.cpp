@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "game/core/GetItemController.h"
+#include "game/gamescreen/GetItemController.h"
 
 namespace {
 

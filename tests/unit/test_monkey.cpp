@@ -5,7 +5,7 @@
 #include <random>
 
 #include "GameFixture.h"
-#include "game/core/Settings.h"
+#include "game/services/Settings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "GameFixture.h"
 #include "game/ads/AdController.h"
 #include "game/ads/URL.h"
-#include "game/core/Settings.h"
+#include "game/services/Settings.h"
 #include "game/screens/StoryPages.h"
 
 namespace {

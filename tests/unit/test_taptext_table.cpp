@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/TapTextTable.h"
+#include "game/tables/TapTextTable.h"
 
 namespace {
 

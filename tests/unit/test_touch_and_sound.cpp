@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "game/core/ClickEvent.h"
+#include "game/framework/ClickEvent.h"
 
 namespace {
 

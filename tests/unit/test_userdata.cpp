@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/platform/PrefStore.h"
-#include "game/core/UserData.h"
+#include "game/services/UserData.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // content_check CONTENT_DIR: lists every content problem; exit 1 when there is any.
 #include <iostream>
 
-#include "game/core/SoundNames.h"
+#include "game/services/SoundNames.h"
 #include "tools/content_check/ContentCheck.h"
 
 int main(int argc, char** argv) {

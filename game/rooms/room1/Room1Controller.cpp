@@ -2,8 +2,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/anim/Tween.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(Room1Controller);
 REGISTER_CONTROLLER(DetailShoesController);

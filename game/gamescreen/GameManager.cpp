@@ -1,13 +1,13 @@
-#include "game/core/GameManager.h"
+#include "game/gamescreen/GameManager.h"
 
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
-#include "game/core/BlackOutController.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/framework/BlackOutController.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 bool GameManager::isPushReload = false;
 std::unique_ptr<AtlasSprite> GameManager::atlasSprite0, GameManager::atlasSprite1, GameManager::atlasSprite2,

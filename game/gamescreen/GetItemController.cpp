@@ -1,10 +1,10 @@
-#include "game/core/GetItemController.h"
+#include "game/gamescreen/GetItemController.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/ClickEvent.h"
-#include "game/core/Initializer.h"
-#include "game/core/UserData.h"
+#include "game/framework/ClickEvent.h"
+#include "game/startup/Initializer.h"
+#include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(GetItemController);
 REGISTER_CONTROLLER(ItemMaxController);

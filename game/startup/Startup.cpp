@@ -1,14 +1,14 @@
-#include "game/core/Startup.h"
+#include "game/startup/Startup.h"
 
 #include <SDL.h>
 
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
-#include "game/core/BlackOutController.h"
+#include "game/framework/BlackOutController.h"
 #include "game/ads/AdController.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
-#include "game/core/VideoScript.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
+#include "game/ads/VideoScript.h"
 
 std::string Startup::LanguageName(const std::string& option) {
     if (option == "ja") return "Japanese";

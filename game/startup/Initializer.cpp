@@ -1,11 +1,11 @@
-#include "game/core/Initializer.h"
+#include "game/startup/Initializer.h"
 
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/Settings.h"
-#include "game/core/Startup.h"
+#include "game/services/Settings.h"
+#include "game/startup/Startup.h"
 
 bool Initializer::isInitialized = false;
 std::string Initializer::language = "Japanese";

@@ -1,8 +1,8 @@
-#include "game/core/ClickEvent.h"
+#include "game/framework/ClickEvent.h"
 
 #include <SDL.h>
 
-#include "game/core/BlackOutController.h"
+#include "game/framework/BlackOutController.h"
 
 void ClickEventBase::OnEnable() {
     firstClickWait = true;

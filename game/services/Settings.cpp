@@ -1,4 +1,4 @@
-#include "game/core/Settings.h"
+#include "game/services/Settings.h"
 
 #include <SDL.h>
 

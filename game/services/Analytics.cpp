@@ -1,4 +1,4 @@
-#include "game/core/Analytics.h"
+#include "game/services/Analytics.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
-#include "game/core/LocalizedText.h"
+#include "game/framework/LocalizedText.h"
 
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
-#include "game/core/Initializer.h"
+#include "game/startup/Initializer.h"
 
 void LocalizedText::Awake() {
     if (IsJapanese()) return;

@@ -1,9 +1,9 @@
-#include "game/core/ItemSetting.h"
+#include "game/tables/ItemSetting.h"
 
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
-#include "game/core/Initializer.h"
+#include "game/startup/Initializer.h"
 
 namespace {
 struct Row {

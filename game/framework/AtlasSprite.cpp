@@ -1,4 +1,4 @@
-#include "game/core/AtlasSprite.h"
+#include "game/framework/AtlasSprite.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
-#include "game/core/SoundNames.h"
+#include "game/services/SoundNames.h"
 
 #include <set>
 
-#include "game/core/TapTextTable.h"
+#include "game/tables/TapTextTable.h"
 
 std::vector<std::string> GameClipNames() {
     std::set<std::string> names = {"Title", "manga", "game", "pyoko", "Owari", "Thinking", "chiyoki",

@@ -1,7 +1,7 @@
 #pragma once
 // The item popup (picture and name; combining two items) and the items-full popup.
-#include "game/core/GameManager.h"
-#include "game/core/LayoutController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/framework/LayoutController.h"
 
 class GetItemController : public LayoutController {
 public:

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/Components.h"
-#include "game/core/AtlasSprite.h"
-#include "game/core/ItemSetting.h"
-#include "game/core/LayoutController.h"
-#include "game/core/ObjectController.h"
-#include "game/core/TapTextSetting.h"
+#include "game/framework/AtlasSprite.h"
+#include "game/tables/ItemSetting.h"
+#include "game/framework/LayoutController.h"
+#include "game/framework/ObjectController.h"
+#include "game/tables/TapTextSetting.h"
 
 class GameManager : public LayoutController {
 public:

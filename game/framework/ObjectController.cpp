@@ -1,4 +1,4 @@
-#include "game/core/ObjectController.h"
+#include "game/framework/ObjectController.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "game/core/ScreenLayout.h"
+#include "game/framework/ScreenLayout.h"
 
 #include <SDL.h>
 

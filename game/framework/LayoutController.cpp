@@ -1,7 +1,7 @@
-#include "game/core/LayoutController.h"
+#include "game/framework/LayoutController.h"
 
 #include "engine/core/World.h"
-#include "game/core/BlackOutController.h"
+#include "game/framework/BlackOutController.h"
 
 void LayoutController::OnEnable() {
     if (!setupPending_) {

@@ -1,4 +1,4 @@
-#include "game/core/UserData.h"
+#include "game/services/UserData.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,11 +1,11 @@
-#include "game/core/Sound.h"
+#include "game/services/Sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/UserData.h"
+#include "game/services/UserData.h"
 
 eng::ObjRef Sound::parent;
 std::map<std::string, eng::ObjRef> Sound::BGM;

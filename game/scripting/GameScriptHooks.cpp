@@ -1,12 +1,12 @@
-#include "game/core/GameScriptHooks.h"
+#include "game/scripting/GameScriptHooks.h"
 
 #include <algorithm>
 
-#include "game/core/Analytics.h"
-#include "game/core/BlackOutController.h"
-#include "game/core/GameManager.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/services/Analytics.h"
+#include "game/framework/BlackOutController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 namespace {
 bool ParseInt(const std::string& s, int* out) {

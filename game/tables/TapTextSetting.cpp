@@ -1,10 +1,10 @@
-#include "game/core/TapTextSetting.h"
+#include "game/tables/TapTextSetting.h"
 
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
-#include "game/core/Initializer.h"
-#include "game/core/TapTextTable.h"
+#include "game/startup/Initializer.h"
+#include "game/tables/TapTextTable.h"
 
 namespace {
 TapTextSettingBase RowOf(const TapTextRow& r, const char* text) {

@@ -1,11 +1,11 @@
-#include "game/core/VideoScript.h"
+#include "game/ads/VideoScript.h"
 
 #include <SDL.h>
 
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
-#include "game/core/Sound.h"
-#include "game/core/UserData.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
 
 void VideoScript::OnEnable() {
     eng::Object* o = GetWorld().FindObject("AdController");

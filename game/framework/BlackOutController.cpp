@@ -1,4 +1,4 @@
-#include "game/core/BlackOutController.h"
+#include "game/framework/BlackOutController.h"
 
 #include <SDL.h>
 

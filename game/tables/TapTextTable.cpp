@@ -1,4 +1,4 @@
-#include "game/core/TapTextTable.h"
+#include "game/tables/TapTextTable.h"
 
 // Rows are grouped by the room they belong to; room 0 holds the lock results.
 // Only the god's propeller speech pages on: each continued key K is followed by K + "Continuation" + n.
