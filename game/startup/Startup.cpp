@@ -8,7 +8,7 @@
 #include "game/ads/AdController.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
-#include "game/ads/VideoScript.h"
+#include "game/hints/VideoScript.h"
 
 std::string Startup::LanguageName(const std::string& option) {
     if (option == "ja") return "Japanese";

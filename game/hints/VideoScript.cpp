@@ -1,4 +1,4 @@
-#include "game/ads/VideoScript.h"
+#include "game/hints/VideoScript.h"
 
 #include <SDL.h>
 
