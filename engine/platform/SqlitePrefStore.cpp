@@ -36,6 +36,11 @@ namespace fs = std::filesystem;
 
 void Log(const std::string& message) { SDL_Log("%s", message.c_str()); }
 
+// The log stays small, so the store goes on saving on a nearly full disk: folded back into the file
+// every few commits and cut back to this size on disk. The store itself is a few pages.
+constexpr int kCheckpointPages = 16;
+constexpr int kLogSizeLimitBytes = 64 * 1024;
+
 class Stmt {
 public:
     Stmt() = default;
@@ -208,9 +213,10 @@ private:
             failure->reason = failure->status.detail;
             return false;
         }
-        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return Fail(failure, rc);
-        }
+        const std::string setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" +
+                                  std::to_string(kCheckpointPages) +
+                                  "; PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";";
+        if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(failure, rc);
         if (options.maxPageCount > 0) {
             std::string pages;
             std::string sql = "PRAGMA max_page_count=" + std::to_string(options.maxPageCount);

@@ -620,6 +620,26 @@ protected:
     std::string notice_;
 };
 
+TEST_P(SmallDisk, SavingGoesOnForThousandsOfCommits) {
+    auto store = Open();
+    ASSERT_EQ(store->Status().problem, eng::SaveProblem::None) << store->Status().detail;
+    // A whole game's worth of keys, three of them changed per save.
+    std::vector<std::string> keys;
+    for (int i = 0; i < 150; ++i) keys.push_back("UseItemSomethingInRoom" + std::to_string(i));
+    int saved = 0;
+    int64_t largest = 0;
+    for (int commit = 0; commit < 2000; ++commit) {
+        for (int k = 0; k < 3; ++k) store->Set(keys[(commit * 7 + k * 53) % keys.size()], commit);
+        saved += store->Commit() ? 1 : 0;
+        largest = std::max(largest, BytesOnDisk());
+    }
+    EXPECT_EQ(saved, 2000);
+    EXPECT_LT(largest, 256 * 1024) << "the log stays small";
+    auto expected = Contents(*store);
+    store.reset();
+    EXPECT_EQ(Contents(*Open()), expected);
+}
+
 TEST_P(SmallDisk, AFullDiskAtTheStartKeepsTheProgressAndSavesOnceThereIsRoom) {
     SaveProgress(file_, options_);
     LeaveFree(8 * 1024);  // less than the log's index needs
