@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/platform/PrefStore.h"
+
 namespace eng {
 
 std::string UsageText() {
@@ -43,6 +45,10 @@ int ParseOptions(int argc, char** argv, AppOptions* out, std::string* error) {
             if (!value(&out->script)) return 2;
         } else if (a == "--prefs") {
             if (!value(&out->prefs)) return 2;
+            if (std::string why = CheckPrefsPath(out->prefs); !why.empty()) {
+                *error = "--prefs takes a save file: " + why;
+                return 2;
+            }
         } else if (a == "--lang") {
             if (!value(&out->lang)) return 2;
             if (out->lang != "ja" && out->lang != "en") {
