@@ -497,8 +497,12 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
             } else if (auto* t = dynamic_cast<Text*>(c.get())) {
                 if (t->text.empty()) continue;
                 float w = t->width * std::fabs(sx) * m.scale, h = t->height * std::fabs(sy) * m.scale;
-                g.DrawText(t->text, t->fontSize * std::fabs(sy) * m.scale, t->color, t->align,
-                           {px - w / 2, py - h / 2, w, h}, angle);
+                if (sy == 0) continue;
+                // Laid out in the object's own units, so every window size shows the same lines.
+                TextBox box = t->Box();
+                box.width *= std::fabs(sx / sy);
+                box.padX *= std::fabs(sx / sy);
+                g.DrawTextBox(t->text, box, std::fabs(sy) * m.scale, t->color, {px - w / 2, py - h / 2, w, h}, angle);
             }
         }
     }
