@@ -71,6 +71,27 @@ std::vector<std::string> SplitScriptLine(const std::string& line, bool* ok) {
     return words;
 }
 
+bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames,
+                     std::string* expected) {
+    const bool seconds = command == "wait-seconds";
+    *expected = seconds ? "a number of seconds from 0 to " + std::to_string(kMaxWaitFrames / 60)
+                        : "a frame count from 0 to " + std::to_string(kMaxWaitFrames);
+    // Whole text only, in plain decimal: no sign tricks, hex, exponents of nan or inf, or trailing junk.
+    const char* allowed = seconds ? "0123456789." : "0123456789";
+    if (number.empty() || number.find_first_not_of(allowed) != std::string::npos) return false;
+    if (seconds) {
+        if (number.find('.') != number.rfind('.') || number == ".") return false;
+        if (number.size() > 12) return false;
+        const double s = std::stod(number);
+        if (!std::isfinite(s) || s * 60.0 > static_cast<double>(kMaxWaitFrames)) return false;
+        *frames = std::llround(s * 60.0);
+        return true;
+    }
+    if (number.size() > 12) return false;
+    *frames = std::stoll(number);
+    return *frames <= kMaxWaitFrames;
+}
+
 std::string ScriptUsage(const ScriptHooks* hooks) {
     std::string usage =
         "commands: tap NAME | wait N | wait-seconds S | settle | pause | resume | expect scene NAME |\n"
@@ -90,6 +111,13 @@ bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptL
         const bool known = ok && (KnownEngineCommand(words) || (hooks && hooks->IsGameCommand(words)));
         if (!known) {
             *error = {number, Trimmed(raw), ok ? "unknown script command" : "a quote is not closed"};
+            return false;
+        }
+        long long frames = 0;
+        std::string expected;
+        if ((words[0] == "wait" || words[0] == "wait-seconds") &&
+            !ParseWaitFrames(words[0], words[1], &frames, &expected)) {
+            *error = {number, Trimmed(raw), expected + ", not " + words[1]};
             return false;
         }
         lines->push_back({number, Trimmed(raw), std::move(words)});
@@ -190,25 +218,11 @@ ScriptResult ScriptRunner::RunCommand(const std::vector<std::string>& w) {
     World& world = app_.GetWorld();
     const std::string& c = w[0];
     if (c == "tap") return Tap(w[1]);
-    if (c == "wait") {
-        int n = 0;
-        try {
-            n = std::stoi(w[1]);
-        } catch (...) {
-            return {false, "a frame count", w[1]};
-        }
-        for (int i = 0; i < n; ++i) app_.Frame(kFrame);
-        return {};
-    }
-    if (c == "wait-seconds") {
-        double s = 0;
-        try {
-            s = std::stod(w[1]);
-        } catch (...) {
-            return {false, "a number of seconds", w[1]};
-        }
-        int frames = static_cast<int>(std::lround(s * 60.0));
-        for (int i = 0; i < frames; ++i) app_.Frame(kFrame);
+    if (c == "wait" || c == "wait-seconds") {
+        long long frames = 0;
+        std::string expected;
+        if (!ParseWaitFrames(c, w[1], &frames, &expected)) return {false, expected, w[1]};
+        for (long long i = 0; i < frames; ++i) app_.Frame(kFrame);
         return {};
     }
     if (c == "settle") {

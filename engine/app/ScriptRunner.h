@@ -49,6 +49,10 @@ struct ScriptError {
 // Reads and checks a whole script (comments and blank lines dropped). False with *error at the first
 // line that is not a known, well-formed command.
 bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptLine>* lines, ScriptError* error);
+// `wait N` and `wait-seconds S` take from nothing up to an hour of frames.
+constexpr long long kMaxWaitFrames = 60LL * 60 * 60;
+// The frames a wait's number stands for; false with what it must be in *expected.
+bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames, std::string* expected);
 // The engine's commands and the game's, for a usage message.
 std::string ScriptUsage(const ScriptHooks* hooks);
 

@@ -91,6 +91,63 @@ TEST(ParseScript, ALineThatIsNoCommandStopsTheWholeScriptAndIsNamed) {
     EXPECT_EQ(eng::ScriptUsage(nullptr).find("set KEY N"), std::string::npos);
 }
 
+TEST(ParseScript, WaitsTakeFromNothingToAnHourAndNothingOdd) {
+    struct Case {
+        const char* line;
+        long long frames;  // -1: a usage error
+    };
+    const std::vector<Case> cases = {
+        {"wait 0", 0},
+        {"wait 12", 12},
+        {"wait 216000", 216000},
+        {"wait 216001", -1},
+        {"wait 4294967297", -1},  // wrapped round to 1 once
+        {"wait 99999999999999999999", -1},
+        {"wait -1", -1},
+        {"wait +3", -1},
+        {"wait 3x", -1},
+        {"wait 1e3", -1},
+        {"wait 0x10", -1},
+        {"wait nan", -1},
+        {"wait 2.5", -1},
+        {"wait-seconds 0", 0},
+        {"wait-seconds 0.5", 30},
+        {"wait-seconds 1.", 60},
+        {"wait-seconds 3600", 216000},
+        {"wait-seconds 3600.01", -1},
+        {"wait-seconds 1e30", -1},
+        {"wait-seconds 35791394.2", -1},  // once became a negative frame count
+        {"wait-seconds -0.5", -1},
+        {"wait-seconds nan", -1},
+        {"wait-seconds NaN", -1},
+        {"wait-seconds inf", -1},
+        {"wait-seconds infinity", -1},
+        {"wait-seconds 0x1p4", -1},
+        {"wait-seconds 1..2", -1},
+        {"wait-seconds .", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::istringstream in(std::string("settle\n") + c.line + "\n");
+        std::vector<eng::ScriptLine> lines;
+        eng::ScriptError error;
+        const bool ok = eng::ParseScript(in, nullptr, &lines, &error);
+        EXPECT_EQ(ok, c.frames >= 0) << error.message;
+        if (c.frames >= 0) {
+            bool split = false;
+            const Words words = eng::SplitScriptLine(c.line, &split);
+            long long frames = -1;
+            std::string expected;
+            EXPECT_TRUE(eng::ParseWaitFrames(words[0], words[1], &frames, &expected));
+            EXPECT_EQ(frames, c.frames);
+        } else {
+            EXPECT_EQ(error.line, 2);
+            EXPECT_EQ(error.text, c.line);
+            EXPECT_NE(error.message.find(" from 0 to "), std::string::npos) << error.message;
+        }
+    }
+}
+
 TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
     eng::Resources resources(ESCAPE_CONTENT_DIR);
     eng::World world(&resources);
