@@ -31,6 +31,8 @@ struct AppOptions {
 // Returns 0 when the options are good; 2 with a message in *error otherwise.
 int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions* out, std::string* error);
 std::string UsageText(const AppIdentity& identity);
+// "SIGTERM", "SIGINT", or "signal N".
+std::string SignalName(int signal);
 
 class App {
 public:
@@ -54,7 +56,10 @@ public:
     // Window loop until quit; returns the exit code.
     int RunWindow();
     // Headless: runs the script (or a few frames when there is none); returns the exit code.
+    // SIGTERM and SIGINT end the run before its next frame, with 128 + the signal's number.
     int RunHeadless(ScriptHooks* hooks);
+    // The stop signal a headless run has received; 0 for none.
+    int StopSignal() const;
 
     void SetPaused(bool paused);
     void UpdateOutput();

@@ -43,7 +43,11 @@ public:
     // The play scripts' `settle`: no fade or scripted animation, every view set up and quiet.
     void Settle() {
         std::string why;
-        if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] { Step(); }, &why))
+        if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] {
+                Step();
+                return true;
+            },
+                         &why))
             ADD_FAILURE() << "the game did not settle within 60 s: " << why;
     }
     GameManager* EnterGame(bool tutorialDone = true) {
