@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
         std::cout << eng::UsageText(identity);
         return 0;
     }
+    std::optional<eng::StopSignals> stopSignals;
     if (options.headless) {
+        stopSignals.emplace();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }

@@ -221,27 +221,21 @@ int App::RunWindow() {
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
-
-// SIGTERM and SIGINT are noted for the frame loop while a headless run lasts, and handed back after.
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopSignal = 0;
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &oldTerm_);
-        sigaction(SIGINT, &action, &oldInt_);
-    }
-    ~StopSignals() {
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-        sigaction(SIGINT, &oldInt_, nullptr);
-    }
-
-private:
-    struct sigaction oldTerm_ {}, oldInt_ {};
-};
 }  // namespace
+
+StopSignals::StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &term_);
+    sigaction(SIGINT, &action, &interrupt_);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &interrupt_, nullptr);
+}
 
 std::string SignalName(int signal) {
     if (signal == SIGTERM) return "SIGTERM";
@@ -252,7 +246,6 @@ std::string SignalName(int signal) {
 int App::StopSignal() const { return g_stopSignal; }
 
 int App::RunHeadless(ScriptHooks* hooks) {
-    StopSignals signals;
     int rc = 0;
     if (options_.script.empty()) {
         for (int i = 0; i < 120 && !StopSignal(); ++i) Frame(1.0f / 60.0f);

@@ -1,6 +1,7 @@
 #pragma once
 // The application shell: options, the window or headless back end and the frame loop. Everything
 // that names the game (title, save folder, languages, script commands) comes from the game.
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,20 @@ std::string UsageText(const AppIdentity& identity);
 // "SIGTERM", "SIGINT", or "signal N".
 std::string SignalName(int signal);
 
+// While one exists, SIGTERM and SIGINT are noted for the frame loop (App::StopSignal) instead of
+// ending the process; the old handlers come back with its end. Headless runs make one first thing,
+// before SDL (told to leave signals alone), so a signal during start-up is not lost.
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction term_ {}, interrupt_ {};
+};
+
 class App {
 public:
     App(AppOptions options, AppIdentity identity);
@@ -56,9 +71,10 @@ public:
     // Window loop until quit; returns the exit code.
     int RunWindow();
     // Headless: runs the script (or a few frames when there is none); returns the exit code.
-    // SIGTERM and SIGINT end the run before its next frame, with 128 + the signal's number.
+    // With StopSignals in place, SIGTERM and SIGINT end the run before its next frame, with
+    // 128 + the signal's number.
     int RunHeadless(ScriptHooks* hooks);
-    // The stop signal a headless run has received; 0 for none.
+    // The stop signal received; 0 for none.
     int StopSignal() const;
 
     void SetPaused(bool paused);

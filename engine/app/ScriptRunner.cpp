@@ -168,13 +168,18 @@ int ScriptRunner::Run(const std::string& file) {
                   << ScriptUsage(hooks_);
         return 2;
     }
-    for (const ScriptLine& line : lines) {
-        ScriptResult r = RunCommand(line.words);
-        if (const int signal = app_.StopSignal()) {
+    auto stopped = [this](const ScriptLine& line) {
+        const int signal = app_.StopSignal();
+        if (signal) {
             std::cerr << "line " << line.number << ": " << line.text << ": stopped by " << SignalName(signal)
                       << "; saving and ending the run\n";
-            return 128 + signal;
         }
+        return signal ? 128 + signal : 0;
+    };
+    for (const ScriptLine& line : lines) {
+        if (const int rc = stopped(line)) return rc;
+        ScriptResult r = RunCommand(line.words);
+        if (const int rc = stopped(line)) return rc;
         if (!r.ok) {
             std::cout << "line " << line.number << ": " << line.text << ": " << r.expected << " / " << r.found
                       << std::endl;

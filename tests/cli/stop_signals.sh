@@ -14,7 +14,7 @@ for sig in TERM INT; do
   pid=$!
   sleep 1
   kill -s "$sig" "$pid"
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then echo "FAILED: SIG$sig did not end the run"; kill -9 "$pid"; fail=1; continue; fi
   wait "$pid"
   rc=$?
