@@ -55,6 +55,9 @@ std::optional<FontFace> FamilyFace(const char* family, int weight) {
 std::vector<FontFace> Lookup(TextFace which) {
     std::vector<FontFace> chain;
     if (!FcInit()) return chain;
+    // Fontconfig's configuration and caches stay for the process; hand them back at its end.
+    static std::once_flag releaseAtExit;
+    std::call_once(releaseAtExit, [] { std::atexit(FcFini); });
     const int weight = which == TextFace::Heading ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
     static const char* const primary[] = {"M PLUS Rounded 1c", "M PLUS 2", "M PLUS 1p", "M PLUS 1"};
     for (const char* family : primary)

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <mutex>
+
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/services/UserData.h"
@@ -86,6 +89,12 @@ bool Sound::OpenDevice() {
     }
     Mix_AllocateChannels(32);
     g_deviceOpen = true;
+    // The loaded clips are ours: freed with the device, at the latest when the process ends.
+    static std::once_flag closeAtExit;
+    std::call_once(closeAtExit, [] {
+        Clips();  // made first, so it is still there when the device closes
+        std::atexit(CloseDevice);
+    });
     ApplyListenerVolume();
     return true;
 }
