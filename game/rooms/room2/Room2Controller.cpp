@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room2Controller);
+REGISTER_COMPONENT(Room2Controller);

@@ -5,5 +5,5 @@
 class Room2Controller : public ViewControllerOf<Room2Controller> {
 public:
     static constexpr const char* kArrows = "R";
-    Room2Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room2Controller() : ViewControllerOf(Room(kArrows)) {}
 };

@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room5Controller);
+REGISTER_COMPONENT(Room5Controller);

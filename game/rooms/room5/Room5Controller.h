@@ -5,5 +5,5 @@
 class Room5Controller : public ViewControllerOf<Room5Controller> {
 public:
     static constexpr const char* kArrows = "L";
-    Room5Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room5Controller() : ViewControllerOf(Room(kArrows)) {}
 };

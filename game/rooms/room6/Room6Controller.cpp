@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room6Controller);
+REGISTER_COMPONENT(Room6Controller);

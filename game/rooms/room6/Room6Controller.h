@@ -5,5 +5,5 @@
 class Room6Controller : public ViewControllerOf<Room6Controller> {
 public:
     static constexpr const char* kArrows = "B";
-    Room6Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room6Controller() : ViewControllerOf(Room(kArrows)) {}
 };

@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room7Controller);
+REGISTER_COMPONENT(Room7Controller);

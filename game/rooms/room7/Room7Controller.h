@@ -5,5 +5,5 @@
 class Room7Controller : public ViewControllerOf<Room7Controller> {
 public:
     static constexpr const char* kArrows = "B";
-    Room7Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room7Controller() : ViewControllerOf(Room(kArrows)) {}
 };
