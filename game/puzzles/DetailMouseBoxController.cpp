@@ -119,8 +119,7 @@ void DetailMouseBoxController::OnClickBook() {
 }
 
 void DetailMouseBoxController::GetItemBag() {
-    // Only a treasure that has begun to show can be taken.
-    auto* sprite = Named("Book2").Component<eng::Sprite>();
-    if (!sprite || sprite->color.a <= 0) return;
+    // Only a treasure the book has turned into can be taken, never one still unseen.
+    if (!UserData::GetFlag("OnClickBook")) return;
     if (PickUp(27, "GetItemBag", false)) ChangeImagesByFlag();
 }
