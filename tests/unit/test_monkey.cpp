@@ -119,6 +119,8 @@ const std::vector<StoryPoint>& StoryPoints() {
 class HouseMonkey : public GameFixture {
 public:
     std::mt19937 rng{20261223};
+    // Loads the game at point (damaged or not) in room, taps at random, then looks for a way on.
+    void RunFrom(const StoryPoint& point, bool damaged, int room, int frames, const std::string& where);
 
     // Random taps, half of them on something tappable; fails if the screen stays black or the
     // animation guard stays up far longer than any animation of the game.
@@ -201,27 +203,50 @@ public:
     }
 };
 
-TEST_F(HouseMonkey, RandomTapsInEveryRoomAlongTheStoryLeaveAWayOn) {
+// Every other flag of the point holds a value no flag can have, the bag and the lock panels hold
+// numbers out of range: what an edited or damaged store may give the game.
+void Damage(const StoryPoint& point) {
+    bool odd = false;
+    for (auto& [key, value] : point.keys)
+        if (value == 1 && (odd = !odd)) UserData::SetInt(key, 7);
+    for (auto& [key, value] : std::vector<std::pair<const char*, int>>{
+             {"Item1", 99}, {"Item2", -3}, {"Item4", 27}, {"ItemCount", 9}, {"ItemMax", -1},
+             {"MouseBoxQuestNumber2", 57}, {"WindowBottomQuestNumber1", -2}, {"DoorQuestNumber3", 40},
+             {"ShelfDoorQuestNumber4", 9}, {"StandQuestAnswer5", 3}, {"useCount", -8}})
+        UserData::SetInt(key, value);
+}
+
+void HouseMonkeyRun(HouseMonkey& t, bool damaged, int frames) {
     Settings::Load(ESCAPE_CONTENT_DIR, "");
     for (const StoryPoint& point : StoryPoints())
         for (int room : point.rooms) {
-            std::string where = std::string(point.name) + ", room " + std::to_string(room);
+            std::string where = std::string(point.name) + (damaged ? " (damaged)" : "") + ", room " +
+                                std::to_string(room);
             SCOPED_TRACE(where);
-            store->DeleteAll();
-            UserData::ResetRuntimeValues();
-            for (auto& [key, value] : point.keys) UserData::SetInt(key, value);
-            // The game screen keeps the room it is given when it comes back from the hint screen.
-            UserData::SetFlag("IsHint", true);
-            UserData::nowRoomNumber = room;
-            world->LoadScene("GameScene");
-            Step(3);
-            Calm();
-            ASSERT_EQ(UserData::nowRoomNumber, room);
-            RandomTaps(2400, where);
-            if (HasFatalFailure()) return;
-            ExpectAWayOn(where);
-            if (HasFatalFailure()) return;
+            t.RunFrom(point, damaged, room, frames, where);
+            if (::testing::Test::HasFatalFailure()) return;
         }
 }
+
+void HouseMonkey::RunFrom(const StoryPoint& point, bool damaged, int room, int frames, const std::string& where) {
+    store->DeleteAll();
+    UserData::ResetRuntimeValues();
+    for (auto& [key, value] : point.keys) UserData::SetInt(key, value);
+    if (damaged) Damage(point);
+    // The game screen keeps the room it is given when it comes back from the hint screen.
+    UserData::SetFlag("IsHint", true);
+    UserData::nowRoomNumber = room;
+    world->LoadScene("GameScene");
+    Step(3);
+    Calm();
+    ASSERT_EQ(UserData::nowRoomNumber, room);
+    RandomTaps(frames, where);
+    if (HasFatalFailure()) return;
+    ExpectAWayOn(where);
+}
+
+TEST_F(HouseMonkey, RandomTapsInEveryRoomAlongTheStoryLeaveAWayOn) { HouseMonkeyRun(*this, false, 2400); }
+
+TEST_F(HouseMonkey, ADamagedStoreAnywhereAlongTheStoryNeverStopsTheGame) { HouseMonkeyRun(*this, true, 1200); }
 
 }  // namespace
