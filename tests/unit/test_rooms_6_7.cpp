@@ -228,6 +228,32 @@ TEST_F(BearFight, TheFishHandedOverWinsEvenWhenTheVictoryIsCutShort) {
     EXPECT_TRUE(loads.empty());
 }
 
+TEST_F(BearFight, AClipThatCannotPlayStillEndsTheFight) {
+    struct Case {
+        int selected;
+        bool won;
+    } cases[] = {{12, true}, {0, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        UserData::SetItemNumber(1, 12);
+        Enter(7);
+        loads.clear();
+        auto* room = Controller<Room7Controller>("Room7");
+        room->OnClickBear();
+        world->FindObject("BearAnimation")->GetComponent<eng::Animator>()->SetEnabled(false);
+        UserData::selectedItem = c.selected;
+        room->OnClickButtonFight();
+        StepSeconds(1.1f);
+        Settle();
+        EXPECT_FALSE(UserData::isAnimation) << c.won;
+        EXPECT_EQ(UserData::GetFlag("BattleEnd"), c.won);
+        EXPECT_EQ(loads, c.won ? std::vector<std::string>{} : std::vector<std::string>{"MovieAdBeforeScene"});
+        if (c.won) EXPECT_TRUE(Active("Boss2"));
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(BearFight, CommandTextsInEnglish) {
     Initializer::language = "English";
     EXPECT_EQ(Room7Controller::CommandText("クマが現れた！！"), "A bear appeared!!");
