@@ -63,27 +63,11 @@ bool UserData::IsGetNoReviewPopup() { return GetFlag("GetNoReviewPopup"); }
 
 void UserData::SetGetNoReviewPopup(bool flag) { SetFlag("GetNoReviewPopup", flag); }
 
-int UserData::GetWindowBottomQuestAnswer(int number) { return GetInt(Key("WindowBottomQuestNumber", number)); }
+int UserData::GetQuestAnswer(const std::string& keyPrefix, int number) { return GetInt(Key(keyPrefix, number)); }
 
-void UserData::SetWindowBottomQuestAnswer(int number, int count) {
-    SetInt(Key("WindowBottomQuestNumber", number), count);
+void UserData::SetQuestAnswer(const std::string& keyPrefix, int number, int value) {
+    SetInt(Key(keyPrefix, number), value);
 }
-
-int UserData::GetDoorQuestAnswer(int number) { return GetInt(Key("DoorQuestNumber", number)); }
-
-void UserData::SetDoorQuestAnswer(int number, int count) { SetInt(Key("DoorQuestNumber", number), count); }
-
-int UserData::GetShelfDoorQuestAnswer(int number) { return GetInt(Key("ShelfDoorQuestNumber", number)); }
-
-void UserData::SetShelfDoorQuestAnswer(int number, int count) { SetInt(Key("ShelfDoorQuestNumber", number), count); }
-
-int UserData::GetMouseBoxQuestAnswer(int number) { return GetInt(Key("MouseBoxQuestNumber", number)); }
-
-void UserData::SetMouseBoxQuestAnswer(int number, int count) { SetInt(Key("MouseBoxQuestNumber", number), count); }
-
-bool UserData::GetStandQuestAnswer(int number) { return GetFlag(Key("StandQuestAnswer", number)); }
-
-void UserData::SetStandQuestAnswer(int number, bool flag) { SetFlag(Key("StandQuestAnswer", number), flag); }
 
 void UserData::DeleteAll() { Store()->DeleteAll(); }
 

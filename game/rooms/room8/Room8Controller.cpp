@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room8Controller);
+REGISTER_COMPONENT(Room8Controller);

@@ -5,5 +5,5 @@
 class Room8Controller : public ViewControllerOf<Room8Controller> {
 public:
     static constexpr const char* kArrows = "N";
-    Room8Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room8Controller() : ViewControllerOf(Room(kArrows)) {}
 };
