@@ -301,7 +301,7 @@ void World::Step(float unscaledDt) {
 
 int World::StartRoutine(Component* owner, Routine r) {
     int id = nextRoutineId_++;
-    routines_.push_back({id, owner, std::move(r)});
+    routines_.push_back({id, owner, std::move(r), frame_});
     auto it = std::prev(routines_.end());
     it->routine.Resume();  // the first step runs at once
     if (it->routine.Done()) {
@@ -328,12 +328,13 @@ size_t World::RoutineCount() const {
 }
 
 void World::RunRoutines() {
-    // Only routines that existed when the phase began are resumed this frame.
+    // Routines started during this phase are appended behind `last` and wait for the next frame;
+    // so do routines that already ran a step in this frame (started by a tap or an Update).
     if (routines_.empty()) return;
     auto last = std::prev(routines_.end());
     for (auto it = routines_.begin();; ++it) {
         bool isLast = it == last;
-        if (!it->dead && !it->routine.Done()) {
+        if (!it->dead && !it->routine.Done() && it->stepFrame != frame_) {
             WaitState& w = it->routine.Wait();
             bool ready = false;
             switch (w.kind) {
@@ -349,7 +350,10 @@ void World::RunRoutines() {
                     break;
                 case WaitKind::Until: ready = w.until && w.until(); break;
             }
-            if (ready) it->routine.Resume();
+            if (ready) {
+                it->routine.Resume();
+                it->stepFrame = frame_;
+            }
             if (it->routine.Done()) it->dead = true;
         }
         if (isLast) break;
@@ -358,7 +362,7 @@ void World::RunRoutines() {
 }
 
 void World::Invoke(Component* owner, std::function<void()> fn, float seconds) {
-    invokes_.push_back({owner, std::move(fn), seconds});
+    invokes_.push_back({owner, std::move(fn), seconds, frame_});
 }
 
 void World::CancelInvokesOf(Component* owner) {
@@ -371,7 +375,7 @@ void World::RunInvokes() {
     auto last = std::prev(invokes_.end());
     for (auto it = invokes_.begin();; ++it) {
         bool isLast = it == last;
-        if (!it->dead) {
+        if (!it->dead && it->setFrame != frame_) {
             it->remaining -= scaledDt_;
             if (it->remaining <= 1e-6f) {
                 it->dead = true;
