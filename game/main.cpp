@@ -42,10 +42,6 @@ int main(int argc, char** argv) {
     std::string notice;
     std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefStore(prefsFile, &notice);
     if (!notice.empty()) std::cerr << "escape: " << notice << "\n";
-    if (!store) {
-        std::cerr << "escape: playing without saving\n";
-        store = eng::MakeMemoryPrefStore();
-    }
     UserData::SetStore(store.get());
 
     // Settings come first: they may give the window its size.

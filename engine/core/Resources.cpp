@@ -211,6 +211,12 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
         t->text = j["text"].get<std::string>();
         if (j.contains("fontSize")) t->fontSize = j["fontSize"].get<float>();
         if (j.contains("align")) t->align = ParseAlign(j["align"]);
+        if (j.contains("minFontSize")) t->minFontSize = j["minFontSize"].get<float>();
+        if (j.value("font", std::string()) == "heading") t->face = TextFace::Heading;
+        if (j.contains("padding")) {
+            t->padX = j["padding"].at(0).get<float>();
+            t->padY = j["padding"].at(1).get<float>();
+        }
         if (j.contains("textColor")) ParseColor(j["textColor"], &t->color);
         if (hasSize) {
             t->width = w;

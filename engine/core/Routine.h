@@ -1,6 +1,8 @@
 #pragma once
 // Frame routines as C++20 coroutines. A routine runs its first step at once when started and is
-// resumed by the world in the frame-routine phase of later frames.
+// resumed by the world in the frame-routine phase of later frames, never again in the frame of its
+// last step: a routine started in frame n waits "one frame" until n+1, and timed waits count
+// from n+1.
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -12,7 +14,7 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, UnscaledSeconds, Until };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    float remaining = 0;
+    double remaining = 0;  // double: long waits of 1/60 s steps must not drift by a frame
     std::function<bool()> until;
 };
 

@@ -304,7 +304,7 @@ void World::Step(float unscaledDt) {
 
 int World::StartRoutine(Component* owner, Routine r) {
     int id = nextRoutineId_++;
-    routines_.push_back({id, owner, std::move(r)});
+    routines_.push_back({id, owner, std::move(r), frame_});
     auto it = std::prev(routines_.end());
     it->routine.Resume();  // the first step runs at once
     if (it->routine.Done()) {
@@ -331,12 +331,13 @@ size_t World::RoutineCount() const {
 }
 
 void World::RunRoutines() {
-    // Only routines that existed when the phase began are resumed this frame.
+    // Routines started during this phase are appended behind `last` and wait for the next frame;
+    // so do routines that already ran a step in this frame (started by a tap or an Update).
     if (routines_.empty()) return;
     auto last = std::prev(routines_.end());
     for (auto it = routines_.begin();; ++it) {
         bool isLast = it == last;
-        if (!it->dead && !it->routine.Done()) {
+        if (!it->dead && !it->routine.Done() && it->stepFrame != frame_) {
             WaitState& w = it->routine.Wait();
             bool ready = false;
             switch (w.kind) {
@@ -352,7 +353,10 @@ void World::RunRoutines() {
                     break;
                 case WaitKind::Until: ready = w.until && w.until(); break;
             }
-            if (ready) it->routine.Resume();
+            if (ready) {
+                it->routine.Resume();
+                it->stepFrame = frame_;
+            }
             if (it->routine.Done()) it->dead = true;
         }
         if (isLast) break;
@@ -361,7 +365,7 @@ void World::RunRoutines() {
 }
 
 void World::Invoke(Component* owner, std::function<void()> fn, float seconds) {
-    invokes_.push_back({owner, std::move(fn), seconds});
+    invokes_.push_back({owner, std::move(fn), seconds, frame_});
 }
 
 void World::CancelInvokesOf(Component* owner) {
@@ -374,7 +378,7 @@ void World::RunInvokes() {
     auto last = std::prev(invokes_.end());
     for (auto it = invokes_.begin();; ++it) {
         bool isLast = it == last;
-        if (!it->dead) {
+        if (!it->dead && it->setFrame != frame_) {
             it->remaining -= scaledDt_;
             if (it->remaining <= 1e-6f) {
                 it->dead = true;
@@ -500,8 +504,12 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
             } else if (auto* t = dynamic_cast<Text*>(c.get())) {
                 if (t->text.empty()) continue;
                 float w = t->width * std::fabs(sx) * m.scale, h = t->height * std::fabs(sy) * m.scale;
-                g.DrawText(t->text, t->fontSize * std::fabs(sy) * m.scale, t->color, t->align,
-                           {px - w / 2, py - h / 2, w, h}, angle);
+                if (sy == 0) continue;
+                // Laid out in the object's own units, so every window size shows the same lines.
+                TextBox box = t->Box();
+                box.width *= std::fabs(sx / sy);
+                box.padX *= std::fabs(sx / sy);
+                g.DrawTextBox(t->text, box, std::fabs(sy) * m.scale, t->color, {px - w / 2, py - h / 2, w, h}, angle);
             }
         }
     }

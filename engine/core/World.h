@@ -127,16 +127,20 @@ public:
     std::function<bool(const std::string& file)> captureScreen;
 
 private:
+    // A routine's wait and a delayed call remember the frame they were set in: they never end in
+    // that frame, and their time counts from the next one, so "one frame" is always a whole frame.
     struct RoutineEntry {
         int id;
         Component* owner;
         Routine routine;
+        long long stepFrame;
         bool dead = false;
     };
     struct InvokeEntry {
         Component* owner;
         std::function<void()> fn;
-        float remaining;
+        double remaining;
+        long long setFrame;
         bool dead = false;
     };
     struct PointerEvent {

@@ -451,10 +451,9 @@ void GameManager::ChangeTapText(const std::string& _baseId) {
     }
     tapTextData = row;
     FillTapText(tapTextData);
-    if (tapTextData.id == "GetItemPropellerContinuation3") {
-        GetItem(21, true);
+    // The flag follows the item: with a full bag nothing is given and the words can be heard again.
+    if (tapTextData.id == "GetItemPropellerContinuation3" && GetItem(21, true))
         UserData::SetFlag("GetItemPropeller", true);
-    }
 }
 
 void GameManager::SetGameOver() { ChangeScene("GameOverScene"); }

@@ -214,4 +214,10 @@ void NoMovieController::OnActiveLayout() {
                                              : "Please see again later");
 }
 
-void NoMovieController::Hide() { GetWorld().Destroy(GetObject()); }
+void NoMovieController::Hide() {
+    GetWorld().Destroy(GetObject());
+    if (auto closed = std::move(onClosed)) {
+        onClosed = nullptr;
+        closed();
+    }
+}

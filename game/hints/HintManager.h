@@ -62,4 +62,6 @@ public:
     void Hide();
     void View() {}
     static NamedObjectsPtr popupGO;
+    // Runs once when the notice is closed (the video gate moves on then).
+    std::function<void()> onClosed;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
+#include "game/hints/HintManager.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -28,19 +29,38 @@ void MovieAdBeforeManager::OnActiveLayout() {
 }
 
 void MovieAdBeforeManager::Update(float) {
+    if (!GO) return;
     // A reward, also one still pending from an earlier video, lets the player through.
-    if (GO && AdController::watchMovie) MovieFinishAction();
+    if (AdController::watchMovie) {
+        MovieFinishAction();
+        return;
+    }
+    // The video went away without paying out (it failed, or the ad service closed it early).
+    if (videoShown_ && !AdController::Current().video) {
+        videoShown_ = false;
+        OpenPopupNoMovie();
+    }
 }
 
 void MovieAdBeforeManager::OnClickButtonOk() {
+    if (leaving_ || videoShown_) return;
     Sound::PlaySE("pyoko", 1);
-    if (AdController::IsRewardedVideoAvailable())
-        AdController::ShowMovieAd();
-    else
-        OpenPopupNoMovie();
+    if (AdController::IsRewardedVideoAvailable()) AdController::ShowMovieAd();
+    videoShown_ = AdController::Current().video;
+    if (!videoShown_) OpenPopupNoMovie();
 }
 
-void MovieAdBeforeManager::OpenPopupNoMovie() { GetWorld().Instantiate("Prefabs/Popup/Popup_NoMovie", popup.Get()); }
+// The notice says that no video could be shown; its button lets the player on, so a lost fight
+// never strands the player here.
+void MovieAdBeforeManager::OpenPopupNoMovie() {
+    eng::Object* notice = GetWorld().Instantiate("Prefabs/Popup/Popup_NoMovie", popup.Get());
+    auto* controller = notice ? notice->GetComponent<NoMovieController>() : nullptr;
+    if (!controller) {
+        MovieFinishAction();
+        return;
+    }
+    controller->onClosed = [this] { MovieFinishAction(); };
+}
 
 void MovieAdBeforeManager::MovieFinishAction() {
     if (!leaving_) {

@@ -18,6 +18,7 @@ public:
 
 private:
     bool leaving_ = false;
+    bool videoShown_ = false;  // the video card is up and its reward not yet seen
 };
 
 class GameOverManager : public LayoutController {

@@ -120,6 +120,74 @@ TEST_F(Framework, ScaledWaitsFollowTheTimeScaleFrameWaitsDoNot) {
     EXPECT_TRUE(scaledDone);
 }
 
+// Records the frames in which its routines and delayed calls reach each point.
+class FrameLog : public eng::Component {
+public:
+    std::vector<long long> steps;  // start, after one frame, after 0.5 s
+    long long invoked = -1;
+    bool fromUpdate = false;
+    FrameLog() { wantsUpdate_ = true; }
+    bool HandlesPointer(eng::PointerKind k) const override { return k == eng::PointerKind::Click; }
+    void OnPointer(eng::PointerKind) override { Begin(); }
+    void Update(float) override {
+        if (fromUpdate) {
+            fromUpdate = false;
+            Begin();
+        }
+    }
+    void Begin() {
+        steps.clear();
+        StartRoutine(Timeline());
+        Invoke([this] { invoked = GetWorld().FrameCount(); }, 0.5f);
+    }
+    eng::Routine Timeline() {
+        steps.push_back(GetWorld().FrameCount());
+        co_await eng::NextFrame{};
+        steps.push_back(GetWorld().FrameCount());
+        co_await eng::Seconds{0.5f};
+        steps.push_back(GetWorld().FrameCount());
+    }
+};
+
+TEST_F(Framework, AWaitNeverEndsInTheFrameItWasSetIn) {
+    eng::Object* o = world->CreateObject("Clock");
+    auto* h = o->AddComponent<eng::HitArea>();
+    h->width = h->height = 100;
+    auto* log = o->AddComponent<FrameLog>();
+    auto expectTimeline = [&](long long n, const char* how) {
+        Step(40);
+        ASSERT_EQ(log->steps.size(), 3u) << how;
+        EXPECT_EQ(log->steps[0], n) << how;       // the first step runs at once
+        EXPECT_EQ(log->steps[1], n + 1) << how;   // one frame later
+        EXPECT_EQ(log->steps[2], n + 31) << how;  // 0.5 s counted from the frame after the wait was set
+        EXPECT_EQ(log->invoked, n + 30) << how;   // a delayed call counts from the next frame too
+    };
+
+    world->QueuePointerDown(0, 0);  // from a tap, before the routine phase
+    world->QueuePointerUp(0, 0);
+    Step();
+    expectTimeline(world->FrameCount(), "tap");
+
+    log->fromUpdate = true;  // from an Update
+    Step();
+    expectTimeline(world->FrameCount(), "update");
+
+    // From another routine's last step, during the routine phase.
+    long long chained = -1;
+    log->StartRoutine([](FrameLog* l, long long* at) -> eng::Routine {
+        co_await eng::NextFrame{};
+        *at = l->GetWorld().FrameCount();
+        l->Begin();
+    }(log, &chained));
+    Step(2);
+    ASSERT_NE(chained, -1);
+    Step(38);
+    EXPECT_EQ(log->steps[0], chained);
+    EXPECT_EQ(log->steps[1], chained + 1);
+    EXPECT_EQ(log->steps[2], chained + 31);
+    EXPECT_EQ(log->invoked, chained + 30);
+}
+
 TEST_F(Framework, ClicksGoToTheFrontMostHitAndBubbleToTheNearestHandler) {
     int backClicks = 0, buttonClicks = 0;
     eng::Object* back = world->CreateObject("Back");

@@ -281,30 +281,33 @@ TEST_F(GameScreen, InterstitialAfterThreeHintVisits) {
     EXPECT_EQ(UserData::GetInt("showHintCount"), 0);
 }
 
+// Counted from the frame of the tap that starts the change (frame 0): the room is replaced in
+// frame 14 and the overlay is gone in frame 31.
 TEST_F(GameScreen, FadeFrameNumbersOfARoomChange) {
     GameManager* gm = EnterGame();
-    long long start = world->FrameCount();
-    eng::Object* oldRoom = gm->room.Get()->Children()[0].get();
-    eng::ObjRef oldRef(oldRoom);
-    // A call made during frame `start + 1`: that frame counts as frame 0.
-    bool replacedAt14 = false, visibleAt30 = false, hiddenAt31 = false;
-    world->Step(1.0f / 60.0f);  // frame 0 begins and ends; start the change as a handler of it would
-    gm->ChangeRoom(2);
-    long long f0 = world->FrameCount();
-    for (int i = 1; i <= 31; ++i) {
-        world->Step(1.0f / 60.0f);
-        long long f = world->FrameCount() - f0;
-        if (f == 13) {
-            EXPECT_TRUE(oldRef.Alive());
-        }
-        if (f == 14) replacedAt14 = !oldRef.Alive() && UserData::nowRoomNumber == 2;
-        if (f == 30) visibleAt30 = BlackOutController::isBlackOuting && BlackOutController::GO.ActiveSelf();
-        if (f == 31) hiddenAt31 = !BlackOutController::isBlackOuting && !BlackOutController::GO.ActiveSelf();
-    }
-    (void)start;
-    EXPECT_TRUE(replacedAt14);
-    EXPECT_TRUE(visibleAt30);
-    EXPECT_TRUE(hiddenAt31);
+    eng::ObjRef oldRoom(gm->room.Get()->Children()[0].get());
+    Tap("DownButton");  // frame 0
+    EXPECT_TRUE(BlackOutController::isBlackOuting);
+    Step(13);
+    EXPECT_TRUE(oldRoom.Alive());
+    EXPECT_FALSE(Active("Room3"));
+    Step();
+    EXPECT_FALSE(oldRoom.Alive());
+    EXPECT_TRUE(Active("Room3"));
+    Step(16);
+    EXPECT_TRUE(BlackOutController::isBlackOuting && BlackOutController::GO.ActiveSelf());
+    Step();
+    EXPECT_FALSE(BlackOutController::isBlackOuting || BlackOutController::GO.ActiveSelf());
+}
+
+// A view that a tap creates is set up in the next frame, like any other.
+TEST_F(GameScreen, APopupOpenedByATapIsSetUpTheFrameAfter) {
+    EnterGame();
+    Tap("Coat");
+    ASSERT_TRUE(Active("Popup_GetItem"));
+    EXPECT_EQ(world->pendingSetups, 1);
+    Step();
+    EXPECT_EQ(world->pendingSetups, 0);
 }
 
 TEST_F(GameScreen, OverlappingFadesRunEveryCompletionOnceAndNeverStayBlack) {

@@ -455,17 +455,77 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
         {"abc", 5, {"a", "b", "c"}},
         {"あいうえお", 30, {"あいう", "えお"}},
-        {"あいう。えお", 30, {"あい", "う。え", "お"}},
+        {"あいう。えお", 30, {"あい", "う。", "えお"}},
         {"あい「う」", 30, {"あい", "「う」"}},
-        {"ぼくはきゃっと", 30, {"ぼくは", "きゃっ", "と"}},
         {"かぎをhold する", 50, {"かぎを", "hold", "する"}},
         {"おおきなはこ ふすま", 80, {"おおきなはこ", "ふすま"}},  // at the space between phrases
-        {"はこ ふすまのおくの", 80, {"はこ ふすまのお", "くの"}},  // unless the line would be too short
+        {"はこ ふすまのおくの", 80, {"はこ ふす", "まのおくの"}},  // unless the line would be too short
         {"ab\n\ncd", 0, {"ab", "", "cd"}},
         {"ab\r\ncd\n", 100, {"ab", "cd", ""}},
         {"short", 100, {"short"}},
+        // Balanced: no word left alone on the last line while the others are full.
+        {"aa bb cc dd ee", 110, {"aa bb cc", "dd ee"}},
+        {"あいうえおかきくけこさ", 100, {"あいうえおか", "きくけこさ"}},
+        // Katakana words stay whole.
+        {"あのハンカチだ", 50, {"あの", "ハンカチだ"}},
+        {"ぼくはヒーロー", 50, {"ぼくは", "ヒーロー"}},
+        {"ハンカチハンカチ", 30, {"ハンカ", "チハン", "カチ"}},  // a word wider than the line is still cut
     };
     for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+}
+
+TEST(FontLookup, ChainsTheGameFaceWithFullJapaneseCoverage) {
+    for (TextFace face : {TextFace::Body, TextFace::Heading}) {
+        const auto& chain = render::FindFontChain(face);
+        ASSERT_GE(chain.size(), 2u) << "the game's face and at least one face with full Japanese coverage";
+        for (const auto& f : chain) EXPECT_TRUE(fs::exists(f.file)) << f.file;
+    }
+    // Headings are set in a heavier weight of the same family.
+    EXPECT_GT(render::FindFontChain(TextFace::Heading)[0].weight, render::FindFontChain(TextFace::Body)[0].weight);
+    EXPECT_EQ(render::FindFontChain(TextFace::Heading)[0].family, render::FindFontChain(TextFace::Body)[0].family);
+
+    render::FontSet fonts;
+    for (TextFace face : {TextFace::Body, TextFace::Heading}) {
+        // The wave dash of "にゃ～" comes from a later face when the game's face lacks it.
+        EXPECT_TRUE(fonts.Missing("にゃ～ 〜八つの部屋〜 Ｏｋ！", face).empty());
+        const auto runs = fonts.Runs("にゃ～", face, 40);
+        ASSERT_FALSE(runs.empty());
+        std::string joined;
+        for (const auto& r : runs) joined += r.text;
+        EXPECT_EQ(joined, "にゃ～");
+        for (const auto& r : runs) EXPECT_TRUE(TTF_GlyphIsProvided32(r.font, render::DecodeUtf8(r.text).back().cp));
+        EXPECT_EQ(fonts.Missing(std::string("\xF3\xB0\x80\x80"), face).size(), 1u);  // private use: no font has it
+    }
+}
+
+TEST(FitText, WrapsThenShrinksDownToTheFloor) {
+    render::FontSet fonts;
+    const std::string text = "Watch a video to open hint 2 and the answer";
+    // Wide enough: one line at full size.
+    render::TextFit fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 2000, 100, 20, 10}, fonts);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_EQ(fit.size, 40);
+    EXPECT_EQ(fit.lines.size(), 1u);
+    // Narrow and tall: wrapped at full size, inside the padding.
+    fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 400, 400, 20, 10}, fonts);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_EQ(fit.size, 40);
+    EXPECT_GE(fit.lines.size(), 2u);
+    EXPECT_LE(fit.width, 360);
+    // Narrow and short: two lines do not fit either, so it shrinks, never below the floor.
+    fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 400, 110, 20, 10}, fonts);
+    EXPECT_LT(fit.size, 40);
+    EXPECT_GE(fit.size, 30);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_LE(fit.height, 90);
+    // Far too small a box: stays at the floor and says it overflows.
+    fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 200, 60, 10, 5}, fonts);
+    EXPECT_FALSE(fit.fits);
+    EXPECT_EQ(fit.size, 30);
+    // Without a floor the size never changes.
+    fit = render::FitText(text, {40, 0, TextFace::Heading, TextAlign::Center, 200, 60, 10, 5}, fonts);
+    EXPECT_FALSE(fit.fits);
+    EXPECT_EQ(fit.size, 40);
 }
 
 TEST(FontLookup, FindsAJapaneseCapableFont) {
@@ -572,6 +632,37 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     g->DrawText(text, 40, {1, 1, 1, 1}, TextAlign::Left, {0, 0, 150, 100}, 0);
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 4u);
+}
+
+// Rows of ink separated by blank rows.
+int InkBands(const Pixels& px) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < px.h; ++y) {
+        bool ink = false;
+        for (int x = 0; x < px.w && !ink; ++x) ink = (px.argb[size_t(y) * px.w + x] & 0xFFFFFF) != 0;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+TEST(GraphicsText, SameLinesAtEveryWindowSize) {
+    const std::string text = "The handkerchief is folded neatly. Something is stitched in a corner.";
+    const TextBox box{40, 0, TextFace::Body, TextAlign::Left, 600, 400, 10, 10};
+    std::vector<int> bands;
+    for (float scale : {0.5f, 0.73f, 1.0f}) {
+        const int w = int(600 * scale), h = int(400 * scale);
+        auto g = Headless(w, h);
+        ASSERT_TRUE(g);
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(text, box, scale, {1, 1, 1, 1}, {0, 0, float(w), float(h)}, 0);
+        g->EndFrame();
+        bands.push_back(InkBands(Capture(*g)));
+    }
+    EXPECT_GE(bands[0], 2);
+    EXPECT_EQ(bands[0], bands[1]);
+    EXPECT_EQ(bands[0], bands[2]);
 }
 
 TEST(GraphicsText, RotatesAboutTheBoxCentre) {

@@ -79,6 +79,35 @@ TEST_F(Touch, SameObjectOncePerSecondUnlessChained) {
     EXPECT_TRUE(Logged("高速タップ防止"));
 }
 
+// Each lock lasts its full length counted from the frame after the one that set it: a tap on its
+// last frame is still refused, the tap on the next frame runs.
+TEST_F(Touch, LocksLastExactlyTheirLength) {
+    eng::Object* drawer = Furniture("Drawer", 300);
+    drawer->SetActive(false);
+    eng::Object* chest = Furniture("Chest", 0);
+    ClickEvent::SetOnClickEvent(eng::ObjRef(chest), [drawer] { drawer->SetActive(true); }, false, 1);
+    Furniture("Panel", -300, true);
+    StepSeconds(0.4f);
+    // Called right after the frame of the tap that set the lock.
+    auto expectLockedFor = [&](float x, const std::string& name, int frames, const char* warning) {
+        int before = runs[name];
+        Step(frames - 1);
+        log.clear();
+        TapAt(x);
+        EXPECT_EQ(runs[name], before) << name << " on the lock's last frame";
+        EXPECT_TRUE(Logged(warning)) << name;
+        TapAt(x);
+        EXPECT_EQ(runs[name], before + 1) << name << " on the frame after";
+    };
+    TapAt(0);  // shows the drawer from a tap: its 0.3 s start lock
+    expectLockedFor(300, "Drawer", 18, "初期タップウェイト");
+    Step(60);
+    TapAt(0);  // the chest's 1 s lock
+    expectLockedFor(0, "Chest", 60, "連続タップ防止");
+    TapAt(-300);  // a chained panel's three-frame lock
+    expectLockedFor(-300, "Panel", 3, "高速タップ防止");
+}
+
 TEST_F(Touch, TwoObjectsInQuickSuccessionBothRun) {
     Furniture("Chest", 0);
     Furniture("Vase", 300);
