@@ -180,3 +180,26 @@ TEST_F(LockViews, TheOpenedCupboardDoorHasNoHitAreaOnEveryVisit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture names the locks build in code are all drawn.
+TEST_F(LockViews, EveryPanelValueAndPressedButtonHasItsPicture) {
+    EnterGame();
+    for (const CyclingPanelRecord* r : {&DetailWindowBottomQuestController::kRecord, &DetailDoorQuestController::kRecord,
+                                        &DetailShelfDoorQuestController::kRecord}) {
+        const auto& dic = lockview::RoomAtlas(r->atlas)->spriteDic();
+        for (int v = r->startValue; v <= r->topValue + 1; ++v)
+            EXPECT_TRUE(dic.count(UserData::Key(r->spritePrefix, v))) << r->spritePrefix << v;
+        EXPECT_FALSE(dic.count(UserData::Key(r->spritePrefix, r->topValue + 2))) << r->spritePrefix;
+    }
+    const auto& room34 = GameManager::atlasSprite2->spriteDic();
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_TRUE(room34.count(UserData::Key("DetailWoodBoxQuest_Button", n)));
+        EXPECT_TRUE(room34.count(UserData::Key("DetailWoodBoxQuest_Button", n, "Push")));
+    }
+    EXPECT_TRUE(room34.count("DetailShelfButtonQuest_Button"));
+    EXPECT_TRUE(room34.count("DetailShelfButtonQuest_ButtonPush"));
+}
+
+}  // namespace
