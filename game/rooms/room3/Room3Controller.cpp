@@ -1,7 +1,7 @@
 #include "game/rooms/room3/Room3Controller.h"
 
 #include "engine/core/Resources.h"
-#include "game/framework/Turn.h"
+#include "game/rooms/Facing.h"
 #include "game/services/UserData.h"
 
 REGISTER_CONTROLLER(Room3Controller);
@@ -57,7 +57,7 @@ void Room3Controller::RaccoonMove() {
     raccoonExit_ = eng::Sequence::Create(GetObject());
     raccoonExit_.SetDelay(1.0f);
     raccoonExit_.OnStart([] { UserData::isAnimation = true; });
-    raccoonExit_.Append(turn::TurnTo(raccoon, 180, 0.2f));
+    raccoonExit_.Append(facing::Turn(raccoon, 180, 0.2f));
     raccoonExit_.Append(eng::Tween::LocalMove(raccoon, kRaccoonExit, 1.0f));
     raccoonExit_.Join(eng::Tween::Fade(raccoon, 0, 0.2f).SetDelay(0.7f));
     raccoonExit_.OnComplete([] {

@@ -1,43 +1,45 @@
-// Turning about the vertical axis, and components removed from a live object.
+// Characters turning about the vertical axis, and components removed from a live object.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
 #include "engine/anim/Tween.h"
-#include "game/framework/Turn.h"
+#include "game/rooms/Facing.h"
 
 namespace {
 
-TEST(Turn, AnglesCompareRoundTheCircleWithATolerance) {
+TEST(Facing, AnglesCompareRoundTheCircleWithATolerance) {
     struct Case {
-        float angle, target;
-        bool near;
+        float angle;
+        bool turned, asDrawn;
     } cases[] = {
-        {180, 180, true},   {179.9999f, 180, true}, {-180, 180, true}, {540, 180, true},
-        {0, 360, true},     {359.5f, 0, true},      {0.5f, 0, true},   {178, 180, false},
-        {90, 180, false},   {-0.0001f, 0, true},
+        {180, true, false},  {179.9999f, true, false}, {-180, true, false}, {540, true, false},
+        {0, false, true},    {360, false, true},       {-0.0001f, false, true}, {359.8f, false, true},
+        {178, false, false}, {90, false, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(turn::Near(c.angle, c.target), c.near) << c.angle << " ~ " << c.target;
-    EXPECT_FLOAT_EQ(turn::Normalized(-90), 270);
-    EXPECT_FLOAT_EQ(turn::Normalized(720), 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(facing::IsTurned(c.angle), c.turned) << c.angle;
+        EXPECT_EQ(facing::IsAsDrawn(c.angle), c.asDrawn) << c.angle;
+    }
+    EXPECT_FLOAT_EQ(facing::Normalised(-90), 270);
+    EXPECT_FLOAT_EQ(facing::Normalised(720), 0);
 }
 
-using TurnInWorld = GameFixture;
+using FacingInWorld = GameFixture;
 
-TEST_F(TurnInWorld, AHalfTurnMirrorsThePictureAndAnotherTurnsItBack) {
+// The raccoon of the hallway turns to run off: a half turn draws it mirrored, at its own size.
+TEST_F(FacingInWorld, AHalfTurnMirrorsThePictureAndAnotherTurnsItBack) {
     eng::Object* o = world->CreateObject("Raccoon");
     o->scale = {2, 2, 1};
-    turn::TurnTo(o, 180, 0.2f);
+    facing::Turn(o, 180, 0.2f);
     Step(6);
     EXPECT_LT(std::fabs(o->scale.x), 2.0f);  // narrowing through the turn
     Step(10);
-    EXPECT_TRUE(turn::FacesMirrored(o));
-    EXPECT_FALSE(turn::FacesAsDrawn(o));
+    EXPECT_TRUE(facing::IsTurned(facing::Angle(o)));
     EXPECT_FLOAT_EQ(o->scale.x, -2.0f);
     EXPECT_FLOAT_EQ(o->scale.y, 2.0f);
-    // The short way back from 180 to 0 (or 360) ends as drawn.
-    turn::TurnTo(o, 360, 0.2f);
+    facing::Turn(o, 360, 0.2f);
     Step(16);
-    EXPECT_TRUE(turn::FacesAsDrawn(o));
+    EXPECT_TRUE(facing::IsAsDrawn(facing::Angle(o)));
     EXPECT_FLOAT_EQ(o->scale.x, 2.0f);
 }
 
