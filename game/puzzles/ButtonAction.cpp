@@ -1,44 +1,33 @@
 #include "game/puzzles/ButtonAction.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/Tween.h"
 #include "engine/core/Resources.h"
+#include "game/framework/AtlasSprite.h"
 #include "game/framework/ClickEvent.h"
 #include "game/gamescreen/GameManager.h"
-#include "game/puzzles/LockView.h"
 #include "game/services/Sound.h"
 
-static const bool ButtonAction_registered = [] {
-    eng::Resources::RegisterComponent("ButtonAction", [](const nlohmann::json& c) {
-        auto b = std::make_unique<ButtonAction>();
-        b->actionType = c.value("actionType", 0);
-        b->scale = c.value("scale", 1.0f);
-        b->buttonName = c.value("buttonName", std::string());
-        b->buttonNumber = c.value("buttonNumber", 0);
-        return std::unique_ptr<eng::Component>(std::move(b));
-    });
-    return true;
-}();
+REGISTER_COMPONENT(ButtonAction);
 
 namespace {
-void Picture(eng::Object* o, const std::string& name) {
-    lockview::SetPicture(o, GameManager::atlasSprite2.get(), name);
-}
+constexpr float kPressSeconds = 0.2f;
+constexpr SharedAtlas kAtlas = SharedAtlas::Room2;
 }  // namespace
 
-void ButtonAction::ActionType() {
+std::unique_ptr<eng::Component> ButtonAction::FromConfig(const nlohmann::json& config) {
+    auto b = std::make_unique<ButtonAction>();
+    b->actionType = config.value("actionType", 0);
+    b->scale = config.value("scale", 100.0f);
+    b->buttonName = config.value("buttonName", std::string());
+    b->buttonNumber = config.value("buttonNumber", 0);
+    return b;
+}
+
+void ButtonAction::OnEnable() {
+    if (bound_) return;
+    bound_ = true;
     switch (actionType) {
-        case 0: {
-            eng::Object* o = GetObject();
-            const float pressed = scale - 10;
-            ClickEvent::SetOnPressEvent(o, [o, pressed] {
-                Sound::PlaySE("pyoko", 1);
-                eng::Tween::Scale(o, {pressed, pressed, 1}, 0.2f);
-            });
-            ClickEvent::SetOnReleaseEvent(o, [o, rest = scale] { eng::Tween::Scale(o, {rest, rest, 1}, 0.2f); });
-            break;
-        }
+        case 0: ActionType(); break;
         case 1: ActionType1(); break;
         case 2: ActionType2(buttonNumber); break;
         case 3: ActionType3(); break;
@@ -46,25 +35,59 @@ void ButtonAction::ActionType() {
     }
 }
 
+void ButtonAction::ActionType() {
+    actionType = 0;
+    eng::ObjRef self(GetObject());
+    const float rest = scale, pressed = scale - 10;
+    ClickEvent::SetOnPressEvent(self, [self, pressed] {
+        Sound::PlaySE("pyoko", 1);
+        eng::Tween::Scale(self, {pressed, pressed, 1}, kPressSeconds);
+    });
+    ClickEvent::SetOnReleaseEvent(self, [self, rest] { eng::Tween::Scale(self, {rest, rest, 1}, kPressSeconds); });
+}
+
 void ButtonAction::ActionType1() {
     actionType = 1;
-    eng::Object* o = GetObject();
-    ClickEvent::SetOnPressEvent(o, [o] { Picture(o, "DetailShelfButtonQuest_ButtonPush"); }, true);
-    ClickEvent::SetOnReleaseEvent(o, [o] { Picture(o, "DetailShelfButtonQuest_Button"); }, true);
+    BindSprites();
 }
 
 void ButtonAction::ActionType2(int _buttonNumber) {
     actionType = 2;
-    eng::Object* o = GetObject();
-    std::string rest = "DetailWoodBoxQuest_Button" + std::to_string(_buttonNumber);
-    ClickEvent::SetOnPressEvent(o, [o, rest] { Picture(o, rest + "Push"); }, true);
-    ClickEvent::SetOnReleaseEvent(o, [o, rest] { Picture(o, rest); }, true);
+    buttonNumber = _buttonNumber;
+    BindSprites();
 }
 
 void ButtonAction::ActionType3() {
     actionType = 3;
-    eng::Object* o = GetObject();
-    std::string rest = buttonName;
-    ClickEvent::SetOnPressEvent(o, [o, rest] { Picture(o, rest + "Push"); }, true);
-    ClickEvent::SetOnReleaseEvent(o, [o, rest] { Picture(o, rest); }, true);
+    BindSprites();
 }
+
+// The pressed picture is the resting one's name + "Push".
+void ButtonAction::BindSprites() {
+    const std::string rest = RestSprite(), pressed = rest + "Push";
+    eng::ObjRef self(GetObject());
+    ClickEvent::SetOnPressEvent(
+        self, [self, pressed] { SetSprite(self, GameManager::Atlas(kAtlas), pressed, SpriteSize::Keep); }, true);
+    ClickEvent::SetOnReleaseEvent(
+        self, [self, rest] { SetSprite(self, GameManager::Atlas(kAtlas), rest, SpriteSize::Keep); }, true);
+}
+
+std::string ButtonAction::RestSprite() const {
+    switch (actionType) {
+        case 1: return "DetailShelfButtonQuest_Button";
+        case 2: return "DetailWoodBoxQuest_Button" + std::to_string(buttonNumber);
+        case 3: return buttonName;
+        default: return "";
+    }
+}
+
+void ButtonAction::DeclareNames(NameList& names) {
+    if (actionType == 0) {
+        names.Clips({"pyoko"});
+        return;
+    }
+    const std::string rest = RestSprite();
+    if (rest.empty()) return;
+    names.Sprites(SharedAtlasPath(kAtlas), {rest, rest + "Push"});
+}
+

@@ -1,23 +1,32 @@
 #pragma once
-// Press feedback of a button: while it is held down it looks pressed. Set on the button object in
-// its view ("components": [{"type": "ButtonAction", "actionType": 2, "buttonNumber": 1}]).
-//   0: the button sounds and shrinks by 10 from its resting scale, and grows back on release
-//   1: the shelf paw pictures; 2: the wooden-box arrow pictures of its number; 3: buttonName + "Push"
-// The feedback shows whether or not the lock takes the press.
+// Press feedback of a button, set up from its view: shrink while held (type 0), or a pressed
+// picture from the second room atlas (types 1 to 3). It binds its press and release handlers on
+// its own object the first time it is enabled; they run whether or not the lock takes the press.
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Object.h"
+#include "game/framework/NameList.h"
 
-class ButtonAction : public eng::Component {
+class ButtonAction : public eng::Component, public DeclaresNames {
 public:
-    int actionType = 0;
-    float scale = 1;
-    std::string buttonName;
-    int buttonNumber = 0;
+    int actionType = 0;      // 0 scale, 1 shelf button, 2 wooden-box button buttonNumber, 3 buttonName
+    float scale = 100;       // resting scale (type 0)
+    std::string buttonName;  // resting sprite (type 3)
+    int buttonNumber = 0;    // in the sprite name (type 2)
 
-    void Awake() override { ActionType(); }
+    static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
+    void OnEnable() override;
+    void DeclareNames(NameList& names) override;
+
     void ActionType();
     void ActionType1();
     void ActionType2(int _buttonNumber);
     void ActionType3();
+
+private:
+    void BindSprites();
+    std::string RestSprite() const;  // types 1 to 3
+    bool bound_ = false;
 };

@@ -1,103 +1,100 @@
 #include "game/puzzles/CyclingPanelLock.h"
 
-#include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-// The cabinet under the window of room 2: colours (2 yellow, 3 green, 4 red, 5 blue).
-const CyclingPanelRecord DetailWindowBottomQuestController::kRecord = {
-    "WindowBottomQuestNumber", 1, 4, {0, 5, 4, 2, 3}, 1, "DetailWindowBottomQuest_Panel",
-    "WindowBottomQuestClear", "WindowBottom", ""};
-// The door of room 4 to the garden: lines in a circle.
-const CyclingPanelRecord DetailDoorQuestController::kRecord = {
-    "DoorQuestNumber", 1, 3, {0, 2, 3, 3, 2}, 2, "DetailDoorQuest_Panel", "DoorQuestClear", "", ""};
-// The cupboard of room 4: animals, worked once the sword is in the armour.
-const CyclingPanelRecord DetailShelfDoorQuestController::kRecord = {
-    "ShelfDoorQuestNumber", 1, 5, {0, 5, 3, 6, 1}, 2, "DetailShelfDoorQuest_Panel", "ShelfDoorQuestClear", "",
-    "UseItemSword"};
+CyclingPanels::CyclingPanels(const CyclingPanelLock& lock) : lock_(lock) { Reset(false); }
 
-REGISTER_CONTROLLER(DetailWindowBottomQuestController);
-REGISTER_CONTROLLER(DetailDoorQuestController);
-REGISTER_CONTROLLER(DetailShelfDoorQuestController);
-REQUIRE_NAMES(DetailWindowBottomQuestController, {"ButtonBatsu", "ButtonOK", "Panel1", "Panel2", "Panel3", "Panel4"});
-REQUIRE_NAMES(DetailDoorQuestController, {"ButtonBatsu", "ButtonOK", "Panel1", "Panel2", "Panel3", "Panel4"});
-REQUIRE_NAMES(DetailShelfDoorQuestController,
-              {"ButtonBatsu", "ButtonOK", "Panel", "Panel1", "Panel2", "Panel3", "Panel4"});
-
-namespace cycling {
-
-int NextValue(const CyclingPanelRecord& r, int value) { return value > r.topValue ? r.startValue : value + 1; }
-
-bool Matches(const CyclingPanelRecord& r, const std::array<int, 5>& answer) {
-    for (int i = 0; i <= kPanels; ++i)
-        if (r.correctAnswer[i] != answer[i]) return false;
-    return true;
-}
-
-std::array<int, 5> StartAnswer(const CyclingPanelRecord& r) {
-    return {0, r.startValue, r.startValue, r.startValue, r.startValue};
-}
-
-std::string PanelKey(const CyclingPanelRecord& r, int panel) { return UserData::Key(r.keyPrefix, panel); }
-
-}  // namespace cycling
-
-CyclingPanelLock::CyclingPanelLock(const CyclingPanelRecord& r)
-    : ViewController(Kind::CloseUp, "", true), record(r), answer(cycling::StartAnswer(r)) {}
-
-void CyclingPanelLock::BindTaps() {
-    for (int i = 1; i <= cycling::kPanels; ++i)
-        OnTap(UserData::Key("Panel", i), [this, i] { OnClickPanel(i); }, true);
-    OnTap("ButtonOK", [this] { OnClickOK(); });
-}
-
-void CyclingPanelLock::ChangeImagesByFlag() {
-    if (!record.boardFlag.empty() && UserData::GetFlag(record.boardFlag)) Named("Panel").SetActive(true);
-}
-
-void CyclingPanelLock::ShowPanel(int panel) {
-    lockview::SetPicture(Named(UserData::Key("Panel", panel)), lockview::RoomAtlas(record.atlas),
-                         UserData::Key(record.spritePrefix, answer[panel]));
-}
-
-void CyclingPanelLock::SetImage() {
-    for (int i = 1; i <= cycling::kPanels; ++i) {
-        int v = UserData::GetInt(cycling::PanelKey(record, i));
-        if (v == 0) {
-            v = record.startValue;
-            UserData::SetInt(cycling::PanelKey(record, i), v);
+void CyclingPanels::Load() {
+    for (int i = 1; i <= CyclingPanelLock::kPanels; ++i) {
+        int v = UserData::GetQuestAnswer(lock_.keyPrefix, i);
+        if (v == 0 && lock_.startValue != 0) {
+            v = lock_.startValue;
+            UserData::SetQuestAnswer(lock_.keyPrefix, i, v);
         }
-        answer[i] = v;
-        ShowPanel(i);
+        answer_[i] = v;
     }
 }
 
-void CyclingPanelLock::OnClickPanel(int panelNumber) {
-    if (UserData::GetFlag(record.clearFlag)) return;
+int CyclingPanels::Advance(int panel) {
+    int& v = answer_[panel];
+    // Greater than, not equal: a value above the range (an edited store) also wraps.
+    v = v > lock_.topValue ? lock_.startValue : v + 1;
+    UserData::SetQuestAnswer(lock_.keyPrefix, panel, v);
+    return v;
+}
+
+bool CyclingPanels::AnswerCheck() {
+    if (answer_[0] != 0) isEpual_ = false;
+    for (int i = 1; i <= CyclingPanelLock::kPanels && isEpual_; ++i)
+        if (lock_.answer[i - 1] != answer_[i]) isEpual_ = false;
+    return isEpual_;
+}
+
+void CyclingPanels::Reset() { Reset(true); }
+
+void CyclingPanels::Reset(bool save) {
+    answer_[0] = 0;
+    for (int i = 1; i <= CyclingPanelLock::kPanels; ++i) {
+        answer_[i] = lock_.startValue;
+        if (save) UserData::SetQuestAnswer(lock_.keyPrefix, i, lock_.startValue);
+    }
+    isEpual_ = true;
+}
+
+bool CyclingPanels::Solved() const { return UserData::GetFlag(lock_.clearFlag); }
+
+CyclingPanelLockController::CyclingPanelLockController(const CyclingPanelLock& lock)
+    : ViewController(CloseUp()), panels_(lock) {}
+
+TapTable CyclingPanelLockController::Taps() {
+    TapTable taps;
+    for (int i = 1; i <= CyclingPanelLock::kPanels; ++i)
+        taps.push_back({"Panel" + std::to_string(i), [this, i] { OnClickPanel(i); }, {.chain = true}});
+    taps.push_back({"ButtonOK", [this] { OnClickOK(); }});
+    return taps;
+}
+
+void CyclingPanelLockController::MoreNames(NameList& names) {
+    const CyclingPanelLock& lock = panels_.Lock();
+    names.SpriteRange(SharedAtlasPath(lock.atlas), lock.spritePrefix, lock.startValue, lock.topValue + 1)
+        .TapTexts({"QuestClear", "QuestFailure"})
+        .Clips({"pyoko"});
+}
+
+void CyclingPanelLockController::SetImage() {
+    panels_.Load();
+    for (int i = 1; i <= CyclingPanelLock::kPanels; ++i) ShowPanel(i);
+}
+
+void CyclingPanelLockController::OnClickPanel(int panelNumber) {
+    if (panels_.Solved()) {
+        if (panels_.Lock().whenSolved == CyclingPanelLock::WhenSolved::SolvedTap) OnSolvedTap();
+        return;
+    }
     Sound::PlaySE("pyoko", 1);
-    answer[panelNumber] = cycling::NextValue(record, answer[panelNumber]);
-    UserData::SetInt(cycling::PanelKey(record, panelNumber), answer[panelNumber]);
+    panels_.Advance(panelNumber);
     ShowPanel(panelNumber);
 }
 
-void CyclingPanelLock::OnClickOK() {
-    if (!UserData::GetFlag(record.clearFlag)) {
-        AnswerCheck();
+void CyclingPanelLockController::OnClickOK() {
+    if (!panels_.Solved()) {
+        panels_.AnswerCheck();
+        AnswerJudge();
+        return;
+    }
+    const CyclingPanelLock& lock = panels_.Lock();
+    if (lock.whenSolved == CyclingPanelLock::WhenSolved::SolvedTap) {
+        OnSolvedTap();
         return;
     }
     gameManager->HideDetail();
-    if (!record.reopenDetail.empty()) gameManager->ShowDetail(record.reopenDetail);
+    if (*lock.leaveTo) gameManager->ShowDetail(lock.leaveTo);
 }
 
-void CyclingPanelLock::AnswerCheck() {
-    if (UserData::GetFlag(record.clearFlag)) return;
-    if (!cycling::Matches(record, answer)) isEpual = false;
-    AnswerJudge();
-}
-
-void CyclingPanelLock::AnswerJudge() {
-    if (isEpual) {
-        UserData::SetFlag(record.clearFlag, true);
+void CyclingPanelLockController::AnswerJudge() {
+    if (panels_.IsEqual()) {
+        UserData::SetFlag(panels_.Lock().clearFlag, true);
         gameManager->ShowTapText("QuestClear");
         return;
     }
@@ -105,11 +102,12 @@ void CyclingPanelLock::AnswerJudge() {
     Reset();
 }
 
-void CyclingPanelLock::Reset() {
-    answer = cycling::StartAnswer(record);
-    for (int i = 1; i <= cycling::kPanels; ++i) {
-        UserData::SetInt(cycling::PanelKey(record, i), record.startValue);
-        ShowPanel(i);
-    }
-    isEpual = true;
+void CyclingPanelLockController::Reset() {
+    panels_.Reset();
+    for (int i = 1; i <= CyclingPanelLock::kPanels; ++i) ShowPanel(i);
+}
+
+void CyclingPanelLockController::ShowPanel(int panel) {
+    const CyclingPanelLock& lock = panels_.Lock();
+    SetSprite("Panel" + std::to_string(panel), lock.atlas, lock.spritePrefix + std::to_string(panels_.Value(panel)));
 }

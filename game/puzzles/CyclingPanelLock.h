@@ -1,67 +1,81 @@
 #pragma once
-// Locks of four panels that each cycle through a range of values, saved at every tap; OK compares
-// them with the answer. Each member is a record of its own constants.
+// Cycling-panel locks: four panels, each tap advances one panel through a fixed range and wraps;
+// the values are saved at every tap; OK compares them with the answer and sets the clear flag.
+// Each lock is a record of its own constants plus a close-up controller built on
+// CyclingPanelLockController (docs/rooms.md).
 #include <array>
 #include <string>
 
-#include "game/puzzles/LockView.h"
+#include "game/gamescreen/SharedAtlas.h"
+#include "game/rooms/ViewController.h"
 
-struct CyclingPanelRecord {
-    std::string keyPrefix;            // saved value of panel i: keyPrefix + i
-    int startValue;                   // the value after a wrap, a reset and of a panel never saved
-    int topValue;                     // a tap on a value above this wraps to startValue
-    std::array<int, 5> correctAnswer; // index 0 unused (0)
-    int atlas;                        // shared room atlas 1 to 4
-    std::string spritePrefix;         // picture of value v: spritePrefix + v
-    std::string clearFlag;
-    std::string reopenDetail;         // OK when solved: close, then open this close-up (empty: close only)
-    std::string boardFlag;            // the flag that shows the board "Panel" (empty: no board)
+struct CyclingPanelLock {
+    static constexpr int kPanels = 4;
+    // What a tap on a panel or OK does once the lock is solved.
+    enum class WhenSolved {
+        Leave,        // panel taps are ignored; OK closes the close-up (and opens leaveTo, if any)
+        SolvedTap,    // panel taps and OK call the controller's OnSolvedTap (the mouse box opens)
+    };
+
+    const char* keyPrefix;         // saved value of panel i: keyPrefix + i
+    int startValue;                // a never-saved panel, a reset and a wrap give this value
+    int topValue;                  // a value above it wraps to startValue at the next tap
+    std::array<int, kPanels> answer;
+    SharedAtlas atlas;
+    const char* spritePrefix;      // the picture of value v: spritePrefix + v
+    const char* clearFlag;
+    WhenSolved whenSolved = WhenSolved::Leave;
+    const char* leaveTo = "";      // a close-up OK opens after closing this one, when solved
 };
 
-namespace cycling {
-constexpr int kPanels = 4;
-int NextValue(const CyclingPanelRecord& r, int value);
-bool Matches(const CyclingPanelRecord& r, const std::array<int, 5>& answer);
-std::array<int, 5> StartAnswer(const CyclingPanelRecord& r);
-std::string PanelKey(const CyclingPanelRecord& r, int panel);
-}  // namespace cycling
-
-class CyclingPanelLock : public ViewController {
+// The state of one lock while its close-up is open: the panel values (index 0 unused and 0) and
+// the result of the last comparison. Reads and writes the saved values; knows nothing of views.
+class CyclingPanels {
 public:
-    void SetImage();
-    void OnClickPanel(int panelNumber);
-    void OnClickOK();
-    void AnswerCheck();
-    void AnswerJudge();
+    explicit CyclingPanels(const CyclingPanelLock& lock);
+
+    // The saved values. A never-saved panel takes the start value, which is saved unless it is 0
+    // (then 0 is itself a digit and nothing is written).
+    void Load();
+    // Advances and saves panel 1..4; returns the new value.
+    int Advance(int panel);
+    // Compares every index, 0 included; a mismatch clears isEpual.
+    bool AnswerCheck();
+    // Every panel back to the start value, saved.
     void Reset();
 
-    const CyclingPanelRecord& record;
-    std::array<int, 5> answer;
-    bool isEpual = true;
+    bool Solved() const;
+    int Value(int panel) const { return answer_[panel]; }
+    bool IsEqual() const { return isEpual_; }
+    const CyclingPanelLock& Lock() const { return lock_; }
+
+private:
+    void Reset(bool save);
+    const CyclingPanelLock& lock_;
+    std::array<int, CyclingPanelLock::kPanels + 1> answer_{};
+    bool isEpual_ = true;
+};
+
+// The close-up of a cycling-panel lock: "Panel" + 1 to 4 (chained taps), "ButtonOK" and the close
+// button. A member adds its own taps by extending Taps() and its visuals by flag through Rules().
+class CyclingPanelLockController : public ViewController {
+public:
+    void OnClickPanel(int panelNumber);
+    void OnClickOK();
+    void SetImage();
+    void AnswerJudge();
+    void Reset();
+    const CyclingPanels& Panels() const { return panels_; }
 
 protected:
-    explicit CyclingPanelLock(const CyclingPanelRecord& r);
-    void BindTaps() override;
+    explicit CyclingPanelLockController(const CyclingPanelLock& lock);
+    TapTable Taps() override;
     void StartAnimations() override { SetImage(); }
-    void ChangeImagesByFlag() override;
-    bool CallsChangeImagesOnActivation() const override { return !record.boardFlag.empty(); }
+    void MoreNames(NameList& names) override;
+    // Solved and set to WhenSolved::SolvedTap: a panel or OK was tapped.
+    virtual void OnSolvedTap() {}
 
 private:
     void ShowPanel(int panel);
-};
-
-class DetailWindowBottomQuestController : public LockOf<DetailWindowBottomQuestController, CyclingPanelLock> {
-public:
-    static const CyclingPanelRecord kRecord;
-    DetailWindowBottomQuestController() : LockOf(kRecord) {}
-};
-class DetailDoorQuestController : public LockOf<DetailDoorQuestController, CyclingPanelLock> {
-public:
-    static const CyclingPanelRecord kRecord;
-    DetailDoorQuestController() : LockOf(kRecord) {}
-};
-class DetailShelfDoorQuestController : public LockOf<DetailShelfDoorQuestController, CyclingPanelLock> {
-public:
-    static const CyclingPanelRecord kRecord;
-    DetailShelfDoorQuestController() : LockOf(kRecord) {}
+    CyclingPanels panels_;
 };

@@ -30,7 +30,7 @@ void DetailToolBoxController::StartAnimations() {
 
 void DetailToolBoxController::SetImage() {
     for (int i = 1; i <= kPanels; ++i) {
-        answer[i] = UserData::GetStandQuestAnswer(i);
+        answer[i] = UserData::GetQuestAnswer("StandQuestAnswer", i) == 1;  // a flag: only 1 is on
         ShowPanel(i);
     }
 }
@@ -54,7 +54,7 @@ void DetailToolBoxController::OnClickPanel(int buttonNumber) {
     Sound::PlaySE("pyoko", 1);
     answer[buttonNumber] = !answer[buttonNumber];
     ShowPanel(buttonNumber);
-    UserData::SetStandQuestAnswer(buttonNumber, answer[buttonNumber]);
+    UserData::SetQuestAnswer("StandQuestAnswer", buttonNumber, answer[buttonNumber]);
     AnswerCheck();
 }
 

@@ -1,64 +1,72 @@
 #pragma once
-// Locks whose code is the order in which a few buttons are pressed. The presses are never saved:
-// every opening starts with an empty record. Each member is a record of its own constants.
-#include <array>
+// Push-order locks: the code is the order in which a few buttons are pressed. The presses are not
+// saved: every opening of the close-up starts with an empty record. Each lock is a record of its
+// own constants plus a close-up controller built on PushOrderLockController (docs/rooms.md).
 #include <string>
+#include <vector>
 
-#include "game/puzzles/LockView.h"
+#include "game/rooms/ViewController.h"
 
-struct PushOrderRecord {
-    int buttons;                      // "Button1" .. "Button" + buttons
-    int presses;                      // length of the code
-    std::array<int, 6> correctAnswer; // index 0 unused (0), then the buttons in order
-    std::string clearFlag;
-    bool judgedAtLastPress;           // false: judged by "ButtonOK"
-    bool failureText;                 // a wrong code shows "QuestFailure"
-    std::string needsFlag;            // presses count only once this flag is set (empty: always)
-    std::string afterClearDetail;     // shown 1 s after the success (empty: the close-up stays)
+struct PushOrderLock {
+    enum class Judged {
+        AtOk,         // "ButtonOK" compares; presses after the last place only sound
+        AtLastPress,  // the press that fills the record is compared at once
+    };
+    int buttons;              // "Button" + 1 .. buttons
+    std::vector<int> answer;  // the button numbers in order; its size is the record's length
+    const char* clearFlag;
+    Judged judged;
+    bool failureText = true;     // a wrong order shows "QuestFailure" (else it resets silently)
+    const char* needsFlag = "";  // presses count only once this flag is set
+    // Solved at the last press: after leaveDelay seconds the close-up closes and leaveTo opens.
+    const char* leaveTo = "";
+    float leaveDelay = 0;
 };
 
-namespace pushorder {
-constexpr int kMaxPresses = 5;
-// The record after one more press: entries past the code's length are not kept.
-void Record(const PushOrderRecord& r, std::array<int, 6>& answer, int& pushCount, int button);
-bool Matches(const PushOrderRecord& r, const std::array<int, 6>& answer);
-}  // namespace pushorder
+// The record of presses while the close-up is open (index 0 unused and 0).
+class PushOrder {
+public:
+    enum class Press {
+        Ignored,  // solved, or the lock is not usable yet: no sound
+        Counted,  // sounded (and recorded while the record has room)
+        Full,     // sounded, recorded, and the record is to be judged now
+    };
+    explicit PushOrder(const PushOrderLock& lock);
 
-class PushOrderLock : public ViewController {
+    Press OnPress(int buttonNumber);
+    // Compares every index, 0 included.
+    bool AnswerCheck();
+    void Reset();
+
+    bool Solved() const;
+    int PushCount() const { return pushCount_; }
+    const std::vector<int>& Record() const { return answer_; }
+    const PushOrderLock& Lock() const { return lock_; }
+
+private:
+    const PushOrderLock& lock_;
+    std::vector<int> answer_;
+    int pushCount_ = 0;
+    bool isEpual_ = true;
+};
+
+// The close-up of a push-order lock: "Button" + i (chained taps), "ButtonOK" when OK judges, and
+// the close button. The record is emptied at every activation.
+class PushOrderLockController : public ViewController {
 public:
     void OnClickButton(int buttonNumber);
     void OnClickOK();
     void AnswerCheck();
-    void Reset();
     void ChangeDetail();
-
-    const PushOrderRecord& record;
-    std::array<int, 6> answer{};
-    int pushCount = 0;
-    bool isEpual = true;
+    void Reset() { order_.Reset(); }
+    const PushOrder& Order() const { return order_; }
 
 protected:
-    explicit PushOrderLock(const PushOrderRecord& r);
-    void BindTaps() override;
+    explicit PushOrderLockController(const PushOrderLock& lock);
+    TapTable Taps() override;
     void StartAnimations() override { Reset(); }
-};
+    void MoreNames(NameList& names) override;
 
-class DetailWoodBoxQuestController : public LockOf<DetailWoodBoxQuestController, PushOrderLock> {
-public:
-    static const PushOrderRecord kRecord;
-    DetailWoodBoxQuestController() : LockOf(kRecord) {}
-
-protected:
-    bool CallsChangeImagesOnActivation() const override { return false; }
-};
-
-class DetailShelfButtonQuestController : public LockOf<DetailShelfButtonQuestController, PushOrderLock> {
-public:
-    static const PushOrderRecord kRecord;
-    DetailShelfButtonQuestController() : LockOf(kRecord) {}
-    void UseItemButtonAsh();
-    void ChangeImagesByFlag() override;
-
-protected:
-    void BindTaps() override;
+private:
+    PushOrder order_;
 };

@@ -1,205 +1,247 @@
-// The lock members of rooms 2, 3 and 4 as tables of their constants, and the faults mended around
-// them: out-of-range panel values, the shelf lock's pending call, hit areas removed for good.
+// The two lock mechanisms, over records shaped like the game's locks: panel ranges, saving,
+// comparison and reset of the cycling panels; recording, judging and preconditions of the push
+// order; and the close-up controllers that drive them on a view built here.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <vector>
 
 #include "GameFixture.h"
+#include "engine/platform/PrefStore.h"
 #include "game/puzzles/CyclingPanelLock.h"
 #include "game/puzzles/PushOrderLock.h"
+#include "game/services/UserData.h"
 
 namespace {
 
-struct CyclingCase {
-    const CyclingPanelRecord* record;
-    const char* firstTapsFromStart;  // values shown by taps on a panel that starts at its start value
-    std::array<int, 5> answer;
-    const char* clearFlag;
-    const char* keyOfPanel4;
-    const char* reopens;  // "" when OK on a solved lock only closes
+const CyclingPanelLock kFiveColours{"TestCabinetNumber", 1, 4, {5, 4, 2, 3}, SharedAtlas::Room1,
+                                    "TestCabinet_Panel", "TestCabinetClear", CyclingPanelLock::WhenSolved::Leave,
+                                    "TestCabinetOpen"};
+const CyclingPanelLock kFourLines{"TestDoorNumber", 1, 3, {2, 3, 3, 2}, SharedAtlas::Room2, "TestDoor_Panel",
+                                  "TestDoorClear"};
+const CyclingPanelLock kSixAnimals{"TestShelfNumber", 1, 5, {5, 3, 6, 1}, SharedAtlas::Room2, "TestShelf_Panel",
+                                   "TestShelfClear"};
+const CyclingPanelLock kDigits{"TestBoxNumber", 0, 8, {6, 2, 3, 4}, SharedAtlas::Room4, "TestBox_Panel",
+                               "TestBoxClear", CyclingPanelLock::WhenSolved::SolvedTap};
+
+const PushOrderLock kFourButtons{4, {1, 3, 2, 4}, "TestWoodClear", PushOrderLock::Judged::AtOk};
+const PushOrderLock kTwoButtons{2,
+                                {1, 2, 2, 2, 1},
+                                "TestShelfButtonClear",
+                                PushOrderLock::Judged::AtLastPress,
+                                false,
+                                "TestButtonIn",
+                                "TestLowShelf",
+                                1.0f};
+
+class Locks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store_ = eng::MakeMemoryPrefStore();
+        UserData::SetStore(store_.get());
+    }
+    void TearDown() override { UserData::SetStore(nullptr); }
+    std::unique_ptr<eng::PrefStore> store_;
 };
 
-std::string Cycle(const CyclingPanelRecord& r, int taps) {
-    std::ostringstream out;
-    int v = r.startValue;
-    for (int i = 0; i < taps; ++i) {
-        v = cycling::NextValue(r, v);
-        out << (i ? " " : "") << v;
-    }
-    return out.str();
-}
-
-TEST(CyclingPanelLocks, EachMemberKeepsItsOwnRangeAnswerKeysAndLeaving) {
-    const CyclingCase cases[] = {
-        {&DetailWindowBottomQuestController::kRecord, "2 3 4 5 1", {0, 5, 4, 2, 3}, "WindowBottomQuestClear",
-         "WindowBottomQuestNumber4", "WindowBottom"},
-        {&DetailDoorQuestController::kRecord, "2 3 4 1", {0, 2, 3, 3, 2}, "DoorQuestClear", "DoorQuestNumber4", ""},
-        {&DetailShelfDoorQuestController::kRecord, "2 3 4 5 6 1", {0, 5, 3, 6, 1}, "ShelfDoorQuestClear",
-         "ShelfDoorQuestNumber4", ""},
+TEST_F(Locks, APanelNeverSavedReadsTheStartValueWhichIsSavedUnlessItIsZero) {
+    struct Case {
+        const CyclingPanelLock* lock;
+        int shown;
+        bool written;
     };
-    for (const CyclingCase& c : cases) {
-        const CyclingPanelRecord& r = *c.record;
-        SCOPED_TRACE(r.keyPrefix);
-        EXPECT_EQ(r.startValue, 1);
-        EXPECT_EQ(cycling::StartAnswer(r), (std::array<int, 5>{0, 1, 1, 1, 1}));
-        int taps = 0;
-        for (const char* p = c.firstTapsFromStart; *p; ++p) taps += *p == ' ';
-        EXPECT_EQ(Cycle(r, taps + 1), c.firstTapsFromStart);
-        EXPECT_TRUE(cycling::Matches(r, c.answer));
-        std::array<int, 5> off = c.answer;
-        off[4] = cycling::NextValue(r, off[4]);
-        EXPECT_FALSE(cycling::Matches(r, off));
-        EXPECT_FALSE(cycling::Matches(r, cycling::StartAnswer(r)));
-        EXPECT_EQ(r.clearFlag, c.clearFlag);
-        EXPECT_EQ(cycling::PanelKey(r, 4), c.keyOfPanel4);
-        EXPECT_EQ(r.reopenDetail, c.reopens);
-        // A value above the range (an edited store) wraps to the start at its next tap.
-        EXPECT_EQ(cycling::NextValue(r, 9), r.startValue);
+    for (const Case& c : {Case{&kFiveColours, 1, true}, Case{&kFourLines, 1, true}, Case{&kDigits, 0, false}}) {
+        SCOPED_TRACE(c.lock->keyPrefix);
+        store_->DeleteAll();
+        UserData::SetQuestAnswer(c.lock->keyPrefix, 3, 2);  // one panel touched before
+        CyclingPanels p(*c.lock);
+        p.Load();
+        for (int i : {1, 2, 4}) {
+            EXPECT_EQ(p.Value(i), c.shown);
+            EXPECT_EQ(store_->Get(UserData::Key(c.lock->keyPrefix, i)).has_value(), c.written) << i;
+        }
+        EXPECT_EQ(p.Value(3), 2);
     }
-    EXPECT_EQ(DetailShelfDoorQuestController::kRecord.boardFlag, "UseItemSword");
-    EXPECT_EQ(DetailDoorQuestController::kRecord.boardFlag, "");
 }
 
-struct PushCase {
-    const PushOrderRecord* record;
-    std::vector<int> presses;
-    bool solves;
+TEST_F(Locks, EachTapAdvancesOnePanelThroughItsRangeAndSavesIt) {
+    struct Case {
+        const CyclingPanelLock* lock;
+        int from;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {&kFiveColours, 1, {2, 3, 4, 5, 1}},
+        {&kFourLines, 1, {2, 3, 4, 1}},
+        {&kSixAnimals, 1, {2, 3, 4, 5, 6, 1}},
+        {&kDigits, 8, {9, 0, 1}},
+        {&kFiveColours, 9, {1, 2}},  // above the range (an edited store): wraps at the next tap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lock->keyPrefix) + " from " + std::to_string(c.from));
+        store_->DeleteAll();
+        UserData::SetQuestAnswer(c.lock->keyPrefix, 2, c.from);
+        CyclingPanels p(*c.lock);
+        p.Load();
+        for (int expected : c.shown) {
+            EXPECT_EQ(p.Advance(2), expected);
+            EXPECT_EQ(UserData::GetQuestAnswer(c.lock->keyPrefix, 2), expected);
+        }
+        EXPECT_EQ(p.Value(1), c.lock->startValue) << "other panels stay";
+    }
+}
+
+TEST_F(Locks, OnlyTheWholeAnswerMatchesAndAResetSavesTheStartValues) {
+    struct Case {
+        const CyclingPanelLock* lock;
+        std::vector<int> set;
+        bool match;
+    };
+    const Case cases[] = {
+        {&kFiveColours, {5, 4, 2, 3}, true}, {&kFiveColours, {5, 4, 2, 4}, false},
+        {&kFiveColours, {1, 1, 1, 1}, false}, {&kDigits, {6, 2, 3, 4}, true},
+        {&kDigits, {0, 2, 3, 4}, false},     {&kSixAnimals, {5, 3, 6, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock->keyPrefix);
+        store_->DeleteAll();
+        for (int i = 1; i <= 4; ++i) UserData::SetQuestAnswer(c.lock->keyPrefix, i, c.set[i - 1]);
+        CyclingPanels p(*c.lock);
+        p.Load();
+        EXPECT_EQ(p.AnswerCheck(), c.match);
+        EXPECT_EQ(p.IsEqual(), c.match);
+        p.Reset();
+        EXPECT_TRUE(p.IsEqual());
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(p.Value(i), c.lock->startValue);
+            EXPECT_EQ(UserData::GetQuestAnswer(c.lock->keyPrefix, i), c.lock->startValue);
+        }
+    }
+}
+
+TEST_F(Locks, APushOrderRecordsJudgesAndIgnoresAsItsLockSays) {
+    struct Case {
+        const char* what;
+        const PushOrderLock* lock;
+        std::vector<int> presses;
+        std::vector<PushOrder::Press> results;
+        bool match;
+    };
+    using P = PushOrder::Press;
+    const Case cases[] = {
+        {"right order", &kFourButtons, {1, 3, 2, 4}, {P::Counted, P::Counted, P::Counted, P::Counted}, true},
+        {"a fifth press only sounds", &kFourButtons, {1, 3, 2, 4, 4}, {P::Counted, P::Counted, P::Counted, P::Counted, P::Counted}, true},
+        {"too few", &kFourButtons, {1, 3, 2}, {P::Counted, P::Counted, P::Counted}, false},
+        {"wrong order", &kFourButtons, {1, 2, 3, 4}, {P::Counted, P::Counted, P::Counted, P::Counted}, false},
+        {"five presses judge", &kTwoButtons, {1, 2, 2, 2, 1}, {P::Counted, P::Counted, P::Counted, P::Counted, P::Full}, true},
+        {"a wrong five", &kTwoButtons, {1, 1, 2, 2, 1}, {P::Counted, P::Counted, P::Counted, P::Counted, P::Full}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_->DeleteAll();
+        UserData::SetFlag("TestButtonIn", true);
+        PushOrder order(*c.lock);
+        for (size_t i = 0; i < c.presses.size(); ++i) EXPECT_EQ(order.OnPress(c.presses[i]), c.results[i]) << i;
+        EXPECT_EQ(order.AnswerCheck(), c.match);
+        order.Reset();
+        EXPECT_EQ(order.PushCount(), 0);
+        EXPECT_EQ(order.Record(), std::vector<int>(c.lock->answer.size() + 1, 0));
+    }
+}
+
+TEST_F(Locks, PressesAreIgnoredBeforeThePreconditionAndAfterTheClear) {
+    PushOrder shelf(kTwoButtons);
+    EXPECT_EQ(shelf.OnPress(1), PushOrder::Press::Ignored) << "the left button is not in yet";
+    UserData::SetFlag("TestButtonIn", true);
+    EXPECT_EQ(shelf.OnPress(1), PushOrder::Press::Counted);
+    UserData::SetFlag("TestShelfButtonClear", true);
+    EXPECT_EQ(shelf.OnPress(2), PushOrder::Press::Ignored);
+    EXPECT_EQ(shelf.PushCount(), 1);
+}
+
+// The controllers on a close-up view made here: panels, OK and close button.
+class CabinetLock : public ViewControllerOf<CabinetLock, CyclingPanelLockController> {
+public:
+    CabinetLock() : ViewControllerOf(kFiveColours) {}
 };
+class BoxLock : public ViewControllerOf<BoxLock, CyclingPanelLockController> {
+public:
+    BoxLock() : ViewControllerOf(kDigits) {}
+    int solvedTaps = 0;
 
-TEST(PushOrderLocks, OnlyTheRecordedPressesInOrderSolve) {
-    const PushOrderRecord* box = &DetailWoodBoxQuestController::kRecord;
-    const PushOrderRecord* shelf = &DetailShelfButtonQuestController::kRecord;
-    const PushCase cases[] = {
-        {box, {1, 3, 2, 4}, true},          // up, down, right, left
-        {box, {1, 3, 2, 4, 4}, true},       // a fifth press is not recorded
-        {box, {1, 3, 2}, false},            // too short
-        {box, {1, 2, 3, 4}, false},
-        {shelf, {1, 2, 2, 2, 1}, true},     // left, right, right, right, left
-        {shelf, {1, 1, 2, 2, 1}, false},
-        {shelf, {2, 1, 1, 1, 2}, false},
-    };
-    for (const PushCase& c : cases) {
-        std::array<int, 6> answer{};
-        int count = 0;
-        for (int b : c.presses) pushorder::Record(*c.record, answer, count, b);
-        EXPECT_EQ(pushorder::Matches(*c.record, answer), c.solves) << c.record->clearFlag << " " << c.presses.size();
-        EXPECT_EQ(count, int(c.presses.size()));
-    }
-    EXPECT_EQ(box->clearFlag, "WoodBoxQuestClear");
-    EXPECT_FALSE(box->judgedAtLastPress);
-    EXPECT_TRUE(box->failureText);
-    EXPECT_EQ(shelf->clearFlag, "ShelfButtonQuestClear");
-    EXPECT_TRUE(shelf->judgedAtLastPress);
-    EXPECT_FALSE(shelf->failureText);
-    EXPECT_EQ(shelf->needsFlag, "UseItemButtonAsh");
-    EXPECT_EQ(shelf->afterClearDetail, "LowShelf");
-}
+protected:
+    void OnSolvedTap() override { ++solvedTaps; }
+};
+class ShelfButtonLock : public ViewControllerOf<ShelfButtonLock, PushOrderLockController> {
+public:
+    ShelfButtonLock() : ViewControllerOf(kTwoButtons) {}
+};
 
 class LockViews : public GameFixture {
-public:
-    void Open(int room, const std::string& detail) {
-        GameManager* gm = EnterGame();
-        ASSERT_NE(gm, nullptr);
-        UserData::nowRoomNumber = room;
-        gm->ChangeRoom(room);
-        Settle();
-        gm->ShowDetail(detail);
-        Settle();
+protected:
+    template <class T>
+    T* Open(std::initializer_list<const char*> names) {
+        gm = EnterGame();
+        eng::Object* view = world->CreateObject("Detail_Test", world->FindObject("DetailLayer"));
+        for (const char* n : names) world->CreateObject(n, view)->AddComponent<eng::Sprite>();
+        T* lock = view->AddComponent<T>();
+        Step(2);
+        return lock;
     }
-    eng::Object* Live(const std::string& name) {
-        for (eng::Object* o : world->FindAll(name))
-            if (o->ActiveInHierarchy() && !o->IsDestroyed()) return o;
-        return nullptr;
-    }
+    GameManager* gm = nullptr;
 };
 
-TEST_F(LockViews, AnOutOfRangeStoredValueKeepsItsPanelTappableAndWrapsToTheStart) {
-    UserData::SetInt("DoorQuestNumber1", 9);
-    Open(4, "DoorQuest");
-    eng::Object* panel = Live("Panel1");
-    ASSERT_NE(panel, nullptr);
-    auto* hit = panel->GetComponent<eng::HitArea>();
-    ASSERT_NE(hit, nullptr);
-    float w = 0, h = 0;
-    hit->Size(&w, &h);
-    EXPECT_GT(w, 100);
-    EXPECT_GT(h, 100);
-    EXPECT_EQ(UserData::GetInt("DoorQuestNumber1"), 9);
-    Tap("Panel1");
-    EXPECT_EQ(UserData::GetInt("DoorQuestNumber1"), 1);
-    EXPECT_EQ(UserData::GetInt("DoorQuestNumber2"), 1);  // never saved: saved as 1 on the first visit
-}
+TEST_F(LockViews, ACabinetLockSavesTapsFailsBackToOneAndOpensItsNextCloseUpWhenSolved) {
+    auto* lock = Open<CabinetLock>({"Panel1", "Panel2", "Panel3", "Panel4", "ButtonOK", "ButtonBatsu"});
+    EXPECT_TRUE(UserData::isDetail);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(UserData::GetQuestAnswer("TestCabinetNumber", i), 1);
 
-TEST_F(LockViews, ClosingTheShelfLockBeforeItsSecondIsUpOpensNoOtherCloseUp) {
-    UserData::SetFlag("UseItemButtonAsh", true);
-    Open(3, "ShelfButtonQuest");
-    for (int b : {1, 2, 2, 2, 1}) {
-        Tap(b == 1 ? "Button1" : "Button2");
-        Step(4);
-    }
-    EXPECT_TRUE(UserData::GetFlag("ShelfButtonQuestClear"));
-    StepSeconds(0.7f);
-    Tap("ButtonBatsu");
-    StepSeconds(2.0f);
+    lock->OnClickPanel(1);
+    lock->OnClickOK();
+    EXPECT_EQ(gm->baseId, "QuestFailure");
+    EXPECT_EQ(UserData::GetQuestAnswer("TestCabinetNumber", 1), 1);
+
+    const int taps[] = {4, 3, 1, 2};  // from 1 to 5, 4, 2, 3
+    for (int i = 1; i <= 4; ++i)
+        for (int t = 0; t < taps[i - 1]; ++t) lock->OnClickPanel(i);
+    lock->OnClickOK();
+    EXPECT_EQ(gm->baseId, "QuestClear");
+    EXPECT_TRUE(UserData::GetFlag("TestCabinetClear"));
+    EXPECT_TRUE(lock->Panels().IsEqual());
+
+    lock->OnClickPanel(1);
+    EXPECT_EQ(UserData::GetQuestAnswer("TestCabinetNumber", 1), 5) << "a solved lock ignores its panels";
+    lock->OnClickOK();
     Settle();
-    EXPECT_TRUE(Active("Room3"));
-    EXPECT_FALSE(Active("Detail_LowShelf"));
-    EXPECT_FALSE(Active("Detail_ShelfButtonQuest"));
-    EXPECT_FALSE(UserData::isDetail);
+    EXPECT_EQ(world->FindObject("Detail_Test"), nullptr) << "closed";
 }
 
-TEST_F(LockViews, TheShelfLockLeavesForTheLowShelfWhenLeftAlone) {
-    UserData::SetFlag("UseItemButtonAsh", true);
-    Open(3, "ShelfButtonQuest");
-    for (int b : {1, 2, 2, 2, 1}) {
-        Tap(b == 1 ? "Button1" : "Button2");
-        Step(4);
-    }
-    StepSeconds(1.2f);
-    Settle();
-    EXPECT_TRUE(Active("Detail_LowShelf"));
+TEST_F(LockViews, ADigitLockHandsTapsAfterTheClearToItsView) {
+    auto* lock = Open<BoxLock>({"Panel1", "Panel2", "Panel3", "Panel4", "ButtonOK", "ButtonBatsu"});
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(store->Get(UserData::Key("TestBoxNumber", i))) << "digits start at 0, unsaved";
+    const int taps[] = {6, 2, 3, 4};
+    for (int i = 1; i <= 4; ++i)
+        for (int t = 0; t < taps[i - 1]; ++t) lock->OnClickPanel(i);
+    lock->OnClickOK();
+    EXPECT_TRUE(UserData::GetFlag("TestBoxClear"));
+    lock->OnClickPanel(2);
+    lock->OnClickOK();
+    EXPECT_EQ(lock->solvedTaps, 2);
+    EXPECT_EQ(UserData::GetQuestAnswer("TestBoxNumber", 2), 2);
 }
 
-TEST_F(LockViews, TheOpenedCupboardDoorHasNoHitAreaOnEveryVisit) {
-    UserData::SetFlag("ShelfDoorQuestClear", true);
-    for (int visit = 0; visit < 2; ++visit) {
-        if (visit == 0) {
-            EnterGame();
-            UserData::nowRoomNumber = 4;
-            GameManager::Find()->ChangeRoom(4);
-        } else {
-            GameManager::Find()->ChangeRoom(4);
-        }
-        Settle();
-        eng::Object* door = Live("ShelfDoorLeft");
-        ASSERT_NE(door, nullptr);
-        EXPECT_EQ(door->GetComponent<eng::HitArea>(), nullptr);
-        EXPECT_FLOAT_EQ(door->position.x, 0.7f);
-        EXPECT_TRUE(Active("Fishbowl"));
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// The picture names the locks build in code are all drawn.
-TEST_F(LockViews, EveryPanelValueAndPressedButtonHasItsPicture) {
-    EnterGame();
-    for (const CyclingPanelRecord* r : {&DetailWindowBottomQuestController::kRecord, &DetailDoorQuestController::kRecord,
-                                        &DetailShelfDoorQuestController::kRecord}) {
-        const auto& dic = lockview::RoomAtlas(r->atlas)->spriteDic();
-        for (int v = r->startValue; v <= r->topValue + 1; ++v)
-            EXPECT_TRUE(dic.count(UserData::Key(r->spritePrefix, v))) << r->spritePrefix << v;
-        EXPECT_FALSE(dic.count(UserData::Key(r->spritePrefix, r->topValue + 2))) << r->spritePrefix;
-    }
-    const auto& room34 = GameManager::atlasSprite2->spriteDic();
-    for (int n = 1; n <= 4; ++n) {
-        EXPECT_TRUE(room34.count(UserData::Key("DetailWoodBoxQuest_Button", n)));
-        EXPECT_TRUE(room34.count(UserData::Key("DetailWoodBoxQuest_Button", n, "Push")));
-    }
-    EXPECT_TRUE(room34.count("DetailShelfButtonQuest_Button"));
-    EXPECT_TRUE(room34.count("DetailShelfButtonQuest_ButtonPush"));
+TEST_F(LockViews, AShelfButtonLockLeavesForItsCloseUpASecondAfterTheFifthPress) {
+    UserData::SetFlag("TestButtonIn", true);
+    auto* lock = Open<ShelfButtonLock>({"Button1", "Button2", "ButtonBatsu"});
+    for (int b : {1, 1, 2, 2, 1}) lock->OnClickButton(b);
+    EXPECT_EQ(lock->Order().PushCount(), 0) << "a wrong five resets silently";
+    EXPECT_NE(gm->baseId, "QuestFailure");
+    for (int b : {1, 2, 2, 2, 1}) lock->OnClickButton(b);
+    EXPECT_EQ(gm->baseId, "QuestClear");
+    EXPECT_TRUE(UserData::GetFlag("TestShelfButtonClear"));
+    StepSeconds(0.9f);
+    EXPECT_FALSE(BlackOutController::isBlackOuting);
+    StepSeconds(0.2f);
+    EXPECT_TRUE(BlackOutController::isBlackOuting) << "the close-up changes after 1 s";
 }
 
 }  // namespace

@@ -3,52 +3,45 @@
 #include "engine/core/Resources.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room4Controller);
-REQUIRE_NAMES(Room4Controller, {"Door1", "Door2", "ArmorBody", "ArmorSword1", "ArmorSword2", "Fireplace", "Fire",
-                                "Fish1", "Fish2", "ShelfDoorLeft", "Fishbowl", "Box1", "Box2", "Box3", "WhiteCat"});
+REGISTER_COMPONENT(Room4Controller);
 
-void Room4Controller::BindTaps() {
-    OnTap("Door2", [this] {
-        UserData::nowRoomNumber = 6;
-        gameManager->ChangeRoom(6);
-    });
-    OnTap("ArmorBody", [this] { gameManager->ShowDetail("Armor"); });
-    OnTap("Door1", [this] { gameManager->ShowDetail("DoorQuest"); });
-    OnTap("Fireplace", [this] { gameManager->ShowDetail("Fireplace"); });
-    OnTap("ShelfDoorLeft", [this] { gameManager->ShowDetail("ShelfDoorQuest"); });
-    OnTap("Box1", [this] { gameManager->ShowDetail("WoodBoxQuest"); });
-    OnTap("Fishbowl", [this] { GetItemFishbowl(); });
-    OnTap("Box2", [this] { GetItemScissors(); });
-    OnTap("WhiteCat", [this] { gameManager->ShowTapText("OnClickWhiteCatR4"); });
+TapTable Room4Controller::Taps() {
+    return {
+        {"Door2",
+         [this] {
+             UserData::nowRoomNumber = 6;
+             gameManager->ChangeRoom(6);
+         }},
+        {"ArmorBody", [this] { gameManager->ShowDetail("Armor"); }},
+        {"Door1", [this] { gameManager->ShowDetail("DoorQuest"); }},
+        {"Fireplace", [this] { gameManager->ShowDetail("Fireplace"); }},
+        {"ShelfDoorLeft", [this] { gameManager->ShowDetail("ShelfDoorQuest"); }},
+        {"Box1", [this] { gameManager->ShowDetail("WoodBoxQuest"); }},
+        {"Fishbowl", [this] { GetItemFishbowl(); }},
+        {"Box2", [this] { GetItemScissors(); }},
+        {"WhiteCat", [this] { gameManager->ShowTapText("OnClickWhiteCatR4"); }},
+    };
 }
 
-void Room4Controller::ChangeImagesByFlag() {
-    auto swap = [this](const char* flag, const char* hide, const char* show) {
-        if (!UserData::GetFlag(flag)) return;
-        if (hide) Named(hide).SetActive(false);
-        if (show) Named(show).SetActive(true);
+FlagRules Room4Controller::Rules() {
+    return {
+        When("DoorQuestClear").Hide("Door1").Show("Door2"),
+        When("UseItemSword").Hide("ArmorSword1").Show("ArmorSword2"),
+        // Moved aside for good: the door no longer opens the lock, on every visit.
+        When("ShelfDoorQuestClear").Show("Fishbowl").Place("ShelfDoorLeft", kShelfDoorOpenX, 0).Then([this] {
+            RemoveTapArea("ShelfDoorLeft");
+        }),
+        When("GetItemFishbowl").Hide("Fishbowl"),
+        When("UseItemFire").Show("Fire").Hide("Fish1").Show("Fish2"),
+        When("GetItemGrilledFish").Hide("Fish2"),
+        When("WoodBoxQuestClear").Hide("Box1").Show("Box2"),
+        When("GetItemScissors").Hide("Box2").Show("Box3"),
+        When("VisitedR6").Hide("WhiteCat"),
     };
-    swap("DoorQuestClear", "Door1", "Door2");
-    swap("UseItemSword", "ArmorSword1", "ArmorSword2");
-    if (UserData::GetFlag("ShelfDoorQuestClear")) {
-        Named("Fishbowl").SetActive(true);
-        if (eng::Object* door = Named("ShelfDoorLeft").Get()) {
-            door->position.x = kShelfDoorOpenX;
-            door->position.y = 0;
-            // Moved aside for good: the door no longer opens the lock.
-            door->RemoveComponent<eng::HitArea>();
-        }
-    }
-    swap("GetItemFishbowl", "Fishbowl", nullptr);
-    if (UserData::GetFlag("UseItemFire")) {
-        Named("Fire").SetActive(true);
-        Named("Fish1").SetActive(false);
-        Named("Fish2").SetActive(true);
-    }
-    swap("GetItemGrilledFish", "Fish2", nullptr);
-    swap("WoodBoxQuestClear", "Box1", "Box2");
-    swap("GetItemScissors", "Box2", "Box3");
-    swap("VisitedR6", "WhiteCat", nullptr);
+}
+
+void Room4Controller::MoreNames(NameList& names) {
+    names.TapTexts({"GetItemFishbowl", "GetItemScissors", "OnClickWhiteCatR4"});
 }
 
 void Room4Controller::GetItemFishbowl() {

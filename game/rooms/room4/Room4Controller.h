@@ -8,12 +8,13 @@ public:
     static constexpr const char* kArrows = "LR";
     // The opened cupboard door, in the units of its parent (one door's width to the right).
     static constexpr float kShelfDoorOpenX = 0.7f;
-    Room4Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room4Controller() : ViewControllerOf(Room(kArrows)) {}
 
-    void ChangeImagesByFlag() override;
     void GetItemFishbowl();
     void GetItemScissors();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };

@@ -5,27 +5,22 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(DetailArmorController);
-REGISTER_CONTROLLER(DetailArmorShineController);
-REGISTER_CONTROLLER(DetailFireplaceController);
-REQUIRE_NAMES(DetailArmorController, {"ButtonBatsu", "SwordCover", "Sword", "Shine"});
-REQUIRE_NAMES(DetailArmorShineController, {"ButtonBatsu"});
-REQUIRE_NAMES(DetailFireplaceController, {"ButtonBatsu", "Shine", "Fireplace", "Fire", "Fish1", "Fish2"});
+REGISTER_COMPONENT(DetailArmorController);
+REGISTER_COMPONENT(DetailArmorShineController);
+REGISTER_COMPONENT(DetailFireplaceController);
 
 // ---- the armour ----
 
-void DetailArmorController::BindTaps() {
-    OnTap("Shine", [this] { gameManager->ShowDetail("ArmorShine"); });
-    OnTap("SwordCover", [this] { UseItemSword(); });
+TapTable DetailArmorController::Taps() {
+    return {
+        {"Shine", [this] { gameManager->ShowDetail("ArmorShine"); }},
+        {"SwordCover", [this] { UseItemSword(); }},
+    };
 }
 
-void DetailArmorController::ChangeImagesByFlag() {
-    if (!UserData::GetFlag("UseItemSword")) return;
-    Named("Sword").SetActive(true);
-    eng::ObjRef shine = Named("Shine");
-    shine.SetActive(true);
-    if (auto* s = shine.Component<eng::Sprite>()) s->color = {1, 1, 1, 1};
-}
+FlagRules DetailArmorController::Rules() { return {When("UseItemSword").Show("Sword", "Shine").Opaque("Shine")}; }
+
+void DetailArmorController::MoreNames(NameList& names) { names.Clips({"holy"}); }
 
 void DetailArmorController::UseItemSword() {
     if (UserData::selectedItem != 9) return;
@@ -44,21 +39,26 @@ void DetailArmorController::ArmorAnimation() {
 
 // ---- the hearth ----
 
-void DetailFireplaceController::BindTaps() {
-    OnTap("Shine", [this] { GetItemButtonAsh(); });
-    OnTap("Fireplace", [this] { UseItemFire(); });
-    OnTap("Fish2", [this] { GetItemGrilledFish(); });
-    OnTap("Fish1", [this] { gameManager->ShowTapText("UseItemFireBefore"); });
+TapTable DetailFireplaceController::Taps() {
+    return {
+        {"Shine", [this] { GetItemButtonAsh(); }},
+        {"Fireplace", [this] { UseItemFire(); }},
+        {"Fish2", [this] { GetItemGrilledFish(); }},
+        {"Fish1", [this] { gameManager->ShowTapText("UseItemFireBefore"); }},
+    };
 }
 
-void DetailFireplaceController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("GetItemButtonAsh")) Named("Shine").SetActive(false);
-    if (UserData::GetFlag("UseItemFire")) {
-        Named("Fire").SetActive(true);
-        Named("Fish1").SetActive(false);
-        Named("Fish2").SetActive(true);
-    }
-    if (UserData::GetFlag("GetItemGrilledFish")) Named("Fish2").SetActive(false);
+FlagRules DetailFireplaceController::Rules() {
+    return {
+        When("GetItemButtonAsh").Hide("Shine"),
+        When("UseItemFire").Show("Fire").Hide("Fish1").Show("Fish2"),
+        When("GetItemGrilledFish").Hide("Fish2"),
+    };
+}
+
+void DetailFireplaceController::MoreNames(NameList& names) {
+    names.TapTexts({"GetItemButtonAsh", "GetItemGrilledFish", "UseItemFireBefore", "ShowAfterText"})
+        .Clips({"match"});
 }
 
 void DetailFireplaceController::GetItemButtonAsh() {
@@ -80,10 +80,9 @@ void DetailFireplaceController::GrilledFishAnimation() {
     Named("Fire").SetActive(true);
     Named("Fish2").SetActive(true);
     Sound::PlaySE("match", 1);
-    eng::ObjRef raw = Named("Fish1");
     // The raw fish dissolves over the grilled one: taps go to the grilled fish from now on.
-    if (eng::Object* f = raw.Get()) f->RemoveComponent<eng::HitArea>();
-    eng::Tween::Fade(raw, 0, 1.0f);
+    RemoveTapArea("Fish1");
+    eng::Tween::Fade(Named("Fish1"), 0, 1.0f);
     Invoke([this] { ShowAfterText(); }, 1.2f);
 }
 

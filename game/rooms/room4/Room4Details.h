@@ -4,27 +4,24 @@
 
 class DetailArmorController : public ViewControllerOf<DetailArmorController> {
 public:
-    DetailArmorController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailArmorController() : ViewControllerOf(CloseUp()) {}
     void UseItemSword();
     void ArmorAnimation();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailArmorShineController : public ViewControllerOf<DetailArmorShineController> {
 public:
-    DetailArmorShineController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-
-protected:
-    bool CallsChangeImagesOnActivation() const override { return false; }
+    DetailArmorShineController() : ViewControllerOf(CloseUp()) {}
 };
 
 class DetailFireplaceController : public ViewControllerOf<DetailFireplaceController> {
 public:
-    DetailFireplaceController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailFireplaceController() : ViewControllerOf(CloseUp()) {}
     void GetItemButtonAsh();
     void UseItemFire();
     void GrilledFishAnimation();
@@ -32,5 +29,7 @@ public:
     void GetItemGrilledFish();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
