@@ -5,10 +5,8 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room7Controller);
-REGISTER_CONTROLLER(BearAnimationController);
-REQUIRE_NAMES(Room7Controller, {"Bear1", "BearAnimation", "Bear2", "Command", "Text", "ButtonFight", "ButtonEscape",
-                                "Wood", "Boss1", "Boss2"});
+REGISTER_COMPONENT(Room7Controller);
+REGISTER_COMPONENT(BearAnimationController);
 
 namespace {
 constexpr const char* kBearAppears = "クマが現れた！！";
@@ -42,26 +40,29 @@ void Room7Controller::Prepare() {
     }
 }
 
-void Room7Controller::BindTaps() {
-    OnTap("Bear1", [this] { OnClickBear(); });
-    OnTap("Bear2", [this] { OnClickBear2(); });
-    OnTap("ButtonFight", [this] {
-        if (!UserData::isAnimation) OnClickButtonFight();
-    });
-    OnTap("ButtonEscape", [this] {
-        if (!UserData::isAnimation) HideCommand();
-    });
-    OnTap("Wood", [this] { GetItemWood(); });
-    OnTap("Boss2", [this] { GetItemHairRestorer(); });
-    OnTap("Boss1", [this] { gameManager->ShowTapText("OnClickBoss"); });
+TapTable Room7Controller::Taps() {
+    return {
+        {"Bear1", [this] { OnClickBear(); }},
+        {"Bear2", [this] { OnClickBear2(); }},
+        {"ButtonFight", [this] { OnClickButtonFight(); }, {.waitsForAnimation = true}},
+        {"ButtonEscape", [this] { HideCommand(); }, {.waitsForAnimation = true}},
+        {"Wood", [this] { GetItemWood(); }},
+        {"Boss2", [this] { GetItemHairRestorer(); }},
+        {"Boss1", [this] { gameManager->ShowTapText("OnClickBoss"); }},
+    };
 }
 
-void Room7Controller::ChangeImagesByFlag() {
-    if (UserData::GetFlag("GetItemWood")) Named("Wood").SetActive(false);
-    if (UserData::GetFlag("BattleEnd")) {
-        for (const char* name : {"Command", "Bear1", "BearAnimation", "Boss1"}) Named(name).SetActive(false);
-        Named("Boss2").SetActive(true);
-    }
+FlagRules Room7Controller::Rules() {
+    return {
+        When("GetItemWood").Hide("Wood"),
+        When("BattleEnd").Hide("Command", "Bear1", "BearAnimation", "Boss1").Show("Boss2"),
+    };
+}
+
+void Room7Controller::MoreNames(NameList& names) {
+    names.Objects({"Text"})
+        .TapTexts({"OnClickBoss", "GetItemHairRestorer", "GetItemWood"})
+        .Clips({"punch", "stupid"});
 }
 
 void Room7Controller::OnClickBear() {
