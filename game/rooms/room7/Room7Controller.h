@@ -9,8 +9,9 @@
 
 class Room7Controller : public ViewControllerOf<Room7Controller> {
 public:
+    static constexpr const char* kArrows = "B";
     static constexpr int kGrilledFish = 12;
-    Room7Controller() : ViewControllerOf(Room("B")) {}
+    Room7Controller() : ViewControllerOf(Room(kArrows)) {}
 
     void OnClickBear();
     void OnClickBear2();
