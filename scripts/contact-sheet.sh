@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# Plays the whole story headless in Japanese and in English and lays every screenshot the two
-# runs take side by side in one picture, docs/contact-sheet.png (needs ImageMagick's montage).
-# Usage: scripts/contact-sheet.sh [BUILD_DIR]
+# Makes docs/contact-sheet-ja.png and docs/contact-sheet-en.png: every screen and popup of the game,
+# as the contact-sheet play script shows them, one picture per language. Needs a built game
+# (./test.sh) and ImageMagick's montage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+command -v montage >/dev/null || { echo "contact-sheet: ImageMagick's montage is needed (apt-get install imagemagick)" >&2; exit 2; }
 export SDL_AUDIODRIVER=dummy
 for lang in ja en; do
-  tests/run_play.sh "$build/escape" "tests/play/story_$lang.1.play" "$out" >/dev/null
+  out="build/contact-$lang"
+  rm -rf "$out"
+  PLAY_ARGS="--lang $lang" tests/run_play.sh build/escape tests/play/contact_sheet/contact_sheet.1.play "$out" >/dev/null
+  shots=("$out"/contact_sheet/[0-9]*.png)
+  montage "${shots[@]}" -tile 7x -geometry 270x480+6+6 -background '#2b211b' "docs/contact-sheet-$lang.png"
+  echo "docs/contact-sheet-$lang.png: ${#shots[@]} screens"
 done
-# Screenshots are numbered in the order the story reaches them: the Japanese run, then the English.
-mapfile -t ja < <(ls "$out/story_ja"/*.png | sort)
-mapfile -t en < <(ls "$out/story_en"/*.png | sort)
-montage -background '#4a3426' -geometry 180x320+3+3 -tile 16x "${ja[@]}" "${en[@]}" docs/contact-sheet.png
-echo "docs/contact-sheet.png: ${#ja[@]} Japanese and ${#en[@]} English screens"
