@@ -32,12 +32,19 @@ std::string Share::Send(const std::string& text, const std::string& link) {
     return file;
 }
 
-void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, URL::GetStoreURL()); }
+std::string ShareComponent::Link() const {
+    if (link.empty()) return URL::GetStoreURL();
+    if (URL::IsAllowed(link)) return link;
+    SDL_Log("share link %s is not an https link: sharing the store page instead", link.c_str());
+    return URL::GetStoreURL();
+}
+
+void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, Link()); }
 
 static const bool kShareRegistered = [] {
     eng::Resources::RegisterComponent("Share", [](const nlohmann::json& c) {
         return std::unique_ptr<eng::Component>(
-            new ShareComponent(c.value("text", std::string()), c.value("en", std::string())));
+            new ShareComponent(c.value("text", std::string()), c.value("en", std::string()), c.value("link", std::string())));
     });
     return true;
 }();

@@ -46,6 +46,12 @@ public:
             Step();
         Step(25);  // past the 0.3 s start lock of freshly bound taps
     }
+    // Loads a scene and runs until it is set up and settled.
+    void EnterScene(const std::string& scene) {
+        world->LoadScene(scene);
+        Step(3);
+        Settle();
+    }
     GameManager* EnterGame(bool tutorialDone = true) {
         if (tutorialDone) UserData::SetFlag("TutorialFinish", true);
         world->LoadScene("GameScene");
