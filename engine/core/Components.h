@@ -14,6 +14,7 @@ struct SpriteAsset {
     std::string name;
     std::string file;
     float width = 0, height = 0;
+    Insets slices;  // a frame drawn by nine slices (from the picture's data-slice)
 };
 
 class Sprite : public Component {
@@ -41,9 +42,13 @@ class Text : public Component {
 public:
     std::string text;
     float fontSize = 48;
+    float minFontSize = 0;  // a text too long for its box shrinks down to this (0: never shrinks)
+    TextFace face = TextFace::Body;
     Color color{0.29f, 0.2f, 0.15f, 1};
     TextAlign align = TextAlign::Center;
     float width = 800, height = 100;  // wrap width and box height, reference units
+    float padX = 0, padY = 0;         // kept clear inside the box
+    TextBox Box() const { return {fontSize, minFontSize, face, align, width, height, padX, padY}; }
 };
 
 class HitArea : public Component {

@@ -100,14 +100,16 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     return o.get();
 }
 
+// Components attached while these run start themselves (the object is already live): each loop
+// covers only the components that were there when it began.
 static void AwakeAll(Object* o) {
-    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->Awake();
+    for (size_t i = 0, n = o->Components().size(); i < n; ++i) o->Components()[i]->Awake();
     for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) AwakeAll(c.get());
 }
 
 static void EnableAll(Object* o) {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
-    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->OnEnable();
+    for (size_t i = 0, n = o->Components().size(); i < n; ++i) o->Components()[i]->OnEnable();
     for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) EnableAll(c.get());
 }
 
@@ -506,7 +508,12 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
                 float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
                 Color tint = s->color;
                 if (pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
-                g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
+                if (s->asset->slices.Any() && angle == 0) {
+                    g.DrawImageSliced(s->asset->file, {px - w / 2, py - h / 2, w, h}, s->asset->slices,
+                                      std::min(std::fabs(sx), std::fabs(sy)) * m.scale, tint);
+                } else {
+                    g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
+                }
             } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;
@@ -514,8 +521,12 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
             } else if (auto* t = dynamic_cast<Text*>(c.get())) {
                 if (t->text.empty()) continue;
                 float w = t->width * std::fabs(sx) * m.scale, h = t->height * std::fabs(sy) * m.scale;
-                g.DrawText(t->text, t->fontSize * std::fabs(sy) * m.scale, t->color, t->align,
-                           {px - w / 2, py - h / 2, w, h}, angle);
+                if (sy == 0) continue;
+                // Laid out in the object's own units, so every window size shows the same lines.
+                TextBox box = t->Box();
+                box.width *= std::fabs(sx / sy);
+                box.padX *= std::fabs(sx / sy);
+                g.DrawTextBox(t->text, box, std::fabs(sy) * m.scale, t->color, {px - w / 2, py - h / 2, w, h}, angle);
             }
         }
     }

@@ -11,6 +11,24 @@
 
 namespace eng {
 
+// Why progress cannot be saved right now. Only a file SQLite calls "not a database" or "corrupt" is
+// damaged (and moved aside when opened); everything here leaves the file as it is.
+enum class SaveProblem {
+    None,
+    DiskFull,    // no room left on the disk; saving resumes once there is
+    ReadOnly,    // the file, its folder or the disk may not be written
+    NoFolder,    // the save file's folder does not exist
+    InUse,       // another program holds the file
+    Unreadable,  // the file cannot be read (or is damaged and cannot be moved aside): never written to
+    DiskError,   // any other input/output error
+};
+struct SaveStatus {
+    SaveProblem problem = SaveProblem::None;
+    std::string detail;  // the system's or SQLite's own words, for the log
+    bool operator==(const SaveStatus&) const = default;
+};
+const char* SaveProblemName(SaveProblem problem);
+
 class PrefStore {  // key -> 32-bit signed integer
 public:
     virtual ~PrefStore() = default;
@@ -22,6 +40,8 @@ public:
     virtual bool Commit() = 0;
     virtual bool HasPending() const = 0;
     virtual std::vector<std::string> Keys() const = 0;  // sorted; for tests and tools
+    // Whether the last commit (before any, the opening) could write; None while saving works.
+    virtual SaveStatus Status() const { return {}; }
 };
 
 // The writes of one frame, folded: a DeleteAll drops the Sets before it, a later Set of a key
@@ -51,7 +71,7 @@ private:
     bool deleteAll_ = false;
 };
 
-// Kept in memory only; Commit always succeeds. For tests and as a fallback when no file can be used.
+// Kept in memory only; Commit always succeeds. For tests.
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 
 struct SqlitePrefStoreOptions {
@@ -61,18 +81,30 @@ struct SqlitePrefStoreOptions {
     // Upper bound on the file's size in database pages; 0 keeps SQLite's own limit. A commit that
     // would grow past it fails as on a full disk.
     int64_t maxPageCount = 0;
+    // The SQLite VFS to open the file with (nullptr: the system's). Tests put a small disk here.
+    const char* vfs = nullptr;
 };
 
-// Opens (creating) the SQLite store. A damaged/unreadable file is moved aside to "<file>.damaged-<n>"
-// and a fresh store created; *notice then gets a one-line message naming both files (also logged).
-// Returns nullptr only if even a fresh store cannot be created (message in *notice).
+// Opens (creating) the SQLite store; never nullptr.
+// - A damaged file (SQLite: not a database, or corrupt; or not our table) is moved aside to
+//   "<file>.damaged-<n>" with the log files it had, and a fresh store created; *notice then gets a
+//   one-line message naming both files (also logged). Damage that cannot be moved aside is left alone:
+//   the store plays on in memory and never writes (Status: Unreadable).
+// - Any other failure (full disk, read-only file, folder or disk, missing folder, I/O error) is not
+//   damage: the file is read read-only where it can be, its progress kept, and every commit tries to
+//   write again; Status() says why it cannot. A file that cannot be read at all is never written.
+// - A path that is a folder, or a link to nothing, is never touched (Status: Unreadable).
 // `notice` may be null; it is cleared when there is nothing to report.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice);
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice,
                                                const SqlitePrefStoreOptions& options);
 
-// SDL_GetPrefPath("escape-studio", "escape") + "prefs.sqlite"; "prefs.sqlite" in the working
-// folder when SDL cannot name a user data folder (logged).
-std::string DefaultPrefsFile();
+// Empty when `file` may be used as a save file (a file, or nothing yet); otherwise why not (it is a
+// folder, a link to nothing, or something else that is not a file).
+std::string CheckPrefsPath(const std::string& file);
+
+// "prefs.sqlite" in the user's data folder for this organisation and application (made when missing);
+// in the working folder when SDL cannot name one (logged).
+std::string DefaultPrefsFile(const std::string& organisation, const std::string& application);
 
 }  // namespace eng

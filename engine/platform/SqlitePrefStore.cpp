@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -13,23 +16,41 @@
 #include "engine/platform/PrefStore.h"
 
 namespace eng {
+
+const char* SaveProblemName(SaveProblem problem) {
+    switch (problem) {
+    case SaveProblem::None: return "saving works";
+    case SaveProblem::DiskFull: return "the disk is full";
+    case SaveProblem::ReadOnly: return "the save file or its folder is read-only";
+    case SaveProblem::NoFolder: return "the save folder does not exist";
+    case SaveProblem::InUse: return "another program is using the save file";
+    case SaveProblem::Unreadable: return "the save file cannot be read";
+    case SaveProblem::DiskError: return "the disk reports an error";
+    }
+    return "unknown";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 
 void Log(const std::string& message) { SDL_Log("%s", message.c_str()); }
 
+// The log stays small, so the store goes on saving on a nearly full disk: folded back into the file
+// every few commits and cut back to this size on disk. The store itself is a few pages.
+constexpr int kCheckpointPages = 16;
+constexpr int kLogSizeLimitBytes = 64 * 1024;
+
 class Stmt {
 public:
     Stmt() = default;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    Stmt(Stmt&& other) noexcept : s_(std::exchange(other.s_, nullptr)) {}
-    Stmt& operator=(Stmt&& other) noexcept {
-        std::swap(s_, other.s_);
-        return *this;
+    ~Stmt() { Reset(); }
+    void Reset() {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
     }
-    ~Stmt() { sqlite3_finalize(s_); }
     sqlite3_stmt* get() const { return s_; }
     sqlite3_stmt** out() { return &s_; }
 
@@ -37,96 +58,96 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
-// Why opening failed, and whether the file itself is to blame.
-enum class OpenFailure { None, Damaged, Busy, Other };
-
-struct OpenError {
-    OpenFailure kind = OpenFailure::None;
+// Why opening or writing failed, and whether the file itself is to blame.
+struct Failure {
+    bool damaged = false;
+    SaveStatus status;  // when not damaged
     std::string reason;
 };
 
-OpenFailure Classify(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return OpenFailure::Busy;  // another program holds the file; it is not damaged
-    case SQLITE_NOMEM:
-        return OpenFailure::Other;
-    default:
-        return OpenFailure::Damaged;
+// Only SQLite's own verdict on the bytes means damage; everything else is the disk or the system.
+SaveStatus Classify(int rc, int sysErrno, const std::string& detail) {
+    SaveStatus s;
+    s.detail = detail;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
+        s.problem = SaveProblem::DiskFull;
+    } else if (primary == SQLITE_READONLY || primary == SQLITE_PERM || sysErrno == EROFS || sysErrno == EACCES ||
+               sysErrno == EPERM) {
+        s.problem = SaveProblem::ReadOnly;
+    } else if (primary == SQLITE_CANTOPEN && sysErrno == ENOENT) {
+        s.problem = SaveProblem::NoFolder;
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        s.problem = SaveProblem::InUse;
+    } else {
+        s.problem = SaveProblem::DiskError;
     }
+    return s;
 }
 
-class SqlitePrefStore final : public PrefStore {
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// "file:" URI of an absolute path, every byte outside the unreserved set percent-encoded.
+std::string FileUri(const std::string& absolute) {
+    std::string uri = "file:";
+    for (unsigned char c : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri;
+}
+
+// One SQLite connection to the file, checked to hold our table, with the statements of a commit.
+class Connection {
 public:
-    ~SqlitePrefStore() override {
-        // Quit without a final end of frame: save what the last frame wrote.
-        if (db_ && HasPending()) Commit();
-        upsert_ = Stmt();
-        deleteAll_ = Stmt();
-        begin_ = Stmt();
-        commit_ = Stmt();
-        rollback_ = Stmt();
+    ~Connection() {
+        for (Stmt* stmt : {&upsert_, &deleteAll_, &begin_, &commit_, &rollback_}) stmt->Reset();
         sqlite3_close_v2(db_);
     }
 
-    static std::unique_ptr<SqlitePrefStore> Open(const std::string& file, const SqlitePrefStoreOptions& options,
-                                                 OpenError* error) {
-        std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(file));
-        if (!store->Init(options, error)) return nullptr;
-        return store;
+    // Opens and checks the file and reads every row into *values. nullptr on failure (*failure).
+    static std::unique_ptr<Connection> Open(const std::string& file, Access access,
+                                            const SqlitePrefStoreOptions& options,
+                                            std::map<std::string, int32_t>* values, Failure* failure) {
+        std::unique_ptr<Connection> c(new Connection());
+        if (!c->Init(file, access, options, values, failure)) return nullptr;
+        return c;
     }
 
-    std::optional<int32_t> Get(const std::string& key) const override {
-        auto it = values_.find(key);
-        return pending_.Overlay(key, it == values_.end() ? std::nullopt : std::optional<int32_t>(it->second));
-    }
-    void Set(const std::string& key, int32_t value) override { pending_.Set(key, value); }
-    void DeleteAll() override { pending_.DeleteAll(); }
-    bool HasPending() const override { return !pending_.Empty(); }
-    std::vector<std::string> Keys() const override { return pending_.KeysOver(values_); }
-
-    bool Commit() override {
-        if (pending_.Empty()) return true;
-        std::string failure;
-        bool ok = Run(begin_, &failure);
-        if (ok && pending_.deleteAll()) ok = Run(deleteAll_, &failure);
-        for (auto it = pending_.sets().begin(); ok && it != pending_.sets().end(); ++it) {
-            ok = BindKey(upsert_, it->first, &failure) && sqlite3_bind_int(upsert_.get(), 2, it->second) == SQLITE_OK &&
-                 Run(upsert_, &failure);
+    // The frame's writes in one transaction. False with *failure on any error (rolled back).
+    bool Write(const PendingPrefWrites& pending, Failure* failure) {
+        bool ok = Run(begin_, failure);
+        if (ok && pending.deleteAll()) ok = Run(deleteAll_, failure);
+        for (auto it = pending.sets().begin(); ok && it != pending.sets().end(); ++it) {
+            ok = BindKey(it->first, failure) && sqlite3_bind_int(upsert_.get(), 2, it->second) == SQLITE_OK &&
+                 Run(upsert_, failure);
             sqlite3_clear_bindings(upsert_.get());
         }
-        if (ok) ok = Run(commit_, &failure);
-        if (!ok) {
-            // Some errors (full disk, I/O) end the transaction by themselves; others leave it open.
-            if (!sqlite3_get_autocommit(db_)) Run(rollback_, nullptr);
-            if (failedCommits_++ == 0) {
-                Log("Could not save progress to " + file_ + " (" + failure + "); keeping " +
-                    std::to_string(pending_.sets().size() + (pending_.deleteAll() ? 1 : 0)) +
-                    " changes and retrying every frame");
-            }
-            return false;
-        }
-        pending_.ApplyTo(values_);
-        pending_.Clear();
-        if (failedCommits_ > 0) {
-            Log("Saved progress to " + file_ + " again after " + std::to_string(failedCommits_) + " failed attempts");
-            failedCommits_ = 0;
-        }
-        return true;
+        if (ok) ok = Run(commit_, failure);
+        // Some errors (full disk, I/O) end the transaction by themselves; others leave it open.
+        if (!ok && !sqlite3_get_autocommit(db_)) Run(rollback_, nullptr);
+        return ok;
     }
 
 private:
-    explicit SqlitePrefStore(std::string file) : file_(std::move(file)) {}
+    Connection() = default;
 
-    bool Fail(OpenError* error, int rc) {
-        error->kind = Classify(rc);
-        error->reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    bool Fail(Failure* failure, int rc) {
+        failure->reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        failure->damaged = IsDamage(rc);
+        failure->status = Classify(rc, db_ ? sqlite3_system_errno(db_) : 0, failure->reason);
         return false;
     }
-    static bool Damaged(OpenError* error, std::string reason) {
-        error->kind = OpenFailure::Damaged;
-        error->reason = std::move(reason);
+    static bool Damaged(Failure* failure, std::string reason) {
+        failure->damaged = true;
+        failure->reason = std::move(reason);
         return false;
     }
 
@@ -149,10 +170,26 @@ private:
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    bool Init(const SqlitePrefStoreOptions& options, OpenError* error) {
-        int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return Fail(error, rc);
+    bool Init(const std::string& file, Access access, const SqlitePrefStoreOptions& options,
+              std::map<std::string, int32_t>* values, Failure* failure) {
+        // An absolute path never reads as a "file:" URI; the read-only fallbacks build their own.
+        std::error_code ec;
+        const std::string absolute = fs::absolute(file, ec).string();
+        std::string name = ec ? file : absolute;
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (access != Access::ReadWrite) {
+            flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = FileUri(name) + (access == Access::Immutable ? "?immutable=1" : "");
+        }
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, options.vfs);
+        if (rc != SQLITE_OK) return Fail(failure, rc);
         sqlite3_extended_result_codes(db_, 1);
+        // SQLite quietly falls back to reading a file it may not write; that is no writer.
+        if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
+            failure->reason = "the file or its disk is read-only";
+            failure->status = {SaveProblem::ReadOnly, failure->reason};
+            return false;
+        }
         sqlite3_busy_timeout(db_, options.busyTimeoutMs);
         // Until the file is known to be ours, closing must neither fold its log into it nor delete the
         // log: a damaged file is moved aside as it was found.
@@ -160,30 +197,36 @@ private:
 
         std::string check;
         int rows = 0;
-        if ((rc = PragmaText("PRAGMA quick_check", &check, &rows)) != SQLITE_OK) return Fail(error, rc);
-        if (rows != 1 || check != "ok") return Damaged(error, "integrity check: " + check);
+        if ((rc = PragmaText("PRAGMA quick_check", &check, &rows)) != SQLITE_OK) return Fail(failure, rc);
+        if (rows != 1 || check != "ok") return Damaged(failure, "integrity check: " + check);
 
         bool hasTable = false;
-        if (!CheckSchema(error, &hasTable)) return false;
+        if (!CheckSchema(failure, &hasTable)) return false;
+        values->clear();
+        if (hasTable && !LoadValues(values, failure)) return false;
+        if (access != Access::ReadWrite) return true;
 
         std::string mode;
-        if ((rc = PragmaText("PRAGMA journal_mode=WAL", &mode, &rows)) != SQLITE_OK) return Fail(error, rc);
-        if (mode != "wal") return Damaged(error, "cannot use a write-ahead log (journal mode " + mode + ")");
-        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return Fail(error, rc);
+        if ((rc = PragmaText("PRAGMA journal_mode=WAL", &mode, &rows)) != SQLITE_OK) return Fail(failure, rc);
+        if (mode != "wal") {
+            failure->status = {SaveProblem::DiskError, "cannot use a write-ahead log (journal mode " + mode + ")"};
+            failure->reason = failure->status.detail;
+            return false;
         }
+        const std::string setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" +
+                                  std::to_string(kCheckpointPages) +
+                                  "; PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";";
+        if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(failure, rc);
         if (options.maxPageCount > 0) {
             std::string pages;
             std::string sql = "PRAGMA max_page_count=" + std::to_string(options.maxPageCount);
-            if ((rc = PragmaText(sql.c_str(), &pages, &rows)) != SQLITE_OK) return Fail(error, rc);
+            if ((rc = PragmaText(sql.c_str(), &pages, &rows)) != SQLITE_OK) return Fail(failure, rc);
         }
         if (!hasTable) {
             rc = sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
                               nullptr, nullptr);
-            if (rc != SQLITE_OK) return Fail(error, rc);
+            if (rc != SQLITE_OK) return Fail(failure, rc);
         }
-        if (!LoadValues(error)) return false;
-
         if ((rc = Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                           &upsert_)) != SQLITE_OK ||
@@ -191,7 +234,7 @@ private:
             (rc = Prepare("BEGIN IMMEDIATE", &begin_)) != SQLITE_OK ||
             (rc = Prepare("COMMIT", &commit_)) != SQLITE_OK ||
             (rc = Prepare("ROLLBACK", &rollback_)) != SQLITE_OK) {
-            return Fail(error, rc);
+            return Fail(failure, rc);
         }
         SetKeepLogOnClose(false);
         return true;
@@ -204,11 +247,11 @@ private:
     }
 
     // The file must hold exactly our table, or nothing at all (a new or empty file).
-    bool CheckSchema(OpenError* error, bool* hasTable) {
+    bool CheckSchema(Failure* failure, bool* hasTable) {
         Stmt objects;
         int rc = Prepare("SELECT count(*) FROM sqlite_schema", &objects);
-        if (rc != SQLITE_OK) return Fail(error, rc);
-        if ((rc = sqlite3_step(objects.get())) != SQLITE_ROW) return Fail(error, rc);
+        if (rc != SQLITE_OK) return Fail(failure, rc);
+        if ((rc = sqlite3_step(objects.get())) != SQLITE_ROW) return Fail(failure, rc);
         const int64_t objectCount = sqlite3_column_int64(objects.get(), 0);
 
         struct Column {
@@ -219,7 +262,7 @@ private:
         };
         static constexpr Column kExpected[] = {{"key", "TEXT", 0, 1}, {"value", "INTEGER", 1, 0}};
         Stmt info;
-        if ((rc = Prepare("PRAGMA table_info(prefs)", &info)) != SQLITE_OK) return Fail(error, rc);
+        if ((rc = Prepare("PRAGMA table_info(prefs)", &info)) != SQLITE_OK) return Fail(failure, rc);
         size_t count = 0;
         bool shapeOk = true;
         while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
@@ -235,60 +278,132 @@ private:
             }
             ++count;
         }
-        if (rc != SQLITE_DONE) return Fail(error, rc);
+        if (rc != SQLITE_DONE) return Fail(failure, rc);
         if (count == 0) {
-            if (objectCount > 0) return Damaged(error, "holds other tables and no prefs table");
+            if (objectCount > 0) return Damaged(failure, "holds other tables and no prefs table");
             *hasTable = false;
             return true;
         }
-        if (!shapeOk || count != std::size(kExpected)) return Damaged(error, "prefs table has the wrong columns");
+        if (!shapeOk || count != std::size(kExpected)) return Damaged(failure, "prefs table has the wrong columns");
         *hasTable = true;
         return true;
     }
 
-    bool LoadValues(OpenError* error) {
+    bool LoadValues(std::map<std::string, int32_t>* values, Failure* failure) {
         Stmt select;
         int rc = Prepare("SELECT key, value FROM prefs", &select);
-        if (rc != SQLITE_OK) return Fail(error, rc);
+        if (rc != SQLITE_OK) return Fail(failure, rc);
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             sqlite3_stmt* s = select.get();
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return Damaged(error, "a key is not text");
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return Damaged(failure, "a key is not text");
             const int64_t value = sqlite3_column_int64(s, 1);
             if (sqlite3_column_type(s, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
-                return Damaged(error, "a value is not a 32-bit integer");
+                return Damaged(failure, "a value is not a 32-bit integer");
             }
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                             static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-            values_[std::move(key)] = static_cast<int32_t>(value);
+            (*values)[std::move(key)] = static_cast<int32_t>(value);
         }
-        return rc == SQLITE_DONE || Fail(error, rc);
+        return rc == SQLITE_DONE || Fail(failure, rc);
     }
 
-    bool BindKey(const Stmt& stmt, const std::string& key, std::string* failure) {
+    bool BindKey(const std::string& key, Failure* failure) {
         if (key.size() > static_cast<size_t>(INT_MAX)) {
-            *failure = "key too long";
+            failure->status = {SaveProblem::DiskError, "key too long"};
+            failure->reason = failure->status.detail;
             return false;
         }
         // The key outlives the step, so SQLite need not copy it.
-        if (sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) != SQLITE_OK) {
-            *failure = sqlite3_errmsg(db_);
-            return false;
-        }
-        return true;
+        const int rc =
+            sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return rc == SQLITE_OK || Fail(failure, rc);
     }
 
-    bool Run(const Stmt& stmt, std::string* failure) {
+    bool Run(const Stmt& stmt, Failure* failure) {
         const int rc = sqlite3_step(stmt.get());
-        if (rc != SQLITE_DONE && failure) *failure = sqlite3_errmsg(db_);
+        if (rc != SQLITE_DONE && failure) Fail(failure, rc);
         sqlite3_reset(stmt.get());
         return rc == SQLITE_DONE;
     }
 
-    std::string file_;
     sqlite3* db_ = nullptr;
     Stmt upsert_, deleteAll_, begin_, commit_, rollback_;
+};
+
+class SqlitePrefStore final : public PrefStore {
+public:
+    // mayWrite false: the file could not be read, so nothing this run makes may replace it.
+    SqlitePrefStore(std::string file, SqlitePrefStoreOptions options, std::unique_ptr<Connection> writer,
+                    std::map<std::string, int32_t> values, SaveStatus status, bool mayWrite)
+        : file_(std::move(file)), options_(options), writer_(std::move(writer)), values_(std::move(values)),
+          status_(std::move(status)), mayWrite_(mayWrite) {}
+
+    ~SqlitePrefStore() override {
+        // Quit without a final end of frame: save what the last frame wrote.
+        if (HasPending()) Commit();
+    }
+
+    std::optional<int32_t> Get(const std::string& key) const override {
+        auto it = values_.find(key);
+        return pending_.Overlay(key, it == values_.end() ? std::nullopt : std::optional<int32_t>(it->second));
+    }
+    void Set(const std::string& key, int32_t value) override { pending_.Set(key, value); }
+    void DeleteAll() override { pending_.DeleteAll(); }
+    bool HasPending() const override { return !pending_.Empty(); }
+    std::vector<std::string> Keys() const override { return pending_.KeysOver(values_); }
+    SaveStatus Status() const override { return status_; }
+
+    bool Commit() override {
+        if (pending_.Empty()) return true;
+        if (!mayWrite_) return false;
+        Failure failure;
+        if (!writer_ && !Reconnect(&failure)) return Failed(failure);
+        if (!writer_->Write(pending_, &failure)) return Failed(failure);
+        pending_.ApplyTo(values_);
+        pending_.Clear();
+        if (failedCommits_ > 0) {
+            Log("Saved progress to " + file_ + " again after " + std::to_string(failedCommits_) + " failed attempts");
+            failedCommits_ = 0;
+        }
+        status_ = {};
+        return true;
+    }
+
+private:
+    // The file could not be written when it was opened: try again, with the same checks.
+    bool Reconnect(Failure* failure) {
+        std::map<std::string, int32_t> onDisk;
+        auto writer = Connection::Open(file_, Access::ReadWrite, options_, &onDisk, failure);
+        if (!writer) {
+            if (failure->damaged) {
+                // Never write over a file that turned out damaged; it stays as it is.
+                failure->status = {SaveProblem::Unreadable, failure->reason};
+                mayWrite_ = false;
+            }
+            return false;
+        }
+        writer_ = std::move(writer);
+        values_ = std::move(onDisk);
+        return true;
+    }
+
+    bool Failed(const Failure& failure) {
+        status_ = failure.status;
+        if (failedCommits_++ == 0) {
+            Log("Could not save progress to " + file_ + " (" + failure.reason + "); keeping " +
+                std::to_string(pending_.sets().size() + (pending_.deleteAll() ? 1 : 0)) +
+                " changes and retrying every frame");
+        }
+        return false;
+    }
+
+    std::string file_;
+    SqlitePrefStoreOptions options_;
+    std::unique_ptr<Connection> writer_;     // nullptr while the file cannot be written
     std::map<std::string, int32_t> values_;  // the committed rows; reads never touch the file
     PendingPrefWrites pending_;
+    SaveStatus status_;
+    bool mayWrite_;
     int failedCommits_ = 0;
 };
 
@@ -297,10 +412,11 @@ bool Exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
 // Moves the file and its log files to "<file>.damaged-<n>" (n the first free number), so the damaged
 // copy keeps its log beside it and the fresh store starts without one.
 bool MoveAside(const std::string& file, std::string* moved, std::string* why) {
-    static const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
     for (int n = 1; n < 10000; ++n) {
         std::string target = file + ".damaged-" + std::to_string(n);
         bool taken = Exists(target);
@@ -326,6 +442,17 @@ bool MoveAside(const std::string& file, std::string* moved, std::string* why) {
 
 }  // namespace
 
+std::string CheckPrefsPath(const std::string& file) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(file, ec);
+    if (!fs::exists(link)) return "";
+    const fs::file_status target = fs::status(file, ec);
+    if (fs::is_symlink(link) && !fs::exists(target)) return file + " is a link to nothing";
+    if (fs::is_directory(target)) return file + " is a folder, not a save file";
+    if (!fs::is_regular_file(target)) return file + " is not a regular file";
+    return "";
+}
+
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice) {
     return OpenSqlitePrefStore(file, notice, SqlitePrefStoreOptions{});
 }
@@ -337,38 +464,89 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
         if (notice) *notice = std::move(text);
     };
     if (notice) notice->clear();
+    // Plays on in memory and never writes: the file is left exactly as it is.
+    auto handsOff = [&](SaveProblem problem, const std::string& why) {
+        return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::map<std::string, int32_t>{},
+                                                 SaveStatus{problem, why}, false);
+    };
 
-    const bool existed = Exists(file);
-    OpenError error;
-    if (auto store = SqlitePrefStore::Open(file, options, &error)) return store;
-
-    if (error.kind == OpenFailure::Busy) {
-        report("Saved data " + file + " is in use by another program (" + error.reason + "); it was left as it is");
-        return nullptr;
+    if (std::string why = CheckPrefsPath(file); !why.empty()) {
+        report("Saved data " + why + "; it was left as it is and progress is not saved");
+        return handsOff(SaveProblem::Unreadable, why);
     }
-    if (!existed || error.kind != OpenFailure::Damaged) {
-        report("Cannot create saved data " + file + " (" + error.reason + ")");
-        return nullptr;
+    const bool existed = Exists(file);
+    bool hadCompanion[std::size(kCompanions)];
+    for (size_t i = 0; i < std::size(kCompanions); ++i) hadCompanion[i] = Exists(file + kCompanions[i]);
+
+    std::map<std::string, int32_t> values;
+    Failure failure;
+    if (auto writer = Connection::Open(file, Access::ReadWrite, options, &values, &failure)) {
+        return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{},
+                                                 true);
+    }
+
+    if (!failure.damaged) {
+        // The disk or the system, not the file: keep the saved progress and keep trying to write.
+        const SaveStatus status = failure.status;
+        if (status.problem == SaveProblem::InUse) {
+            report("Saved data " + file + " is in use by another program (" + failure.reason +
+                   "); it was left as it is and progress is not saved");
+            return handsOff(SaveProblem::InUse, failure.reason);
+        }
+        Failure readFailure;
+        std::unique_ptr<Connection> reader;
+        if (existed) {
+            reader = Connection::Open(file, Access::ReadOnly, options, &values, &readFailure);
+            // Without a way to make the log's index (full disk, read-only folder) the file alone is
+            // read, which holds every commit when no log was left beside it.
+            std::error_code ec;
+            const bool logLeft = hadCompanion[0] && fs::file_size(file + "-wal", ec) > 0 && !ec;
+            if (!reader && !readFailure.damaged && !logLeft) {
+                reader = Connection::Open(file, Access::Immutable, options, &values, &readFailure);
+            }
+            if (!reader) {
+                report("Saved data " + file + " cannot be read (" + readFailure.reason +
+                       "); it was left as it is and progress is not saved");
+                return handsOff(SaveProblem::Unreadable, readFailure.reason);
+            }
+        }
+        Log("Saved data " + file + " cannot be written (" + failure.reason + "); playing on with " +
+            std::to_string(values.size()) + " saved values and retrying at every save");
+        return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::move(values), status, true);
+    }
+
+    // Damaged. The log files SQLite made while looking were never the user's: they do not go along.
+    for (size_t i = 0; i < std::size(kCompanions); ++i) {
+        std::error_code ec;
+        if (!hadCompanion[i]) fs::remove(file + kCompanions[i], ec);
+    }
+    if (!existed) {
+        report("Cannot create saved data " + file + " (" + failure.reason + ")");
+        return handsOff(SaveProblem::Unreadable, failure.reason);
     }
     std::string moved, why;
     if (!MoveAside(file, &moved, &why)) {
-        report("Saved data " + file + " is damaged (" + error.reason + ") and could not be moved aside (" + why + ")");
-        return nullptr;
+        report("Saved data " + file + " is damaged (" + failure.reason + ") and could not be moved aside (" + why +
+               "); it was left as it is and progress is not saved");
+        return handsOff(SaveProblem::Unreadable, failure.reason);
     }
-    OpenError fresh;
-    auto store = SqlitePrefStore::Open(file, options, &fresh);
-    if (!store) {
-        report("Saved data " + file + " was damaged (" + error.reason + ") and moved to " + moved +
-               ", but a fresh one cannot be created (" + fresh.reason + ")");
-        return nullptr;
-    }
-    report("Saved data " + file + " was damaged (" + error.reason + "); it was moved to " + moved +
+    Failure fresh;
+    values.clear();
+    auto writer = Connection::Open(file, Access::ReadWrite, options, &values, &fresh);
+    report("Saved data " + file + " was damaged (" + failure.reason + "); it was moved to " + moved +
            " and the game starts fresh");
-    return store;
+    if (!writer) {
+        Log("A fresh save file " + file + " cannot be made yet (" + fresh.reason + "); retrying at every save");
+        return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::map<std::string, int32_t>{},
+                                                 fresh.damaged ? SaveStatus{SaveProblem::DiskError, fresh.reason}
+                                                               : fresh.status,
+                                                 true);
+    }
+    return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{}, true);
 }
 
-std::string DefaultPrefsFile() {
-    char* folder = SDL_GetPrefPath("escape-studio", "escape");
+std::string DefaultPrefsFile(const std::string& organisation, const std::string& application) {
+    char* folder = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!folder) {
         Log(std::string("No user data folder (") + SDL_GetError() + "); saving to prefs.sqlite in the working folder");
         return "prefs.sqlite";

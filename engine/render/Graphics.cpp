@@ -22,7 +22,7 @@ using render::LruCache;
 // Long sessions visit many rooms and sizes; these bounds keep memory flat.
 constexpr size_t kImageCacheBytes = size_t(256) << 20;
 constexpr size_t kTextCacheBytes = size_t(64) << 20;
-constexpr size_t kOpenFonts = 16;
+constexpr size_t kTextFits = 4096;
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
@@ -65,62 +65,71 @@ struct ImageKey {
 // recoloured label keeps its texture.
 struct TextKey {
     std::string text;
+    TextBox box;
     int pixels;
-    int wrap;
-    TextAlign align;
     auto operator<=>(const TextKey&) const = default;
 };
 
-// Lines rendered one by one and stacked, each placed by the alignment; white, coverage in alpha.
-SDL_Surface* RenderTextSurface(TTF_Font* font, const std::string& text, int wrap, TextAlign align) {
-    auto measure = [font](const std::string& s) {
-        int w = 0, h = 0;
-        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-        return w;
-    };
-    const std::vector<std::string> lines = render::BreakLines(text, wrap, measure);
-    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
-    const int skip = TTF_FontLineSkip(font);
-    int width = 0, height = 0;
+struct FitKey {
+    std::string text;
+    TextBox box;
+    auto operator<=>(const FitKey&) const = default;
+};
+
+// Laid-out lines rendered one by one at the pixel size and stacked, each placed by the alignment;
+// white, coverage in alpha. Each line is drawn run by run, every run on the first line's baseline.
+SDL_Surface* RenderTextSurface(render::FontSet& fonts, const std::vector<std::string>& lines, TextFace face,
+                               int pixels, TextAlign align) {
+    const int skip = fonts.LineSkip(face, pixels);
+    const int lineHeight = fonts.Height(face, pixels);
+    const int baseline = fonts.Ascent(face, pixels);
+    std::vector<std::vector<render::FontSet::Run>> runs(lines.size());
+    int width = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
-        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-            s = converted;
-        }
-        if (!s) continue;
-        rendered[i] = s;
-        width = std::max(width, s->w);
-        height = std::max(height, int(i) * skip + s->h);
+        runs[i] = fonts.Runs(lines[i], face, pixels);
+        int w = 0;
+        for (const auto& r : runs[i]) w += r.width;
+        width = std::max(width, w);
     }
-    SDL_Surface* out = nullptr;
+    if (width <= 0) return nullptr;
+    const int height = int(lines.size() - 1) * skip + lineHeight;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
     bool inked = false;
-    if (width > 0) {
-        height = std::max(height, int(lines.size() - 1) * skip + TTF_FontHeight(font));
-        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    }
-    for (size_t i = 0; i < rendered.size(); ++i) {
-        SDL_Surface* s = rendered[i];
-        if (!s) continue;
-        if (out) {
-            const int x0 = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - s->w : (width - s->w) / 2;
-            const int y0 = int(i) * skip;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        int lineWidth = 0;
+        for (const auto& r : runs[i]) lineWidth += r.width;
+        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - lineWidth : (width - lineWidth) / 2;
+        for (const auto& r : runs[i]) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(s);
+                s = converted;
+            }
+            if (!s) {
+                x += r.width;
+                continue;
+            }
+            const int y0 = int(i) * skip + baseline - TTF_FontAscent(r.font);
             // Lines may overlap by a descender: keep the stronger coverage instead of overwriting.
-            for (int y = 0; y < s->h && y0 + y < out->h; ++y) {
+            for (int y = 0; y < s->h; ++y) {
+                if (y0 + y < 0 || y0 + y >= out->h) continue;
                 const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + (y0 + y) * out->pitch) + x0;
-                for (int x = 0; x < s->w; ++x) {
-                    const Uint32 a = std::max(src[x] >> 24, dst[x] >> 24);
-                    dst[x] = (a << 24) | 0xFFFFFFu;
+                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + (y0 + y) * out->pitch);
+                for (int sx = 0; sx < s->w; ++sx) {
+                    if (x + sx < 0 || x + sx >= out->w) continue;
+                    const Uint32 a = std::max(src[sx] >> 24, dst[x + sx] >> 24);
+                    dst[x + sx] = (a << 24) | 0xFFFFFFu;
                     inked |= a != 0;
                 }
             }
+            SDL_FreeSurface(s);
+            x += r.width;
         }
-        SDL_FreeSurface(s);
     }
-    if (out && !inked) {  // only spaces
+    if (!inked) {  // only spaces
         SDL_FreeSurface(out);
         out = nullptr;
     }
@@ -132,21 +141,8 @@ public:
     explicit RendererGraphics(const GraphicsConfig& config)
         : images_(kImageCacheBytes, DestroyTex),
           texts_(kTextCacheBytes, DestroyTex),
-          fonts_(kOpenFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }) {
-        ttfReady_ = TTF_Init() == 0;
-        if (!ttfReady_) SDL_Log("text is not drawn: SDL_ttf did not start (%s)", TTF_GetError());
-        if (!config.fontFile.empty()) {
-            fontFile_ = config.fontFile;
-        } else if (auto face = render::FindJapaneseFont()) {
-            fontFile_ = face->file;
-            fontIndex_ = face->index;
-        }
-    }
-
-    ~RendererGraphics() override {
-        fonts_.Clear();
-        if (ttfReady_) TTF_Quit();
-    }
+          fits_(kTextFits, nullptr),
+          fonts_(config.fontFile) {}
 
     void SetClip(std::optional<RectF> clip) override {
         if (!renderer_) return;
@@ -163,27 +159,43 @@ public:
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
                    bool flipY) override {
         if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0)) return;
-        if (broken_.count(svgFile)) return;
-        // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
-        float nw = 100, nh = 100;
-        SvgNativeSize(svgFile, &nw, &nh);
-        const render::SvgRaster r = render::PickSvgRaster(nw, nh, dst.w, dst.h, maxSide_, kMaxRasterPixels);
-        ImageKey key{svgFile, r.step};
-        Tex* t = images_.Find(key);
-        if (!t) {
-            std::string error;
-            SDL_Surface* s = render::RasteriseSvg(svgFile, r.width, r.height, &error);
-            Tex made = s ? MakeTexture(s, &error) : Tex{};
-            if (s) SDL_FreeSurface(s);
-            if (!made.texture) {
-                SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
-                broken_.insert(svgFile);
-                return;
-            }
-            t = &images_.Insert(key, made, size_t(made.w) * made.h * 4);
-        }
+        Tex* t = Raster(svgFile, dst.w, dst.h, nullptr);
+        if (!t) return;
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         Copy(*t, {dst.x, dst.y, dst.w, dst.h}, angleDeg, nullptr, tint, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
+                         Color tint) override {
+        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0)) return;
+        float nw = 0, nh = 0;
+        if (!SvgNativeSize(svgFile, &nw, &nh) || !(nw > 0) || !(nh > 0)) {
+            DrawImage(svgFile, dst, 0, tint, false, false);
+            return;
+        }
+        // Corners wider or taller than the frame shrink together.
+        const float fit = std::min({1.0f, dst.w / std::max(1e-3f, (slices.left + slices.right) * cornerScale),
+                                    dst.h / std::max(1e-3f, (slices.top + slices.bottom) * cornerScale)});
+        const float scale = cornerScale * fit;
+        float rasterScale = 0;
+        Tex* t = Raster(svgFile, nw * scale, nh * scale, &rasterScale);
+        if (!t) return;
+        // Source columns and rows in raster pixels, destination ones on whole pixels so the nine
+        // pieces meet without seams.
+        const int sx[4] = {0, int(std::lround(slices.left * rasterScale)), t->w - int(std::lround(slices.right * rasterScale)), t->w};
+        const int sy[4] = {0, int(std::lround(slices.top * rasterScale)), t->h - int(std::lround(slices.bottom * rasterScale)), t->h};
+        const float dx[4] = {std::round(dst.x), std::round(dst.x + slices.left * scale),
+                             std::round(dst.x + dst.w - slices.right * scale), std::round(dst.x + dst.w)};
+        const float dy[4] = {std::round(dst.y), std::round(dst.y + slices.top * scale),
+                             std::round(dst.y + dst.h - slices.bottom * scale), std::round(dst.y + dst.h)};
+        SetTint(*t, tint, false);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (src.w <= 0 || src.h <= 0 || !(to.w > 0) || !(to.h > 0)) continue;
+                SDL_RenderCopyF(renderer_, t->texture, &src, &to);
+            }
     }
 
     void FillRect(const RectF& dst, Color color) override {
@@ -194,18 +206,19 @@ public:
         SDL_RenderFillRectF(renderer_, &r);
     }
 
-    void DrawText(const std::string& utf8, float pixelSize, Color color, TextAlign align, const RectF& box,
-                  float angleDeg) override {
-        if (!renderer_ || utf8.empty() || !(pixelSize >= 0.5f) || !(color.a > 0)) return;
-        if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) || !std::isfinite(box.h)) return;
-        const int pixels = std::min(int(std::lround(pixelSize)), kMaxFontPixels);
-        TTF_Font* font = Font(pixels);
-        if (!font) return;
-        const int wrap = box.w >= 1 ? int(box.w) : 0;
-        TextKey key{utf8, pixels, wrap, align};
+    void DrawTextBox(const std::string& utf8, const TextBox& box, float scale, Color color, const RectF& dst,
+                     float angleDeg) override {
+        if (!renderer_ || utf8.empty() || !(color.a > 0) || !(scale > 0) || !std::isfinite(scale)) return;
+        if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return;
+        if (!(box.size * scale >= 0.5f) || !std::isfinite(box.size)) return;
+        if (!fonts_.Usable(box.face)) return;
+        const render::TextFit& fit = Fit(utf8, box);
+        const int pixels = std::min(int(std::lround(fit.size * scale)), kMaxFontPixels);
+        if (pixels < 1) return;
+        TextKey key{utf8, box, pixels};
         Tex* t = texts_.Find(key);
         if (!t) {
-            SDL_Surface* s = RenderTextSurface(font, utf8, wrap, align);
+            SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align);
             if (!s) return;  // nothing visible: spaces and line breaks
             std::string error;
             Tex made = MakeTexture(s, &error);
@@ -216,15 +229,16 @@ public:
             }
             t = &texts_.Insert(key, made, size_t(made.w) * made.h * 4);
         }
-        float x = align == TextAlign::Left    ? box.x
-                  : align == TextAlign::Right ? box.x + box.w - float(t->w)
-                                              : box.x + (box.w - float(t->w)) / 2;
-        float y = box.y + (box.h - float(t->h)) / 2;
+        const float padX = box.padX * scale;
+        float x = box.align == TextAlign::Left    ? dst.x + padX
+                  : box.align == TextAlign::Right ? dst.x + dst.w - padX - float(t->w)
+                                                  : dst.x + (dst.w - float(t->w)) / 2;
+        float y = dst.y + (dst.h - float(t->h)) / 2;
         if (angleDeg == 0) {  // whole pixels keep unrotated glyphs sharp
             x = std::round(x);
             y = std::round(y);
         }
-        SDL_FPoint centre{box.x + box.w / 2 - x, box.y + box.h / 2 - y};
+        SDL_FPoint centre{dst.x + dst.w / 2 - x, dst.y + dst.h / 2 - y};
         Copy(*t, {x, y, float(t->w), float(t->h)}, angleDeg, &centre, color);
     }
 
@@ -291,16 +305,47 @@ private:
         return t;
     }
 
-    void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
-              SDL_RendererFlip flip = SDL_FLIP_NONE) {
+    // The picture of svgFile rasterised for drawing at drawW x drawH pixels, from the cache or made
+    // now; *rasterScale (when asked) is the raster's pixels per unit of the picture.
+    Tex* Raster(const std::string& svgFile, float drawW, float drawH, float* rasterScale) {
+        if (broken_.count(svgFile)) return nullptr;
+        // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
+        float nw = 100, nh = 100;
+        SvgNativeSize(svgFile, &nw, &nh);
+        const render::SvgRaster r = render::PickSvgRaster(nw, nh, drawW, drawH, maxSide_, kMaxRasterPixels);
+        ImageKey key{svgFile, r.step};
+        Tex* t = images_.Find(key);
+        if (!t) {
+            std::string error;
+            SDL_Surface* s = render::RasteriseSvg(svgFile, r.width, r.height, &error);
+            Tex made = s ? MakeTexture(s, &error) : Tex{};
+            if (s) SDL_FreeSurface(s);
+            if (!made.texture) {
+                SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
+                broken_.insert(svgFile);
+                return nullptr;
+            }
+            t = &images_.Insert(key, made, size_t(made.w) * made.h * 4);
+        }
+        if (rasterScale) *rasterScale = float(t->w) / nw;
+        return t;
+    }
+
+    void SetTint(const Tex& t, Color tint, bool mayCopy) {
         SDL_SetTextureColorMod(t.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         const Uint8 alpha = ToByte(tint.a);
         SDL_SetTextureAlphaMod(t.texture, alpha);
-        const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
         // Same pixels either way, but the software renderer copies an opaque full-screen picture much
-        // faster. A rotated one stays blended: its turned edges are partly transparent.
-        const bool copy = t.opaque && alpha == 255 && upright;
+        // faster.
+        const bool copy = mayCopy && t.opaque && alpha == 255;
         SDL_SetTextureBlendMode(t.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
+    void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
+              SDL_RendererFlip flip = SDL_FLIP_NONE) {
+        const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
+        // A rotated picture stays blended: its turned edges are partly transparent.
+        SetTint(t, tint, upright);
         if (upright) {
             SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
         } else {
@@ -308,31 +353,17 @@ private:
         }
     }
 
-    TTF_Font* Font(int pixels) {
-        if (!ttfReady_ || fontBroken_) return nullptr;
-        if (TTF_Font** f = fonts_.Find(pixels)) return *f;
-        if (fontFile_.empty()) {
-            SDL_Log("text not drawn: no Japanese-capable font found through fontconfig");
-            fontBroken_ = true;
-            return nullptr;
-        }
-        TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), pixels, fontIndex_);
-        if (!f) {
-            SDL_Log("text not drawn: font %s cannot be opened (%s)", fontFile_.c_str(), TTF_GetError());
-            fontBroken_ = true;
-            return nullptr;
-        }
-        return fonts_.Insert(pixels, f, 1);
+    const render::TextFit& Fit(const std::string& utf8, const TextBox& box) {
+        FitKey key{utf8, box};
+        if (const render::TextFit* f = fits_.Find(key)) return *f;
+        return fits_.Insert(key, render::FitText(utf8, box, fonts_), 1);
     }
 
     LruCache<ImageKey, Tex> images_;
     LruCache<TextKey, Tex> texts_;
-    LruCache<int, TTF_Font*> fonts_;
+    LruCache<FitKey, render::TextFit> fits_;
+    render::FontSet fonts_;
     std::set<std::string> broken_;  // pictures already logged as not drawable
-    std::string fontFile_;
-    long fontIndex_ = 0;
-    bool ttfReady_ = false;
-    bool fontBroken_ = false;
     int maxSide_ = kDefaultMaxSide;
 };
 

@@ -2,6 +2,7 @@
 // Drawing back end: an SDL2 window (hardware renderer where there is one, software otherwise) or a
 // headless offscreen software surface. Works in output pixels, top-left origin; the engine maps its
 // reference canvas onto these pixels.
+#include <compare>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,28 @@ struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
+// Widths of a picture's edges, in its own units.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+};
+
 enum class TextAlign { Left, Center, Right };
+
+// Body text, or the heavier face of titles, headings and button labels.
+enum class TextFace { Body, Heading };
+
+// A text box in reference units. Its text is laid out (wrapped, and shrunk when it still does not
+// fit) at these units whatever the window size, so every window shows the same lines.
+struct TextBox {
+    float size = 48;
+    float minSize = 0;  // smallest size the text may shrink to; 0 or >= size: never shrinks
+    TextFace face = TextFace::Body;
+    TextAlign align = TextAlign::Center;
+    float width = 0, height = 0;  // 0: no wrapping / no height limit
+    float padX = 0, padY = 0;     // kept clear inside the box on each side
+    auto operator<=>(const TextBox&) const = default;
+};
 
 struct GraphicsConfig {
     bool headless = false;
@@ -51,12 +73,27 @@ public:
     virtual void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint,
                            bool flipX = false, bool flipY = false) = 0;
 
+    // A frame by nine slices: the corners of the picture (slices, in its own units) drawn unscaled
+    // at cornerScale pixels per unit, its edges stretched along their length and its middle both
+    // ways to fill dst. Corners that do not fit dst shrink together.
+    virtual void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
+                                 Color tint) = 0;
+
     virtual void FillRect(const RectF& dst, Color color) = 0;
 
-    // UTF-8 text in the box: wrapped at the box width (and at '\n'), aligned horizontally,
-    // centred vertically, rotated like DrawImage. Cached by (text, pixel size, colour, wrap width).
-    virtual void DrawText(const std::string& utf8, float pixelSize, Color color, TextAlign align,
-                          const RectF& box, float angleDeg) = 0;
+    // UTF-8 text laid out in the reference box (see TextBox) and drawn scale pixels per unit into the
+    // pixel box dst: aligned horizontally, centred vertically, rotated like DrawImage. Characters the
+    // game's face lacks come from the next face of the font chain. Cached by text, box and pixel size;
+    // colour is applied when drawn.
+    virtual void DrawTextBox(const std::string& utf8, const TextBox& box, float scale, Color color, const RectF& dst,
+                             float angleDeg) = 0;
+
+    // Body text at pixelSize, wrapped at the pixel box width (and at '\n'), never shrunk.
+    void DrawText(const std::string& utf8, float pixelSize, Color color, TextAlign align, const RectF& box,
+                  float angleDeg) {
+        DrawTextBox(utf8, TextBox{pixelSize, 0, TextFace::Body, align, box.w >= 1 ? box.w : 0, 0, 0, 0}, 1, color, box,
+                    angleDeg);
+    }
 
     // Writes what was drawn in the last frame (BeginFrame..EndFrame) as PNG.
     virtual bool SavePng(const std::string& file) = 0;
@@ -68,5 +105,9 @@ public:
 // The size an SVG file declares (width/height attributes, else its viewBox), in its own units.
 // Parses the file once and caches the answer. Returns false when the file cannot be read.
 bool SvgNativeSize(const std::string& svgFile, float* width, float* height);
+
+// The nine-slice edges an SVG file declares on its root element (data-slice="left top right
+// bottom", in its own units); none when it declares none.
+Insets SvgSlices(const std::string& svgFile);
 
 }  // namespace eng

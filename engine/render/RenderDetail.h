@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Graphics.h"
+
 struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
 
 namespace eng::render {
 
@@ -27,13 +30,24 @@ SvgRaster PickSvgRaster(float nativeW, float nativeH, float drawW, float drawH, 
 // width or height takes the other from the viewBox's aspect.
 bool ParseSvgSize(const std::string& text, float* width, float* height);
 
+// The data-slice attribute of an SVG document's root. False when it has none or a malformed one.
+bool ParseSvgSlices(const std::string& text, Insets* slices);
+
 // Rasterises through SDL2_image (its built-in nanosvg) to fit width x height, keeping the aspect.
 // Returns nullptr with the reason in *error.
 SDL_Surface* RasteriseSvg(const std::string& file, int width, int height, std::string* error);
 
+// Code points of UTF-8 text with their byte ranges; a broken sequence is U+FFFD for its lead byte.
+struct CodePoint {
+    char32_t cp;
+    size_t begin, end;
+};
+std::vector<CodePoint> DecodeUtf8(const std::string& s);
+
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
 // between words, between Japanese characters (never before closing punctuation or small kana,
-// never after an opening bracket), or inside a word that alone is too wide.
+// never after an opening bracket, never inside a katakana word), or inside a word that alone is
+// too wide. A wrapped paragraph is balanced: its lines are made as even as its line count allows.
 std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth,
                                     const std::function<int(const std::string&)>& measure);
 
@@ -41,9 +55,59 @@ struct FontFace {
     std::string file;
     int index = 0;  // face in a collection
     std::string family;
+    int weight = 80;  // fontconfig's scale: 80 regular, 200 bold
 };
 
-// A Japanese-capable font through fontconfig, the friendliest family first. Looked up once.
+// The faces tried in order for each character of text of that face (the game's own face first,
+// then faces with full Japanese coverage), through fontconfig. Looked up once; empty when there is
+// no Japanese-capable font at all.
+const std::vector<FontFace>& FindFontChain(TextFace face);
+// The first face of the body chain.
 std::optional<FontFace> FindJapaneseFont();
+
+// Open fonts of the chains, by face and pixel size. Needs SDL_ttf (started and stopped with it).
+class FontSet {
+public:
+    // fontFile: one font for every face instead of the chains (tests, or a font given by the user).
+    explicit FontSet(const std::string& fontFile = "");
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // False (and logged once) when there is no font to draw with.
+    bool Usable(TextFace face);
+    // A piece of a line drawn with one font.
+    struct Run {
+        std::string text;
+        TTF_Font* font;
+        int width;
+    };
+    // The line cut where the font that has its characters changes; a character no font has stays
+    // with the first font (and draws as its missing-glyph box).
+    std::vector<Run> Runs(const std::string& line, TextFace face, int pixels);
+    int Width(const std::string& line, TextFace face, int pixels);
+    int LineSkip(TextFace face, int pixels);
+    int Height(TextFace face, int pixels);
+    int Ascent(TextFace face, int pixels);
+    // Code points of the text that no font of the chain has (line breaks and tabs are not drawn).
+    std::vector<char32_t> Missing(const std::string& utf8, TextFace face);
+
+private:
+    TTF_Font* Open(TextFace face, size_t link, int pixels);
+    size_t ChainLength(TextFace face) const;
+    struct Impl;
+    Impl* impl_;
+};
+
+// Text laid out in its box: the size it is drawn at and its lines, in reference units.
+struct TextFit {
+    float size = 0;
+    std::vector<std::string> lines;
+    float width = 0, height = 0;  // of the laid-out lines
+    bool fits = true;             // false: too long even at the smallest size
+};
+// Wraps the text at the box's inner width; while its lines are too wide or too many for the inner
+// box, tries smaller sizes down to the box's smallest size.
+TextFit FitText(const std::string& utf8, const TextBox& box, FontSet& fonts);
 
 }  // namespace eng::render

@@ -10,7 +10,7 @@
 #include "game/services/Settings.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(AdController);
+REGISTER_COMPONENT(AdController);
 
 bool AdController::watchMovie = false;
 int AdController::adViewId = 0;
@@ -137,6 +137,7 @@ void AdController::ShowMovieAd() {
     }
     if (g_state.video) return;  // one video at a time
     g_state.video = true;
+    g_state.videoClosedEarly = false;
     instance_->videoFinished_ = false;
     Refresh();
     instance_->videoRoutine_ = instance_->StartRoutine(instance_->VideoPlayback());
@@ -240,6 +241,7 @@ void AdController::CloseVideo() {
 
 void AdController::CloseVideoEarly() {
     if (!g_state.video || videoFinished_) return;
+    g_state.videoClosedEarly = true;
     HideVideo();
     SDL_Log("rewarded video closed before its end: no reward");
     if (onVideoClosed) onVideoClosed();

@@ -39,6 +39,7 @@ public:
     struct State {
         bool bottom = false, top = false, rectangle = false, company = false;
         bool interstitial = false, companySpot = false, video = false;
+        bool videoClosedEarly = false;  // the last video was closed by the player before its end
         int interstitialsShown = 0;
     };
     static const State& Current();

@@ -41,10 +41,9 @@ std::string ShareComponent::Link() const {
 
 void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, Link()); }
 
-static const bool kShareRegistered = [] {
-    eng::Resources::RegisterComponent("Share", [](const nlohmann::json& c) {
-        return std::unique_ptr<eng::Component>(
-            new ShareComponent(c.value("text", std::string()), c.value("en", std::string()), c.value("link", std::string())));
-    });
-    return true;
-}();
+REGISTER_COMPONENT(ShareComponent, "Share");
+
+std::unique_ptr<eng::Component> ShareComponent::FromConfig(const nlohmann::json& config) {
+    return std::make_unique<ShareComponent>(config.value("text", std::string()), config.value("en", std::string()),
+                                            config.value("link", std::string()));
+}

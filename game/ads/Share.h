@@ -3,6 +3,9 @@
 // save file, where the player can post them.
 #include <string>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 
 class Share {
@@ -19,6 +22,7 @@ class ShareComponent : public eng::Component {
 public:
     ShareComponent(std::string text, std::string textEnglish, std::string link = "")
         : text(std::move(text)), textEnglish(std::move(textEnglish)), link(std::move(link)) {}
+    static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Send();
     // The link that Send shares.
     std::string Link() const;

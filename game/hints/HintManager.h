@@ -11,6 +11,7 @@
 
 class HintManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     HintManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
@@ -47,6 +48,7 @@ private:
 // The question before a hint video, and the notice that no video is available.
 class ShowMovieController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     ShowMovieController();
     void OnActiveLayout() override;
     void OnClickShow();
@@ -57,9 +59,12 @@ public:
 
 class NoMovieController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     NoMovieController();
     void OnActiveLayout() override;
     void Hide();
     void View() {}
     static NamedObjectsPtr popupGO;
+    // Runs once when the notice is closed (the video gate moves on then).
+    std::function<void()> onClosed;
 };

@@ -4,13 +4,18 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
+#include "game/hints/HintManager.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(MovieAdBeforeManager);
-REGISTER_CONTROLLER(GameOverManager);
-REQUIRE_NAMES(MovieAdBeforeManager, {"CanvasMovieAdBefore", "ButtonOk", "Popup"});
-REQUIRE_NAMES(GameOverManager, {"CanvasClear", "ButtonContinue", "ButtonTwitter"});
+REGISTER_COMPONENT(MovieAdBeforeManager);
+REGISTER_COMPONENT(GameOverManager);
+void MovieAdBeforeManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasMovieAdBefore", "ButtonOk", "Popup"}).Clips({"Thinking", "pyoko"});
+}
+void GameOverManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasClear", "ButtonContinue", "ButtonTwitter"}).Clips({"pyoko"});
+}
 
 MovieAdBeforeManager::MovieAdBeforeManager() {
     wantsUpdate_ = true;
@@ -28,19 +33,39 @@ void MovieAdBeforeManager::OnActiveLayout() {
 }
 
 void MovieAdBeforeManager::Update(float) {
+    if (!GO) return;
     // A reward, also one still pending from an earlier video, lets the player through.
-    if (GO && AdController::watchMovie) MovieFinishAction();
+    if (AdController::watchMovie) {
+        MovieFinishAction();
+        return;
+    }
+    // The video went away without paying out. Closed early by the player, it pays nothing and the
+    // gate stays for another try; failed or cut off by the ad service, the notice leads on.
+    if (videoShown_ && !AdController::Current().video) {
+        videoShown_ = false;
+        if (!AdController::Current().videoClosedEarly) OpenPopupNoMovie();
+    }
 }
 
 void MovieAdBeforeManager::OnClickButtonOk() {
+    if (leaving_ || videoShown_) return;
     Sound::PlaySE("pyoko", 1);
-    if (AdController::IsRewardedVideoAvailable())
-        AdController::ShowMovieAd();
-    else
-        OpenPopupNoMovie();
+    if (AdController::IsRewardedVideoAvailable()) AdController::ShowMovieAd();
+    videoShown_ = AdController::Current().video;
+    if (!videoShown_) OpenPopupNoMovie();
 }
 
-void MovieAdBeforeManager::OpenPopupNoMovie() { GetWorld().Instantiate("Prefabs/Popup/Popup_NoMovie", popup.Get()); }
+// The notice says that no video could be shown; its button lets the player on, so a lost fight
+// never strands the player here.
+void MovieAdBeforeManager::OpenPopupNoMovie() {
+    eng::Object* notice = GetWorld().Instantiate("Prefabs/Popup/Popup_NoMovie", popup.Get());
+    auto* controller = notice ? notice->GetComponent<NoMovieController>() : nullptr;
+    if (!controller) {
+        MovieFinishAction();
+        return;
+    }
+    controller->onClosed = [this] { MovieFinishAction(); };
+}
 
 void MovieAdBeforeManager::MovieFinishAction() {
     if (!leaving_) {

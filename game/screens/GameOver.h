@@ -6,6 +6,7 @@
 
 class MovieAdBeforeManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     MovieAdBeforeManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
@@ -18,10 +19,12 @@ public:
 
 private:
     bool leaving_ = false;
+    bool videoShown_ = false;  // the video card is up and its reward not yet seen
 };
 
 class GameOverManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     GameOverManager();
     void OnActiveLayout() override;
     void OnClickButtonContinue();

@@ -7,6 +7,7 @@
 #include "game/framework/BlackOutController.h"
 #include "game/ads/AdController.h"
 #include "game/services/Sound.h"
+#include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
 #include "game/hints/VideoScript.h"
 
@@ -36,6 +37,7 @@ void Startup::CreateKeptObjects(eng::World& world) {
         overlay->SetKeptAcrossScenes(true);
         overlay->sortOrder = 1000;
     }
+    SaveNotice::Create(world);
     Sound::OpenDevice();
     Sound::Initialize();
 }

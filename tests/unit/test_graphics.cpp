@@ -322,6 +322,52 @@ TEST(SvgNativeSize, ReadsWidthHeightElseViewBox) {
     EXPECT_FALSE(SvgNativeSize(Data("no_such_picture.svg"), &w, &h));
 }
 
+TEST(SvgSlices, ReadsTheRootsDataSlice) {
+    Insets in;
+    EXPECT_TRUE(render::ParseSvgSlices(R"(<svg width="10" height="10" data-slice="1 2 3.5 4">)", &in));
+    EXPECT_EQ(in.left, 1);
+    EXPECT_EQ(in.top, 2);
+    EXPECT_EQ(in.right, 3.5f);
+    EXPECT_EQ(in.bottom, 4);
+    for (const char* bad : {R"(<svg width="10" height="10">)", R"(<svg data-slice="1 2 3">)",
+                            R"(<svg data-slice="1 -2 3 4">)", R"(<g data-slice="1 2 3 4">)"})
+        EXPECT_FALSE(render::ParseSvgSlices(bad, &in)) << bad;
+    EXPECT_TRUE(SvgSlices(Data("nine_slice.svg")).Any());
+    EXPECT_FALSE(SvgSlices(Data("critter.svg")).Any());
+}
+
+TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
+    auto g = Headless(320, 140);
+    ASSERT_TRUE(g);
+    const std::string file = Data("nine_slice.svg");
+    const Insets slices = SvgSlices(file);
+    struct Case {
+        RectF dst;
+        float cornerScale;
+    };
+    for (const Case& c : {Case{{10, 20, 300, 100}, 1.0f}, Case{{10, 20, 300, 100}, 1.5f}, Case{{10, 20, 60, 40}, 2.0f}}) {
+        g->BeginFrame(kBlack);
+        g->DrawImageSliced(file, c.dst, slices, c.cornerScale, {1, 1, 1, 1});
+        g->EndFrame();
+        const Pixels px = Capture(*g);
+        // Corners keep their size (shrunk together only when the frame is smaller than two corners).
+        const float corner = 20 * std::min({c.cornerScale, c.dst.w / 40, c.dst.h / 40});
+        const int x0 = int(c.dst.x), y0 = int(c.dst.y), x1 = int(c.dst.x + c.dst.w) - 1, y1 = int(c.dst.y + c.dst.h) - 1;
+        const int in = int(corner) - 3, out = int(corner) + 3;
+        for (auto [x, y] : {std::pair{x0 + in, y0 + in}, {x1 - in, y0 + in}, {x0 + in, y1 - in}, {x1 - in, y1 - in}})
+            EXPECT_TRUE(Near(px.At(x, y), kRed, 40)) << c.dst.w << " corner at " << x << "," << y;
+        // Edges only along their length, the middle both ways.
+        if (c.dst.w > 2 * corner + 6 && c.dst.h > 2 * corner + 6) {
+            EXPECT_TRUE(Near(px.At(x0 + out, y0 + 2), kGreen, 40)) << c.dst.w;
+            EXPECT_TRUE(Near(px.At(x1 - out, y1 - 2), kGreen, 40)) << c.dst.w;
+            const Rgba mid = px.At(int(c.dst.x + c.dst.w / 2), int(c.dst.y + c.dst.h / 2));
+            EXPECT_TRUE(Near(mid, kBlue, 40)) << c.dst.w << " " << c.cornerScale << ": " << mid.r << "," << mid.g << "," << mid.b;
+        }
+        EXPECT_TRUE(Near(px.At(x0 - 2, y0 + 10), kClear, 0));  // nothing outside
+        EXPECT_TRUE(Near(px.At(x1 + 2, y0 + 10), kClear, 0));
+    }
+}
+
 TEST(SvgNativeSize, ParsesAFileOnce) {
     const std::string file = WriteTemp("cached_size.svg", R"(<svg width="30" height="20"/>)");
     float w = 0, h = 0;
@@ -455,17 +501,77 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
         {"abc", 5, {"a", "b", "c"}},
         {"あいうえお", 30, {"あいう", "えお"}},
-        {"あいう。えお", 30, {"あい", "う。え", "お"}},
+        {"あいう。えお", 30, {"あい", "う。", "えお"}},
         {"あい「う」", 30, {"あい", "「う」"}},
-        {"ぼくはきゃっと", 30, {"ぼくは", "きゃっ", "と"}},
         {"かぎをhold する", 50, {"かぎを", "hold", "する"}},
         {"おおきなはこ ふすま", 80, {"おおきなはこ", "ふすま"}},  // at the space between phrases
-        {"はこ ふすまのおくの", 80, {"はこ ふすまのお", "くの"}},  // unless the line would be too short
+        {"はこ ふすまのおくの", 80, {"はこ ふす", "まのおくの"}},  // unless the line would be too short
         {"ab\n\ncd", 0, {"ab", "", "cd"}},
         {"ab\r\ncd\n", 100, {"ab", "cd", ""}},
         {"short", 100, {"short"}},
+        // Balanced: no word left alone on the last line while the others are full.
+        {"aa bb cc dd ee", 110, {"aa bb cc", "dd ee"}},
+        {"あいうえおかきくけこさ", 100, {"あいうえおか", "きくけこさ"}},
+        // Katakana words stay whole.
+        {"あのハンカチだ", 50, {"あの", "ハンカチだ"}},
+        {"ぼくはヒーロー", 50, {"ぼくは", "ヒーロー"}},
+        {"ハンカチハンカチ", 30, {"ハンカ", "チハン", "カチ"}},  // a word wider than the line is still cut
     };
     for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+}
+
+TEST(FontLookup, ChainsTheGameFaceWithFullJapaneseCoverage) {
+    for (TextFace face : {TextFace::Body, TextFace::Heading}) {
+        const auto& chain = render::FindFontChain(face);
+        ASSERT_GE(chain.size(), 2u) << "the game's face and at least one face with full Japanese coverage";
+        for (const auto& f : chain) EXPECT_TRUE(fs::exists(f.file)) << f.file;
+    }
+    // Headings are set in a heavier weight of the same family.
+    EXPECT_GT(render::FindFontChain(TextFace::Heading)[0].weight, render::FindFontChain(TextFace::Body)[0].weight);
+    EXPECT_EQ(render::FindFontChain(TextFace::Heading)[0].family, render::FindFontChain(TextFace::Body)[0].family);
+
+    render::FontSet fonts;
+    for (TextFace face : {TextFace::Body, TextFace::Heading}) {
+        // The wave dash of "にゃ～" comes from a later face when the game's face lacks it.
+        EXPECT_TRUE(fonts.Missing("にゃ～ 〜八つの部屋〜 Ｏｋ！", face).empty());
+        const auto runs = fonts.Runs("にゃ～", face, 40);
+        ASSERT_FALSE(runs.empty());
+        std::string joined;
+        for (const auto& r : runs) joined += r.text;
+        EXPECT_EQ(joined, "にゃ～");
+        for (const auto& r : runs) EXPECT_TRUE(TTF_GlyphIsProvided32(r.font, render::DecodeUtf8(r.text).back().cp));
+        EXPECT_EQ(fonts.Missing(std::string("\xF3\xB0\x80\x80"), face).size(), 1u);  // private use: no font has it
+    }
+}
+
+TEST(FitText, WrapsThenShrinksDownToTheFloor) {
+    render::FontSet fonts;
+    const std::string text = "Watch a video to open hint 2 and the answer";
+    // Wide enough: one line at full size.
+    render::TextFit fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 2000, 100, 20, 10}, fonts);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_EQ(fit.size, 40);
+    EXPECT_EQ(fit.lines.size(), 1u);
+    // Narrow and tall: wrapped at full size, inside the padding.
+    fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 400, 400, 20, 10}, fonts);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_EQ(fit.size, 40);
+    EXPECT_GE(fit.lines.size(), 2u);
+    EXPECT_LE(fit.width, 360);
+    // Narrow and short: two lines do not fit either, so it shrinks, never below the floor.
+    fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 400, 110, 20, 10}, fonts);
+    EXPECT_LT(fit.size, 40);
+    EXPECT_GE(fit.size, 30);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_LE(fit.height, 90);
+    // Far too small a box: stays at the floor and says it overflows.
+    fit = render::FitText(text, {40, 30, TextFace::Body, TextAlign::Center, 200, 60, 10, 5}, fonts);
+    EXPECT_FALSE(fit.fits);
+    EXPECT_EQ(fit.size, 30);
+    // Without a floor the size never changes.
+    fit = render::FitText(text, {40, 0, TextFace::Heading, TextAlign::Center, 200, 60, 10, 5}, fonts);
+    EXPECT_FALSE(fit.fits);
+    EXPECT_EQ(fit.size, 40);
 }
 
 TEST(FontLookup, FindsAJapaneseCapableFont) {
@@ -572,6 +678,37 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     g->DrawText(text, 40, {1, 1, 1, 1}, TextAlign::Left, {0, 0, 150, 100}, 0);
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 4u);
+}
+
+// Rows of ink separated by blank rows.
+int InkBands(const Pixels& px) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < px.h; ++y) {
+        bool ink = false;
+        for (int x = 0; x < px.w && !ink; ++x) ink = (px.argb[size_t(y) * px.w + x] & 0xFFFFFF) != 0;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+TEST(GraphicsText, SameLinesAtEveryWindowSize) {
+    const std::string text = "The handkerchief is folded neatly. Something is stitched in a corner.";
+    const TextBox box{40, 0, TextFace::Body, TextAlign::Left, 600, 400, 10, 10};
+    std::vector<int> bands;
+    for (float scale : {0.5f, 0.73f, 1.0f}) {
+        const int w = int(600 * scale), h = int(400 * scale);
+        auto g = Headless(w, h);
+        ASSERT_TRUE(g);
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(text, box, scale, {1, 1, 1, 1}, {0, 0, float(w), float(h)}, 0);
+        g->EndFrame();
+        bands.push_back(InkBands(Capture(*g)));
+    }
+    EXPECT_GE(bands[0], 2);
+    EXPECT_EQ(bands[0], bands[1]);
+    EXPECT_EQ(bands[0], bands[2]);
 }
 
 TEST(GraphicsText, RotatesAboutTheBoxCentre) {

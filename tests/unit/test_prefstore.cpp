@@ -5,11 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SmallDiskVfs.h"
 #include "engine/platform/PrefStore.h"
 
 namespace fs = std::filesystem;
@@ -321,6 +329,7 @@ TEST_F(SqliteStore, AFullDiskRollsBackTheWholeFrame) {
     // Many keys that fit into the first pages one by one, but not all together.
     for (int i = 0; i < 400; ++i) store->Set("UseItem" + std::string(80, 'x') + std::to_string(i), i);
     EXPECT_FALSE(store->Commit());
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::DiskFull) << store->Status().detail;
     EXPECT_TRUE(store->HasPending());
     EXPECT_EQ(store->Get("UseItem" + std::string(80, 'x') + "399"), 399);
     EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"GameStart", 1}})) << "no partial frame";
@@ -360,6 +369,11 @@ const std::vector<Damage>& Damages() {
          false},
         {"key not the primary key",
          [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL)"); }, false},
+        {"wrong columns in a write-ahead-log file",
+         [](const fs::path& f) {
+             WithRaw(f, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)");
+         },
+         false},
         {"some other program's database",
          [](const fs::path& f) { WithRaw(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); }, false},
         {"value beyond 32 bits",
@@ -410,6 +424,9 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
         if (damage.bytesKept) {
             EXPECT_EQ(ReadBytes(moved), before);
         }
+        for (const char* companion : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(fs::exists(moved.string() + companion)) << companion << " the user never had";
+        }
         EXPECT_TRUE(store->Keys().empty());
 
         store->Set("PlayCount", 1);
@@ -433,6 +450,7 @@ TEST_F(SqliteStore, MovingAsideTakesTheNextFreeNameAndTheLogFilesAlong) {
     EXPECT_NE(notice_.find(file_.string() + ".damaged-2"), std::string::npos) << notice_;
     EXPECT_EQ(ReadBytes(file_.string() + ".damaged-1"), "older");
     EXPECT_EQ(ReadBytes(file_.string() + ".damaged-2-wal"), wal);
+    EXPECT_FALSE(fs::exists(file_.string() + ".damaged-2-shm")) << "only the log files it had";
     EXPECT_TRUE(store->Keys().empty());
 }
 
@@ -446,12 +464,317 @@ TEST_F(SqliteStore, AnEmptyFileIsANewStoreNotADamagedOne) {
     EXPECT_TRUE(store->Commit());
 }
 
-TEST_F(SqliteStore, NoStoreWhenTheFolderDoesNotExist) {
+TEST_F(SqliteStore, AMissingFolderIsNotCreatedButSavingStartsOnceItExists) {
     file_ = dir_ / "missing" / "prefs.sqlite";
     auto store = Open();
-    EXPECT_EQ(store, nullptr);
-    EXPECT_NE(notice_.find(file_.string()), std::string::npos) << notice_;
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(notice_, "") << "nothing was damaged";
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::NoFolder) << store->Status().detail;
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    store->Set("GameStart", 1);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_EQ(store->Get("GameStart"), 1) << "the game plays on with its writes";
+
+    fs::create_directory(dir_ / "missing");
+    store->Set("Item1", 4);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::None);
+    EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"GameStart", 1}, {"Item1", 4}}));
+}
+
+TEST_F(SqliteStore, APathThatIsNotASaveFileIsNeverTouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); }},
+        {"a link to a folder", [](const fs::path& p) {
+             fs::create_directory(p.parent_path() / "folder");
+             fs::create_directory_symlink(p.parent_path() / "folder", p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make(file_);
+        std::vector<std::string> before;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) before.push_back(e.path().string());
+        EXPECT_NE(eng::CheckPrefsPath(file_.string()), "");
+
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->Status().problem, eng::SaveProblem::Unreadable);
+        store->Set("GameStart", 1);
+        EXPECT_FALSE(store->Commit());
+        store.reset();
+        std::vector<std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) after.push_back(e.path().string());
+        EXPECT_EQ(after, before) << "nothing renamed, created or removed";
+    }
+    EXPECT_EQ(eng::CheckPrefsPath((dir_ / "not-yet").string()), "");
+}
+
+TEST_F(SqliteStore, AFileNameThatLooksLikeAUriIsJustAName) {
+    const fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    const std::string odd = "file:odd.sqlite?mode=memory&vfs=unix-none#x";
+    {
+        std::string notice;
+        auto store = eng::OpenSqlitePrefStore(odd, &notice);
+        store->Set("PlayCount", 3);
+        EXPECT_TRUE(store->Commit());
+    }
+    fs::current_path(old);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / odd));
+    EXPECT_EQ(RawDb(dir_ / odd).Prefs(), (std::map<std::string, int32_t>{{"PlayCount", 3}}));
+}
+
+
+// ---- Small, full and read-only disks ------------------------------------------------------------------
+
+const std::map<std::string, int32_t> kProgress = {
+    {"GameStart", 1}, {"TutorialFinish", 1}, {"Item1", 5}, {"ItemCount", 1}, {"GetItemRod", 1}, {"PlayCount", 12}};
+
+void SaveProgress(const fs::path& file, const eng::SqlitePrefStoreOptions& options = {}) {
+    std::string notice;
+    auto store = eng::OpenSqlitePrefStore(file.string(), &notice, options);
+    for (const auto& [k, v] : kProgress) store->Set(k, v);
+    ASSERT_TRUE(store->Commit());
+}
+
+std::vector<std::string> FolderListing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder on a disk of a given size: a real tmpfs where this process may mount one, otherwise
+// (and always, for the second kind) SQLite files on a byte quota of the same size.
+class SmallDisk : public ::testing::TestWithParam<const char*> {
+protected:
+    static constexpr int64_t kDiskBytes = 1 << 20;
+
+    void SetUp() override {
+        dir_ = MakeTempDir();
+        tmpfs_ = std::string(GetParam()) == "tmpfs";
+        if (tmpfs_) {
+            const std::string size = "size=" + std::to_string(kDiskBytes);
+            if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+                const int err = errno;
+                fs::remove_all(dir_);
+                dir_.clear();
+                GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(err) << ")";
+            }
+        } else {
+            SmallDiskVfs::Get().Forget();
+            SmallDiskVfs::Get().SetQuota(kDiskBytes);
+            options_.vfs = SmallDiskVfs::kName;
+        }
+        file_ = dir_ / "prefs.sqlite";
+    }
+    void TearDown() override {
+        if (dir_.empty()) return;
+        if (tmpfs_) umount2(dir_.c_str(), MNT_DETACH);
+        else SmallDiskVfs::Get().Forget();
+        fs::remove_all(dir_);
+    }
+    // Takes the disk's room but about `bytes`.
+    void LeaveFree(int64_t bytes) {
+        if (!tmpfs_) {
+            SmallDiskVfs::Get().SetFree(bytes);
+            return;
+        }
+        const int fd = open((dir_ / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        off_t written = 0;
+        while (write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) written += 4096;
+        ASSERT_EQ(ftruncate(fd, written > bytes ? written - bytes : 0), 0);
+        close(fd);
+    }
+    void MakeRoom() {
+        if (tmpfs_) fs::remove(dir_ / "filler");
+        else SmallDiskVfs::Get().SetQuota(kDiskBytes);
+    }
+    bool Remount(bool readOnly) {
+        return mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+    int64_t BytesOnDisk() {
+        int64_t total = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.is_regular_file()) total += static_cast<int64_t>(e.file_size());
+        return total;
+    }
+    std::unique_ptr<PrefStore> Open() {
+        notice_ = "unset";
+        return eng::OpenSqlitePrefStore(file_.string(), &notice_, options_);
+    }
+
+    bool tmpfs_ = false;
+    fs::path dir_, file_;
+    eng::SqlitePrefStoreOptions options_;
+    std::string notice_;
+};
+
+TEST_P(SmallDisk, SavingGoesOnForThousandsOfCommits) {
+    auto store = Open();
+    ASSERT_EQ(store->Status().problem, eng::SaveProblem::None) << store->Status().detail;
+    // A whole game's worth of keys, three of them changed per save.
+    std::vector<std::string> keys;
+    for (int i = 0; i < 150; ++i) keys.push_back("UseItemSomethingInRoom" + std::to_string(i));
+    int saved = 0;
+    int64_t largest = 0;
+    for (int commit = 0; commit < 2000; ++commit) {
+        for (int k = 0; k < 3; ++k) store->Set(keys[(commit * 7 + k * 53) % keys.size()], commit);
+        saved += store->Commit() ? 1 : 0;
+        largest = std::max(largest, BytesOnDisk());
+    }
+    EXPECT_EQ(saved, 2000);
+    EXPECT_LT(largest, 256 * 1024) << "the log stays small";
+    auto expected = Contents(*store);
+    store.reset();
+    EXPECT_EQ(Contents(*Open()), expected);
+}
+
+TEST_P(SmallDisk, AFullDiskAtTheStartKeepsTheProgressAndSavesOnceThereIsRoom) {
+    SaveProgress(file_, options_);
+    LeaveFree(8 * 1024);  // less than the log's index needs
+    auto store = Open();
+    EXPECT_EQ(notice_, "") << "nothing was damaged";
+    EXPECT_EQ(Contents(*store), kProgress) << "the saved progress is there";
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::DiskFull) << store->Status().detail;
+    store->Set("GetItemKey", 1);
+    EXPECT_FALSE(store->Commit());
+    EXPECT_FALSE(store->Commit()) << "still full";
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::DiskFull) << store->Status().detail;
+    for (const auto& name : FolderListing(dir_)) EXPECT_EQ(name.find(".damaged"), std::string::npos) << name;
+
+    MakeRoom();
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::None);
+    store.reset();
+    auto expected = kProgress;
+    expected["GetItemKey"] = 1;
+    EXPECT_EQ(Contents(*Open()), expected);
+}
+
+TEST_P(SmallDisk, ADiskThatFillsDuringPlayKeepsTheFramesAndSavesThemLater) {
+    auto store = Open();
+    store->Set("GameStart", 1);
+    ASSERT_TRUE(store->Commit());
+    LeaveFree(0);
+    int failed = 0;
+    for (int i = 0; i < 40; ++i) {
+        store->Set("Item" + std::to_string(i % 6 + 1), i);
+        store->Set("UseItem" + std::string(200, 'x') + std::to_string(i), 1);
+        failed += store->Commit() ? 0 : 1;
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::DiskFull) << store->Status().detail;
+    MakeRoom();
+    store->Set("GameStart", 1);
+    EXPECT_TRUE(store->Commit());
+    auto expected = Contents(*store);
+    store.reset();
+    EXPECT_EQ(Contents(*Open()), expected);
+}
+
+// Only a real disk can be made read-only as a whole.
+class RealSmallDisk : public SmallDisk {};
+
+TEST_P(RealSmallDisk, AReadOnlyDiskIsReadAndWrittenAgainOnceItMayBe) {
+    SaveProgress(file_);
+    const auto listing = FolderListing(dir_);
+    ASSERT_TRUE(Remount(true)) << std::strerror(errno);
+    auto store = Open();
+    EXPECT_EQ(notice_, "");
+    EXPECT_EQ(Contents(*store), kProgress);
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::ReadOnly) << store->Status().detail;
+    store->Set("GetItemKey", 1);
+    EXPECT_FALSE(store->Commit());
+    ASSERT_TRUE(Remount(false)) << std::strerror(errno);
+    EXPECT_EQ(FolderListing(dir_), listing);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(store->Status().problem, eng::SaveProblem::None);
+    store.reset();
+    auto expected = kProgress;
+    expected["GetItemKey"] = 1;
+    EXPECT_EQ(Contents(*Open()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SmallDisk, ::testing::Values("tmpfs", "quota"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Disks, RealSmallDisk, ::testing::Values("tmpfs"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Runs `body` as a user the files do not belong to: as root (who may write anything) in a child
+// process under the "nobody" account; otherwise right here. False when the body failed.
+bool AsAnotherUser(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return !::testing::Test::HasFailure();
+    }
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        body();
+        fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SqliteStore, AReadOnlyFileOrFolderIsReadAndNeverMovedAside) {
+    struct Case {
+        const char* name;
+        bool folderWritable;
+    };
+    for (const Case c : {Case{"read-only file", true}, Case{"read-only folder", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        // An odd name: the read-only fallback builds a URI from it.
+        file_ = dir_ / "セーブ #1 100%?.sqlite";
+        SaveProgress(file_);
+        const bool root = geteuid() == 0;
+        if (root) {
+            // The file stays root's and read-only to others; the folder may be given to them.
+            if (c.folderWritable) {
+                ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+            }
+        } else {
+            fs::permissions(file_, fs::perms::owner_read);
+            if (!c.folderWritable) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        const auto listing = FolderListing(dir_);
+        EXPECT_TRUE(AsAnotherUser([&] {
+            std::string notice;
+            auto store = eng::OpenSqlitePrefStore(file_.string(), &notice);
+            EXPECT_EQ(notice, "") << "nothing was damaged";
+            EXPECT_EQ(Contents(*store), kProgress) << "the saved progress is there";
+            EXPECT_EQ(store->Status().problem, eng::SaveProblem::ReadOnly) << store->Status().detail;
+            store->Set("GetItemKey", 1);
+            EXPECT_FALSE(store->Commit());
+            EXPECT_EQ(store->Get("GetItemKey"), 1) << "the game plays on";
+        }));
+        fs::permissions(dir_, fs::perms::owner_all);
+        if (!root) fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+        auto listingAfter = FolderListing(dir_);
+        listingAfter.erase(std::remove_if(listingAfter.begin(), listingAfter.end(),
+                                          [](const std::string& n) { return n.ends_with("-wal") || n.ends_with("-shm"); }),
+                           listingAfter.end());
+        EXPECT_EQ(listingAfter, listing) << "nothing moved aside";
+        EXPECT_EQ(RawDb(file_).Prefs(), kProgress);
+    }
 }
 
 TEST(DefaultPrefsFile, LivesInTheUserDataFolder) {
@@ -459,11 +782,11 @@ TEST(DefaultPrefsFile, LivesInTheUserDataFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const std::string file = eng::DefaultPrefsFile();
+    const std::string file = eng::DefaultPrefsFile("some-studio", "some-game");
     old ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 
-    EXPECT_EQ(file, (home / "escape-studio" / "escape" / "prefs.sqlite").string());
-    EXPECT_TRUE(fs::is_directory(home / "escape-studio" / "escape"));
+    EXPECT_EQ(file, (home / "some-studio" / "some-game" / "prefs.sqlite").string());
+    EXPECT_TRUE(fs::is_directory(home / "some-studio" / "some-game"));
     fs::remove_all(home);
 }
 

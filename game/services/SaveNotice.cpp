@@ -1,0 +1,83 @@
+#include "game/services/SaveNotice.h"
+
+#include <SDL.h>
+
+#include "engine/core/Components.h"
+#include "engine/core/World.h"
+#include "game/services/UserData.h"
+#include "game/startup/Initializer.h"
+
+void SaveNotice::Create(eng::World& world) {
+    eng::Object* root = world.CreateObject("SaveNotice");
+    root->SetKeptAcrossScenes(true);
+    root->sortOrder = 1100;  // above the fade, so it is read even while the screen is black
+    eng::Object* box = world.CreateObject("SaveNoticeBox", root);
+    box->position = {0, 760, 0};
+    auto* strip = box->AddComponent<eng::ColorRect>();
+    strip->color = {0.29f, 0.2f, 0.15f, 0.94f};  // the outline brown
+    strip->width = 1040;
+    strip->height = 250;
+    eng::Object* label = world.CreateObject("SaveNoticeText", box);
+    auto* text = label->AddComponent<eng::Text>();
+    text->fontSize = 40;
+    text->color = {0.96f, 0.94f, 0.86f, 1};
+    text->width = 960;
+    text->height = 230;
+    box->SetActive(false);
+    root->AddComponent<SaveNotice>();
+}
+
+std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
+    using P = eng::SaveProblem;
+    const std::string playOn = ja ? "このまま遊べます。保存は自動で試し続けます。"
+                                  : " You can play on; the game keeps trying to save.";
+    switch (problem) {
+    case P::None: return ja ? "進行状況の保存を再開しました。" : "Progress is being saved again.";
+    case P::DiskFull:
+        return ja ? "ディスクがいっぱいのため、いまは進行状況を保存できません。このまま遊べます。空きができると保存を再開します。"
+                  : "Progress cannot be saved right now: the disk is full. You can play on; saving resumes when "
+                    "there is room.";
+    case P::ReadOnly:
+        return (ja ? "保存ファイルかそのフォルダが書き込み禁止のため、いまは進行状況を保存できません。"
+                   : "Progress cannot be saved right now: the save file or its folder is read-only.") + playOn;
+    case P::NoFolder:
+        return (ja ? "保存フォルダがないため、いまは進行状況を保存できません。"
+                   : "Progress cannot be saved right now: the save folder is missing.") + playOn;
+    case P::DiskError:
+        return (ja ? "ディスクのエラーのため、いまは進行状況を保存できません。"
+                   : "Progress cannot be saved right now: the disk reports an error.") + playOn;
+    case P::InUse:
+        return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
+                  : "Progress is not saved this time: another program is using the save file.";
+    case P::Unreadable:
+        return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
+                  : "Progress is not saved this time: the save file cannot be read, so it is left as it is.";
+    }
+    return "";
+}
+
+void SaveNotice::Update(float) {
+    eng::World& world = GetWorld();
+    if (hideAt_ >= 0 && world.UnscaledTime() >= hideAt_) {
+        hideAt_ = -1;
+        if (!GetObject()->Children().empty()) GetObject()->Children()[0]->SetActive(false);
+    }
+    eng::PrefStore* store = UserData::Store();
+    if (!store) return;
+    const eng::SaveStatus status = store->Status();
+    // Once per spell of failures, whatever its causes; and once when it ends.
+    if ((status.problem == eng::SaveProblem::None) == (told_ == eng::SaveProblem::None)) return;
+    told_ = status.problem;
+    const std::string text = Message(status.problem, Initializer::language == "Japanese");
+    SDL_Log("%s%s", text.c_str(), status.detail.empty() ? "" : (" (" + status.detail + ")").c_str());
+    Show(text);
+}
+
+void SaveNotice::Show(const std::string& text) {
+    if (GetObject()->Children().empty()) return;
+    eng::Object* box = GetObject()->Children()[0].get();
+    box->SetActive(true);
+    for (auto& child : box->Children())
+        if (auto* t = child->GetComponent<eng::Text>()) t->text = text;
+    hideAt_ = GetWorld().UnscaledTime() + kShowSeconds;
+}
