@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -119,4 +120,13 @@ std::vector<std::string> Settings::Strings(const std::string& path) {
         out.push_back(e.get<std::string>());
     }
     return out;
+}
+
+eng::ScreenInsets Settings::SimulatedSafeAreaInsets() {
+    eng::ScreenInsets insets;
+    insets.top = std::max(0, Int("window.safeAreaInsets.top", 0));
+    insets.right = std::max(0, Int("window.safeAreaInsets.right", 0));
+    insets.bottom = std::max(0, Int("window.safeAreaInsets.bottom", 0));
+    insets.left = std::max(0, Int("window.safeAreaInsets.left", 0));
+    return insets;
 }

@@ -3,6 +3,8 @@
 // a user file may set any field. A missing file or a field of the wrong type keeps the default and is
 // logged with the file and the field.
 #include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ public:
     static int Int(const std::string& path, int fallback);
     static bool Bool(const std::string& path, bool fallback);
     static std::vector<std::string> Strings(const std::string& path);
+    // The display insets a desktop run simulates ("window.safeAreaInsets": top, right, bottom and
+    // left, in pixels of the drawn output): a phone's notch and rounded corners, to try the layout.
+    static eng::ScreenInsets SimulatedSafeAreaInsets();
 
 private:
     static const nlohmann::json* Find(const std::string& path, std::string* source);

@@ -46,6 +46,12 @@ public:
         if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] { Step(); }, &why))
             ADD_FAILURE() << "the game did not settle within 60 s: " << why;
     }
+    // Loads a scene and runs until it is set up and settled.
+    void EnterScene(const std::string& scene) {
+        world->LoadScene(scene);
+        Step(3);
+        Settle();
+    }
     GameManager* EnterGame(bool tutorialDone = true) {
         if (tutorialDone) UserData::SetFlag("TutorialFinish", true);
         world->LoadScene("GameScene");
