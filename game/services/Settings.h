@@ -1,7 +1,8 @@
 #pragma once
 // Settings: identifiers, links, ad simulation and window size from content/settings.json, over which
-// a user file may set any field. A missing file or a field of the wrong type keeps the default and is
-// logged with the file and the field.
+// a user file may set any field. A missing file, a field of the wrong type (or under a parent that is
+// no object) or a number outside its sensible range keeps the default and is logged once with the file
+// and the field.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
