@@ -118,7 +118,7 @@ TEST_F(Skeleton, TapsThatWaitForAnimationsAndTheCloseButtonAreIgnoredMeanwhile) 
     UserData::isAnimation = true;
     Tap("Door");
     Tap("ButtonBatsu");
-    Settle();
+    StepSeconds(1);  // longer than a fade (Settle would wait for the animation)
     EXPECT_EQ(c->doorTaps, 0);
     EXPECT_NE(world->FindObject("Detail_Test"), nullptr) << "still open";
     UserData::isAnimation = false;

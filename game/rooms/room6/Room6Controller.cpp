@@ -120,7 +120,7 @@ void Room6Controller::UseItemFishbowl() {
     gameManager->UseItem(false);
     UserData::SetFlag("UseItemFishbowl", true);
     gameManager->ShowTapText("UseItemFishbowl");
-    if (goldfishAnimator) goldfishAnimator->SetTrigger("Show");
+    if (auto* hooks = Named("GoldfishAnimation").Component<GoldfishAnimationController>()) hooks->Play("Show");
     ChangeImagesByFlag();
 }
 
@@ -158,7 +158,7 @@ GoldfishAnimationController::GoldfishAnimationController() {
     Hook("EndAnimation", [this] { EndAnimation(); });
     Hook("ShowText", [this] { ShowText(); });
     Hook("HideText", [this] { HideText(); });
-    FinishedBy("GoldfishShow", "EndAnimation");
+    FinishedBy("Show", "GoldfishShow", "EndAnimation");
 }
 
 Room6Controller* GoldfishAnimationController::Room() const {

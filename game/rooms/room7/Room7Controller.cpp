@@ -1,7 +1,5 @@
 #include "game/rooms/room7/Room7Controller.h"
 
-#include <SDL.h>
-
 #include "engine/core/Resources.h"
 #include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
@@ -133,12 +131,7 @@ void Room7Controller::ChangeGameOverCommandText2() { SetCommandText(kCouldNeverW
 void Room7Controller::StartGameOverAnimation() { StartBearClip("GameOver"); }
 
 void Room7Controller::StartBearClip(const std::string& trigger) {
-    auto* a = Named("BearAnimation").Component<eng::Animator>();
-    if (!a) {
-        SDL_Log("room 7: BearAnimation has no animator for %s", trigger.c_str());
-        return;
-    }
-    a->SetTrigger(trigger);
+    if (auto* hooks = Named("BearAnimation").Component<BearAnimationController>()) hooks->Play(trigger);
 }
 
 void Room7Controller::SetCommandText(const std::string& japanese) { eng::SetText(Named("Text"), CommandText(japanese)); }
@@ -163,8 +156,8 @@ BearAnimationController::BearAnimationController() {
     Hook("SetSoundStupid", [this] { SetSoundStupid(); });
     Hook("ShowText", [this] { ShowText(); });
     Hook("HideText", [this] { HideText(); });
-    FinishedBy("BearVictory", "EndAnimation");
-    FinishedBy("BearGameOver", "ChangeSceneGameOver");
+    FinishedBy("Victory", "BearVictory", "EndAnimation");
+    FinishedBy("GameOver", "BearGameOver", "ChangeSceneGameOver");
 }
 
 Room7Controller* BearAnimationController::Room() const {
