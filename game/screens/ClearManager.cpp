@@ -87,6 +87,11 @@ void ReviewController::OnActiveLayout() {
                               {"ButtonNotShow", "ButtonNotShow"}};
     for (auto& row : table)
         if (auto* s = (*popupGO)[row[0]].Component<eng::Sprite>()) s->SetSprite(atlasSprite->GetSprite(row[1]));
+    // The overseas plates carry an icon at their left end: their labels sit right of it.
+    constexpr float kIconLabelOffset = 28;
+    for (const char* button : {"ButtonReview", "ButtonLater", "ButtonNotShow"})
+        if (eng::Object* b = (*popupGO)[button].Get())
+            if (eng::Object* label = b->Find("Label")) label->position.x = kIconLabelOffset;
 }
 
 void ReviewController::OnClickButtonReview() {
