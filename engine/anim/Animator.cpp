@@ -228,7 +228,7 @@ void RegisterAnimatorComponent() {
     static bool done = false;
     if (done) return;
     done = true;
-    Resources::RegisterComponent("Animator", [](const json& config) { return Animator::FromConfig(config); });
+    RegisterComponentType<Animator>("Animator");
 }
 
 void Animator::LogOnce(const std::string& key, const std::string& message) {

@@ -18,10 +18,6 @@ std::map<std::string, ComponentFactory>& Registry() {
     static std::map<std::string, ComponentFactory> r;
     return r;
 }
-std::map<std::string, std::vector<std::string>>& RequiredRegistry() {
-    static std::map<std::string, std::vector<std::string>> r;
-    return r;
-}
 
 bool ParseColor(const json& j, Color* out) {
     if (j.is_string()) {
@@ -68,17 +64,6 @@ bool Resources::HasComponentType(const std::string& type) { return Registry().co
 std::unique_ptr<Component> Resources::CreateComponent(const std::string& type, const json& config) {
     auto it = Registry().find(type);
     return it == Registry().end() ? nullptr : it->second(config);
-}
-
-void Resources::RegisterRequiredNames(const std::string& type, std::vector<std::string> names) {
-    auto& v = RequiredRegistry()[type];
-    v.insert(v.end(), names.begin(), names.end());
-}
-
-const std::vector<std::string>& Resources::RequiredNames(const std::string& type) {
-    static const std::vector<std::string> none;
-    auto it = RequiredRegistry().find(type);
-    return it == RequiredRegistry().end() ? none : it->second;
 }
 
 bool Resources::Exists(const std::string& relativeFile) const {

@@ -100,14 +100,16 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     return o.get();
 }
 
+// Components attached while these run start themselves (the object is already live): each loop
+// covers only the components that were there when it began.
 static void AwakeAll(Object* o) {
-    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->Awake();
+    for (size_t i = 0, n = o->Components().size(); i < n; ++i) o->Components()[i]->Awake();
     for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) AwakeAll(c.get());
 }
 
 static void EnableAll(Object* o) {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
-    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->OnEnable();
+    for (size_t i = 0, n = o->Components().size(); i < n; ++i) o->Components()[i]->OnEnable();
     for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) EnableAll(c.get());
 }
 

@@ -8,7 +8,7 @@
 #include "game/services/Settings.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(AdController);
+REGISTER_COMPONENT(AdController);
 
 bool AdController::watchMovie = false;
 int AdController::adViewId = 0;

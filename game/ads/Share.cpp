@@ -34,10 +34,8 @@ std::string Share::Send(const std::string& text, const std::string& link) {
 
 void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, URL::GetStoreURL()); }
 
-static const bool kShareRegistered = [] {
-    eng::Resources::RegisterComponent("Share", [](const nlohmann::json& c) {
-        return std::unique_ptr<eng::Component>(
-            new ShareComponent(c.value("text", std::string()), c.value("en", std::string())));
-    });
-    return true;
-}();
+REGISTER_COMPONENT(ShareComponent, "Share");
+
+std::unique_ptr<eng::Component> ShareComponent::FromConfig(const nlohmann::json& config) {
+    return std::make_unique<ShareComponent>(config.value("text", std::string()), config.value("en", std::string()));
+}

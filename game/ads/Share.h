@@ -3,6 +3,9 @@
 // save file, where the player can post them.
 #include <string>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 
 class Share {
@@ -17,6 +20,7 @@ public:
 class ShareComponent : public eng::Component {
 public:
     ShareComponent(std::string text, std::string textEnglish) : text(std::move(text)), textEnglish(std::move(textEnglish)) {}
+    static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Send();
     std::string text, textEnglish;
 };

@@ -47,15 +47,10 @@ ConectCheck::Reachability ConectCheck::Check() {
     return r;
 }
 
-static const bool kScreenLayoutRegistered = [] {
-    eng::Resources::RegisterComponent("CanvasSizeAjust", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new CanvasSizeAjust());
-    });
-    eng::Resources::RegisterComponent("SafeAreaAdjuster", [](const nlohmann::json& c) {
-        return std::unique_ptr<eng::Component>(new SafeAreaAdjuster(c.value("isAutoScale", false)));
-    });
-    eng::Resources::RegisterComponent("ConectCheck", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new ConectCheck());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(CanvasSizeAjust);
+REGISTER_COMPONENT(SafeAreaAdjuster);
+REGISTER_COMPONENT(ConectCheck);
+
+std::unique_ptr<eng::Component> SafeAreaAdjuster::FromConfig(const nlohmann::json& config) {
+    return std::make_unique<SafeAreaAdjuster>(config.value("isAutoScale", false));
+}

@@ -1,5 +1,8 @@
 #pragma once
 // How a screen fits the display: the canvas scaling rule, the safe-area panel, and a network check.
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 
 // Tall narrow screens (aspect <= 0.55) scale the canvas by width, everything wider by height.
@@ -13,6 +16,7 @@ public:
 class SafeAreaAdjuster : public eng::Component {
 public:
     explicit SafeAreaAdjuster(bool autoScale) : isAutoScale(autoScale) {}
+    static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
     bool isAutoScale = false;
     // Anchors of the panel as fractions of the screen, and the applied scale.

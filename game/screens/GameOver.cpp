@@ -8,10 +8,14 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(MovieAdBeforeManager);
-REGISTER_CONTROLLER(GameOverManager);
-REQUIRE_NAMES(MovieAdBeforeManager, {"CanvasMovieAdBefore", "ButtonOk", "Popup"});
-REQUIRE_NAMES(GameOverManager, {"CanvasClear", "ButtonContinue", "ButtonTwitter"});
+REGISTER_COMPONENT(MovieAdBeforeManager);
+REGISTER_COMPONENT(GameOverManager);
+void MovieAdBeforeManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasMovieAdBefore", "ButtonOk", "Popup"}).Clips({"Thinking", "pyoko"});
+}
+void GameOverManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasClear", "ButtonContinue", "ButtonTwitter"}).Clips({"pyoko"});
+}
 
 MovieAdBeforeManager::MovieAdBeforeManager() {
     wantsUpdate_ = true;

@@ -4,13 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/services/SoundNames.h"
 #include "tools/content_check/ContentCheck.h"
 
 namespace fs = std::filesystem;
 
-TEST(Content, EveryViewPictureHandlerNameAndClipExists) {
-    auto problems = CheckContent(ESCAPE_CONTENT_DIR, GameClipNames());
+TEST(Content, EveryViewPictureHandlerAndDeclaredNameExists) {
+    auto problems = CheckContent(ESCAPE_CONTENT_DIR);
     for (auto& p : problems) ADD_FAILURE() << p;
 }
 
@@ -31,7 +30,7 @@ TEST(Content, TheCheckerFindsBrokenViews) {
         << R"({"tracks": [{"path": "Tail", "property": "rotation", "keys": [{"time": 0, "value": 5}]}],
               "events": [{"time": 0.5, "hook": "Landed"}]})";
     std::ofstream(dir / "Scenes/Broken.json") << "{ not json";
-    auto problems = CheckContent(dir.string(), {"no_such_clip"});
+    auto problems = CheckContent(dir.string());
     auto has = [&](const std::string& part) {
         for (auto& p : problems)
             if (p.find(part) != std::string::npos) return true;
@@ -42,7 +41,7 @@ TEST(Content, TheCheckerFindsBrokenViews) {
     EXPECT_TRUE(has("unknown component NoSuchComponent"));
     EXPECT_TRUE(has("looks up Vase"));  // and Shoes, DoorRight
     EXPECT_TRUE(has("Scenes/Broken: does not load"));
-    EXPECT_TRUE(has("clip no_such_clip"));
+    EXPECT_TRUE(has("clip slidingdoor-open has no recipe"));  // declared by the room-1 controller
     EXPECT_TRUE(has("animation NoSuchClip does not load"));
     EXPECT_TRUE(has("animation Hop animates missing Tail"));
     EXPECT_TRUE(has("animation Hop calls missing hook Landed"));

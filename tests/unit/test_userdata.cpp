@@ -43,12 +43,11 @@ TEST_F(UserDataTest, AFreshStoreReadsAsANewGameWithSoundOn) {
     }
     for (int slot = 1; slot <= 6; ++slot) EXPECT_EQ(UserData::GetItemNumber(slot), 0) << slot;
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(UserData::GetWindowBottomQuestAnswer(i), 0);
-        EXPECT_EQ(UserData::GetDoorQuestAnswer(i), 0);
-        EXPECT_EQ(UserData::GetShelfDoorQuestAnswer(i), 0);
-        EXPECT_EQ(UserData::GetMouseBoxQuestAnswer(i), 0);
+        for (const char* prefix :
+             {"WindowBottomQuestNumber", "DoorQuestNumber", "ShelfDoorQuestNumber", "MouseBoxQuestNumber"})
+            EXPECT_EQ(UserData::GetQuestAnswer(prefix, i), 0) << prefix << i;
     }
-    for (int i = 1; i <= 16; ++i) EXPECT_FALSE(UserData::GetStandQuestAnswer(i));
+    for (int i = 1; i <= 16; ++i) EXPECT_EQ(UserData::GetQuestAnswer("StandQuestAnswer", i), 0);
     EXPECT_EQ(UserData::GetPlayCount(), 0);
     EXPECT_FALSE(UserData::IsGetNoReviewPopup());
     EXPECT_EQ(UserData::GetIntDefault("Sound_enable", 1), 1);
@@ -72,7 +71,7 @@ TEST_F(UserDataTest, AFlagIsSetOnlyByAStoredOne) {
         store_->Set("GetNoReviewPopup", c.stored.value_or(0));
         store_->Set("StandQuestAnswer7", c.stored.value_or(0));
         EXPECT_EQ(UserData::IsGetNoReviewPopup(), c.flag);
-        EXPECT_EQ(UserData::GetStandQuestAnswer(7), c.flag);
+        EXPECT_EQ(UserData::GetQuestAnswer("StandQuestAnswer", 7) == 1, c.flag) << "a tool-box panel is on";
     }
 }
 
@@ -97,18 +96,18 @@ TEST_F(UserDataTest, EachAccessorWritesItsOwnKey) {
     const Case cases[] = {
         {"Item3", [] { UserData::SetItemNumber(3, 27); }, 27, [] { return UserData::GetItemNumber(3); }},
         {"Item6", [] { UserData::SetItemNumber(6, 1); }, 1, [] { return UserData::GetItemNumber(6); }},
-        {"WindowBottomQuestNumber1", [] { UserData::SetWindowBottomQuestAnswer(1, 9); }, 9,
-         [] { return UserData::GetWindowBottomQuestAnswer(1); }},
-        {"DoorQuestNumber4", [] { UserData::SetDoorQuestAnswer(4, 3); }, 3,
-         [] { return UserData::GetDoorQuestAnswer(4); }},
-        {"ShelfDoorQuestNumber2", [] { UserData::SetShelfDoorQuestAnswer(2, 5); }, 5,
-         [] { return UserData::GetShelfDoorQuestAnswer(2); }},
-        {"MouseBoxQuestNumber3", [] { UserData::SetMouseBoxQuestAnswer(3, 8); }, 8,
-         [] { return UserData::GetMouseBoxQuestAnswer(3); }},
-        {"StandQuestAnswer16", [] { UserData::SetStandQuestAnswer(16, true); }, 1,
-         [] { return int(UserData::GetStandQuestAnswer(16)); }},
-        {"StandQuestAnswer1", [] { UserData::SetStandQuestAnswer(1, false); }, 0,
-         [] { return int(UserData::GetStandQuestAnswer(1)); }},
+        {"WindowBottomQuestNumber1", [] { UserData::SetQuestAnswer("WindowBottomQuestNumber", 1, 9); }, 9,
+         [] { return UserData::GetQuestAnswer("WindowBottomQuestNumber", 1); }},
+        {"DoorQuestNumber4", [] { UserData::SetQuestAnswer("DoorQuestNumber", 4, 3); }, 3,
+         [] { return UserData::GetQuestAnswer("DoorQuestNumber", 4); }},
+        {"ShelfDoorQuestNumber2", [] { UserData::SetQuestAnswer("ShelfDoorQuestNumber", 2, 5); }, 5,
+         [] { return UserData::GetQuestAnswer("ShelfDoorQuestNumber", 2); }},
+        {"MouseBoxQuestNumber3", [] { UserData::SetQuestAnswer("MouseBoxQuestNumber", 3, 8); }, 8,
+         [] { return UserData::GetQuestAnswer("MouseBoxQuestNumber", 3); }},
+        {"StandQuestAnswer16", [] { UserData::SetQuestAnswer("StandQuestAnswer", 16, 1); }, 1,
+         [] { return UserData::GetQuestAnswer("StandQuestAnswer", 16); }},
+        {"StandQuestAnswer1", [] { UserData::SetQuestAnswer("StandQuestAnswer", 1, 0); }, 0,
+         [] { return UserData::GetQuestAnswer("StandQuestAnswer", 1); }},
         {"GetNoReviewPopup", [] { UserData::SetGetNoReviewPopup(true); }, 1,
          [] { return int(UserData::IsGetNoReviewPopup()); }},
         {"PlayCount", [] { UserData::SetPlayCount(); }, 1, [] { return UserData::GetPlayCount(); }},
@@ -220,7 +219,7 @@ TEST(UserDataRestart, ARestartInRoomFiveBeginsWithTheSavedBagAndNoRoom) {
         UserData::SetItemNumber(2, 6);
         UserData::SetInt("ItemCount", 2);
         UserData::SetFlag("GetItemRod", true);
-        UserData::SetDoorQuestAnswer(1, 4);
+        UserData::SetQuestAnswer("DoorQuestNumber", 1, 4);
         ASSERT_TRUE(store->Commit());
         UserData::SetStore(nullptr);
     }
@@ -237,7 +236,7 @@ TEST(UserDataRestart, ARestartInRoomFiveBeginsWithTheSavedBagAndNoRoom) {
     EXPECT_EQ(UserData::GetItemNumber(3), 0);
     EXPECT_EQ(UserData::GetInt("ItemCount"), 2);
     EXPECT_TRUE(UserData::GetFlag("GetItemRod"));
-    EXPECT_EQ(UserData::GetDoorQuestAnswer(1), 4);
+    EXPECT_EQ(UserData::GetQuestAnswer("DoorQuestNumber", 1), 4);
     EXPECT_EQ(store->Keys(), (std::vector<std::string>{"DoorQuestNumber1", "GetItemRod", "Item1", "Item2",
                                                        "ItemCount"}));
     UserData::SetStore(nullptr);

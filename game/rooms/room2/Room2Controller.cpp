@@ -5,33 +5,36 @@
 #include "game/services/Analytics.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room2Controller);
-REQUIRE_NAMES(Room2Controller,
-              {"BrushSet", "DollCollider", "Doll1", "Doll2", "Doll3", "HangingScrollCollider", "HangingScroll1",
-               "HangingScroll2", "Ball", "WindowBottom", "Ramen", "Dish1", "Dish2", "WhiteCat", "WhiteCat1",
-               "WhiteCat2", "WhiteCat3", "Propeller1", "Propeller2", "Shadow", "WindowTopLeft",
-               "WindowTopLeftCollider"});
+REGISTER_COMPONENT(Room2Controller);
 
 namespace {
 // Where the upper-left panel rests once slid open, in the units of its rail.
 constexpr float kWindowOpenX = 1.3f;
 }  // namespace
 
-Room2Controller::Room2Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+Room2Controller::Room2Controller() : ViewControllerOf(Room(kArrows)) {}
 
-void Room2Controller::Prepare() { Analytics::Send("Room2"); }
+void Room2Controller::BeforeActivation() { Analytics::Send("Room2"); }
 
-void Room2Controller::BindTaps() {
-    OnTap("WindowTopLeftCollider", [this] { GoToAttic(); });
-    OnTap("BrushSet", [this] { OpenCloseUp("BrushSet"); });
-    OnTap("DollCollider", [this] { OpenCloseUp("Doll"); });
-    OnTap("HangingScrollCollider", [this] { OpenCloseUp("HangingScroll"); });
-    OnTap("WindowBottom", [this] { OpenCloseUp("WindowBottom"); });
-    OnTap("WhiteCat1", [this] { UseItemPropeller(); });
-    OnTap("WindowTopLeft", [this] {
-        if (UserData::isAnimation || UserData::GetFlag("UseItemPropeller")) return;
-        gameManager->ShowTapText("UseItemPropellerBefore");
-    });
+TapTable Room2Controller::Taps() {
+    return {
+        {"WindowTopLeftCollider", [this] { GoToAttic(); }},
+        {"BrushSet", [this] { OpenCloseUp("BrushSet"); }},
+        {"DollCollider", [this] { OpenCloseUp("Doll"); }},
+        {"HangingScrollCollider", [this] { OpenCloseUp("HangingScroll"); }},
+        {"WindowBottom", [this] { OpenCloseUp("WindowBottom"); }},
+        {"WhiteCat1", [this] { UseItemPropeller(); }},
+        {"WindowTopLeft",
+         [this] {
+             if (UserData::isAnimation || UserData::GetFlag("UseItemPropeller")) return;
+             gameManager->ShowTapText("UseItemPropellerBefore");
+         }},
+    };
+}
+
+void Room2Controller::MoreNames(NameList& names) {
+    names.Objects({"WhiteCat2", "WhiteCat3", "Propeller1", "Propeller2"})
+        .TapTexts({"UseItemPropellerBefore", "OnClickWhiteCatR2"});
 }
 
 void Room2Controller::OpenCloseUp(const std::string& name) {
@@ -39,32 +42,16 @@ void Room2Controller::OpenCloseUp(const std::string& name) {
     gameManager->ShowDetail(name);
 }
 
-void Room2Controller::ChangeImagesByFlag() {
-    auto show = [this](const char* name, bool on) { Named(name).SetActive(on); };
-    if (UserData::GetFlag("GetItemRamen")) show("Ramen", false);
-    if (UserData::GetFlag("UseItemHairTonic")) {
-        show("Doll1", false);
-        show("Doll2", true);
-    }
-    if (UserData::GetFlag("GetItemHair")) {
-        show("Doll2", false);
-        show("Doll3", true);
-    }
-    if (UserData::GetFlag("UseItemInk")) {
-        show("HangingScroll1", false);
-        show("HangingScroll2", true);
-    }
-    if (UserData::GetFlag("GetItemBall")) show("Ball", false);
-    if (UserData::GetFlag("UseItemPropeller")) {
-        show("WhiteCat", false);
-        show("Shadow", false);
-        show("WindowTopLeftCollider", true);
-        if (eng::Object* w = Named("WindowTopLeft").Get()) w->position = {kWindowOpenX, 0, w->position.z};
-    }
-    if (UserData::GetFlag("UseItemDish")) {
-        show("Dish1", false);
-        show("Dish2", true);
-    }
+FlagRules Room2Controller::Rules() {
+    return {
+        When("GetItemRamen").Hide("Ramen"),
+        When("UseItemHairTonic").Hide("Doll1").Show("Doll2"),
+        When("GetItemHair").Hide("Doll2").Show("Doll3"),
+        When("UseItemInk").Hide("HangingScroll1").Show("HangingScroll2"),
+        When("GetItemBall").Hide("Ball"),
+        When("UseItemPropeller").Hide("WhiteCat", "Shadow").Show("WindowTopLeftCollider").Place("WindowTopLeft", kWindowOpenX, 0),
+        When("UseItemDish").Hide("Dish1").Show("Dish2"),
+    };
 }
 
 void Room2Controller::UseItemPropeller() {

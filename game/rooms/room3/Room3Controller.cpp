@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room3Controller);
+REGISTER_COMPONENT(Room3Controller);

@@ -5,5 +5,5 @@
 class Room3Controller : public ViewControllerOf<Room3Controller> {
 public:
     static constexpr const char* kArrows = "B";
-    Room3Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room3Controller() : ViewControllerOf(Room(kArrows)) {}
 };

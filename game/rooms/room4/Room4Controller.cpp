@@ -2,4 +2,4 @@
 
 #include "engine/core/Resources.h"
 
-REGISTER_CONTROLLER(Room4Controller);
+REGISTER_COMPONENT(Room4Controller);

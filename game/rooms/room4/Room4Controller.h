@@ -5,5 +5,5 @@
 class Room4Controller : public ViewControllerOf<Room4Controller> {
 public:
     static constexpr const char* kArrows = "LR";
-    Room4Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room4Controller() : ViewControllerOf(Room(kArrows)) {}
 };

@@ -5,11 +5,8 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room5Controller);
-REGISTER_CONTROLLER(DetailSaucepanController);
-REQUIRE_NAMES(Room5Controller, {"Saucepan1", "Saucepan2", "Saucepan3", "Saucepan4", "Saucepan5", "Raccoon", "Smoke",
-                                "Smoke1", "Smoke2", "Smoke3", "Smoke4", "Leaf1", "Leaf2", "ToolBox", "WhiteCat"});
-REQUIRE_NAMES(DetailSaucepanController, {"ButtonBatsu"});
+REGISTER_COMPONENT(Room5Controller);
+REGISTER_COMPONENT(DetailSaucepanController);
 
 namespace {
 constexpr float kFacingRight = 180, kFacingLeft = 0;
@@ -19,24 +16,29 @@ const eng::Vec3 kUnderTheWok{20, -370, -10};
 const char* const kSmoke[] = {"Smoke1", "Smoke2", "Smoke3", "Smoke4"};
 }  // namespace
 
-Room5Controller::Room5Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+Room5Controller::Room5Controller() : ViewControllerOf(Room(kArrows)) {}
 
-void Room5Controller::OnTapUnlessAnimating(const std::string& name, std::function<void()> handler) {
-    OnTap(name, [handler = std::move(handler)] {
-        if (!UserData::isAnimation) handler();
-    });
+TapTable Room5Controller::Taps() {
+    constexpr TapOptions kWaits{.waitsForAnimation = true};
+    return {
+        {"Saucepan5", [this] { gameManager->ShowDetail("Saucepan"); }},
+        {"ToolBox", [this] { gameManager->ShowDetail("ToolBox"); }, kWaits},
+        {"Saucepan1", [this] { UseItemRod(); }},
+        {"Saucepan2", [this] { UseItemRamen(); }, kWaits},
+        {"Saucepan4", [this] { OnClickTrap(); }, kWaits},
+        {"Raccoon", [this] { RaccoonRanning(); }, kWaits},
+        {"Leaf1", [this] { GetItemLeaf(); }},
+        {"Leaf2", [this] { gameManager->ShowTapText("OnClickRamenAfter"); }},
+        {"WhiteCat", [this] { gameManager->ShowTapText("OnClickWhiteCatR4After"); }, kWaits},
+    };
 }
 
-void Room5Controller::BindTaps() {
-    OnTap("Saucepan5", [this] { gameManager->ShowDetail("Saucepan"); });
-    OnTapUnlessAnimating("ToolBox", [this] { gameManager->ShowDetail("ToolBox"); });
-    OnTap("Saucepan1", [this] { UseItemRod(); });
-    OnTapUnlessAnimating("Saucepan2", [this] { UseItemRamen(); });
-    OnTapUnlessAnimating("Saucepan4", [this] { OnClickTrap(); });
-    OnTapUnlessAnimating("Raccoon", [this] { RaccoonRanning(); });
-    OnTap("Leaf1", [this] { GetItemLeaf(); });
-    OnTap("Leaf2", [this] { gameManager->ShowTapText("OnClickRamenAfter"); });
-    OnTapUnlessAnimating("WhiteCat", [this] { gameManager->ShowTapText("OnClickWhiteCatR4After"); });
+void Room5Controller::MoreNames(NameList& names) {
+    names.Objects({"Smoke"})
+        .ObjectRange("Smoke", 1, 4)
+        .TapTexts({"OnClickRamenAfter", "OnClickWhiteCatR4After", "UseItemRodBefore", "UseItemRamenBefore",
+                   "GetItemLeaf"})
+        .Clips({"Owari"});
 }
 
 void Room5Controller::StartAnimations() {
@@ -52,18 +54,15 @@ void Room5Controller::StartAnimations() {
     }
 }
 
-void Room5Controller::ChangeImagesByFlag() {
-    auto swap = [this](const char* flag, const char* hide, const char* show) {
-        if (!UserData::GetFlag(flag)) return;
-        Named(hide).SetActive(false);
-        Named(show).SetActive(true);
+FlagRules Room5Controller::Rules() {
+    return {
+        When("UseItemRod").Hide("Saucepan1").Show("Saucepan2"),
+        When("UseItemRamen").Hide("Saucepan2").Show("Saucepan3"),
+        When("OnClickTrapBefore").Hide("Saucepan3").Show("Saucepan4"),
+        When("OnClickTrapEnd").Hide("Saucepan4").Show("Saucepan5"),
+        When("GetItemLeaf").Hide("Leaf1").Show("Leaf2"),
+        When("UseItemPropeller").Show("WhiteCat"),
     };
-    swap("UseItemRod", "Saucepan1", "Saucepan2");
-    swap("UseItemRamen", "Saucepan2", "Saucepan3");
-    swap("OnClickTrapBefore", "Saucepan3", "Saucepan4");
-    swap("OnClickTrapEnd", "Saucepan4", "Saucepan5");
-    swap("GetItemLeaf", "Leaf1", "Leaf2");
-    if (UserData::GetFlag("UseItemPropeller")) Named("WhiteCat").SetActive(true);
 }
 
 eng::Sequence Room5Controller::Dash(eng::Vec3 to, float facingAtEnd) {
