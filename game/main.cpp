@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    app.safeInsets = Settings::SimulatedSafeAreaInsets();
+    app.UpdateOutput();
     // A save file that could not be read was kept aside: say so where the player looks.
     if (!notice.empty() && !options.headless)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);

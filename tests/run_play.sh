@@ -14,11 +14,17 @@ parts=("$script")
 for n in 2 3 4 5 6 7 8 9; do [ -f "$base.$n.play" ] && parts+=("$base.$n.play"); done
 for part in "${parts[@]}"; do
   args=$(sed -n 's/^#! args: //p' "$part" | head -n 1)
+  # PLAY_ARGS adds options to every part (the contact sheet runs once per language).
+  args="$args ${PLAY_ARGS:-}"
   # Scripts are written for Japanese unless they say otherwise, whatever this machine's locale.
   case " $args " in *" --lang "*) ;; *) args="$args --lang ja" ;; esac
   # shellcheck disable=SC2086
-  "$escape" --headless --script "$part" --prefs "$prefs" --shots "$out/$name" $args
+  log="$out/$name/$(basename "$part").log"
+  "$escape" --headless --script "$part" --prefs "$prefs" --shots "$out/$name" $args 2> >(tee "$log" >&2)
   rc=$?
+  wait
   if [ $rc -ne 0 ]; then echo "FAILED: $part (exit $rc)"; exit $rc; fi
+  # A controller looked up a name it does not declare: the content checker cannot vouch for it.
+  if grep -q "undeclared name:" "$log"; then echo "FAILED: $part"; grep "undeclared name:" "$log"; exit 1; fi
   echo "passed: $part"
 done

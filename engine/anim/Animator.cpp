@@ -228,7 +228,7 @@ void RegisterAnimatorComponent() {
     static bool done = false;
     if (done) return;
     done = true;
-    Resources::RegisterComponent("Animator", [](const json& config) { return Animator::FromConfig(config); });
+    RegisterComponentType<Animator>("Animator");
 }
 
 void Animator::LogOnce(const std::string& key, const std::string& message) {
@@ -313,6 +313,8 @@ void Animator::Play(const std::string& clipName) {
         }
         bound_.push_back(b);
     }
+    // The clip's first pose at once, so no frame is drawn with the pose the view was written in.
+    ApplyAt(0);
 }
 
 void Animator::Stop() {

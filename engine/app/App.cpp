@@ -129,11 +129,7 @@ void App::Frame(float dt) {
 
 void App::UpdateOutput() {
     int w = graphics_->OutputWidth(), h = graphics_->OutputHeight();
-    world_->outputWidth = w;
-    world_->outputHeight = h;
-    world_->safeX = world_->safeY = 0;
-    world_->safeWidth = w;
-    world_->safeHeight = h;
+    world_->SetOutput(w, h, safeInsets);
     mapping_.Fit(w, h, world_->canvasMatch);
 }
 

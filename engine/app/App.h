@@ -79,6 +79,9 @@ public:
 
     void SetPaused(bool paused);
     void UpdateOutput();
+    // Insets of the display (a notch, rounded corners) in output pixels; a desktop window has
+    // none unless a setting simulates them.
+    ScreenInsets safeInsets;
 
 private:
     AppOptions options_;

@@ -33,7 +33,8 @@ void Object::PropagateActive(bool wasActive) {
     if (now == wasActive) return;
     // Children first on disable, parent first on enable, as a tree walk would see it.
     if (now) {
-        for (auto& c : components_) c->OnEnable();
+        // A component attached by an OnEnable starts itself; this covers the ones already here.
+        for (size_t i = 0, n = components_.size(); i < n; ++i) components_[i]->OnEnable();
         for (auto& ch : std::vector<std::shared_ptr<Object>>(children_))
             if (ch->active_) ch->PropagateActive(true);
     } else {
@@ -126,6 +127,23 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
         raw->Awake();
         if (ActiveInHierarchy()) raw->OnEnable();
     }
+}
+
+bool Object::RemoveComponent(Component* c) {
+    if (!c) return false;
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if (it->get() != c) continue;
+        std::unique_ptr<Component> gone = std::move(*it);
+        components_.erase(it);
+        if (live_ && ActiveInHierarchy()) gone->OnDisable();
+        if (world_) {
+            world_->StopRoutinesOf(gone.get());
+            world_->CancelInvokesOf(gone.get());
+        }
+        gone->OnDestroy();
+        return true;
+    }
+    return false;
 }
 
 void Object::MarkDestroyed() {

@@ -38,9 +38,6 @@ public:
     static void RegisterComponent(const std::string& type, ComponentFactory factory);
     static bool HasComponentType(const std::string& type);
     static std::unique_ptr<Component> CreateComponent(const std::string& type, const nlohmann::json& config);
-    // Names a component type looks up in its view (checked by the content checker).
-    static void RegisterRequiredNames(const std::string& type, std::vector<std::string> names);
-    static const std::vector<std::string>& RequiredNames(const std::string& type);
 
     // Content problems met while building views: "view: what is wrong". Logged as well.
     std::function<void(const std::string& problem)> onProblem;
@@ -53,7 +50,30 @@ private:
     std::map<std::string, std::unique_ptr<nlohmann::json>> views_;
 };
 
+// The factory REGISTER_COMPONENT uses: T::FromConfig(config) where T reads settings from its view,
+// else a default-constructed T.
+template <class T>
+bool RegisterComponentType(const char* type) {
+    Resources::RegisterComponent(type, [](const nlohmann::json& config) -> std::unique_ptr<Component> {
+        if constexpr (requires { T::FromConfig(config); })
+            return T::FromConfig(config);
+        else
+            return std::make_unique<T>();
+    });
+    return true;
+}
+
 // Finds the content folder: explicit option, else "content" beside the executable, else ./content.
 std::string FindContentDir(const std::string& option, const char* argv0);
 
 }  // namespace eng
+
+// Makes a component type available to views under its class name, or under the name given:
+//   REGISTER_COMPONENT(Room1Controller);
+//   REGISTER_COMPONENT(LocalizedText, "Localized");
+#define REGISTER_COMPONENT(Type, ...) \
+    [[maybe_unused]] static const bool Type##_registered = eng::RegisterComponentType<Type>(ESCAPE_TYPE_NAME(Type __VA_OPT__(, ) __VA_ARGS__))
+#define ESCAPE_TYPE_NAME(...) ESCAPE_TYPE_NAME_PICK(__VA_ARGS__, ESCAPE_TYPE_NAME_GIVEN, ESCAPE_TYPE_NAME_OWN)(__VA_ARGS__)
+#define ESCAPE_TYPE_NAME_PICK(a, b, chosen, ...) chosen
+#define ESCAPE_TYPE_NAME_OWN(Type) #Type
+#define ESCAPE_TYPE_NAME_GIVEN(Type, name) name

@@ -100,14 +100,16 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     return o.get();
 }
 
+// Components attached while these run start themselves (the object is already live): each loop
+// covers only the components that were there when it began.
 static void AwakeAll(Object* o) {
-    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->Awake();
+    for (size_t i = 0, n = o->Components().size(); i < n; ++i) o->Components()[i]->Awake();
     for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) AwakeAll(c.get());
 }
 
 static void EnableAll(Object* o) {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
-    for (size_t i = 0; i < o->Components().size(); ++i) o->Components()[i]->OnEnable();
+    for (size_t i = 0, n = o->Components().size(); i < n; ++i) o->Components()[i]->OnEnable();
     for (auto& c : std::vector<std::shared_ptr<Object>>(o->Children())) EnableAll(c.get());
 }
 
@@ -200,6 +202,19 @@ std::vector<Object*> World::FindAll(const std::string& name) const {
 
 void World::LoadScene(const std::string& name) { pendingScene_ = name; }
 
+void World::SetOutput(int width, int height, ScreenInsets insets) {
+    outputWidth = std::max(0, width);
+    outputHeight = std::max(0, height);
+    int left = std::clamp(insets.left, 0, std::max(0, outputWidth - 1));
+    int right = std::clamp(insets.right, 0, std::max(0, outputWidth - 1 - left));
+    int top = std::clamp(insets.top, 0, std::max(0, outputHeight - 1));
+    int bottom = std::clamp(insets.bottom, 0, std::max(0, outputHeight - 1 - top));
+    safeX = left;
+    safeY = top;
+    safeWidth = outputWidth - left - right;
+    safeHeight = outputHeight - top - bottom;
+}
+
 void World::ApplySceneLoad() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
@@ -239,7 +254,10 @@ void World::Dispatch(Object* hit, PointerKind kind) {
         auto keep = o->shared_from_this();
         for (Component* c : handlers) {
             if (o->destroyed_) break;
-            c->OnPointer(kind);
+            // An earlier handler may have removed this one.
+            bool attached = false;
+            for (auto& own : o->components_) attached = attached || own.get() == c;
+            if (attached) c->OnPointer(kind);
         }
         return;
     }
@@ -493,7 +511,12 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
                 float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
                 Color tint = s->color;
                 if (pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
-                g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
+                if (s->asset->slices.Any() && angle == 0) {
+                    g.DrawImageSliced(s->asset->file, {px - w / 2, py - h / 2, w, h}, s->asset->slices,
+                                      std::min(std::fabs(sx), std::fabs(sy)) * m.scale, tint);
+                } else {
+                    g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
+                }
             } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;

@@ -20,3 +20,10 @@ const eng::SpriteAsset* AtlasSprite::GetSprite(const std::string& imgName) const
     SDL_Log("以下のspriteが見つかりません: %s", imgName.c_str());
     return nullptr;
 }
+
+void SetSprite(const eng::ObjRef& target, const AtlasSprite* atlas, const std::string& spriteName, SpriteSize size) {
+    auto* s = target.Component<eng::Sprite>();
+    if (!s || !atlas) return;
+    s->SetSprite(atlas->GetSprite(spriteName));
+    if (size == SpriteSize::Native) s->SetNativeSize();
+}

@@ -180,9 +180,4 @@ void BlackOutController::Tick() {
 }
 
 #include "engine/core/Resources.h"
-static const bool kBlackOutRegistered = [] {
-    eng::Resources::RegisterComponent("BlackOutController", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new BlackOutController());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(BlackOutController);

@@ -7,8 +7,10 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "game/framework/NameList.h"
 
-class LayoutController : public eng::Component, public eng::HandlerSource {
+class LayoutController : public eng::Component, public eng::HandlerSource, public DeclaresNames {
 public:
     void OnEnable() override;
     void OnDisable() override;
@@ -26,6 +28,10 @@ public:
 
     std::function<void()> FindHandler(const std::string& name, int argument) override;
 
+    // Every name this controller looks up in its view or builds in code (sprites, tap texts,
+    // clips). The content checker holds them against the view the controller sits in.
+    void DeclareNames(NameList&) override {}
+
 protected:
     // Handlers a view's buttons may name. An int handler receives the button's argument.
     void RegisterHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }
@@ -37,19 +43,3 @@ private:
     std::map<std::string, std::function<void(int)>> intHandlers_;
     bool setupPending_ = false;
 };
-
-// Registers a controller type so that views can name it: REGISTER_CONTROLLER(Room1Controller);
-#define REGISTER_CONTROLLER(Type)                                                                  \
-    static const bool Type##_registered = [] {                                                     \
-        eng::Resources::RegisterComponent(#Type, [](const nlohmann::json&) {                        \
-            return std::unique_ptr<eng::Component>(new Type());                                    \
-        });                                                                                        \
-        return true;                                                                               \
-    }()
-
-// Names a controller looks up in its view: REQUIRE_NAMES(Room1Controller, {"Coat", "Vase"});
-#define REQUIRE_NAMES(Type, ...)                                                                   \
-    static const bool Type##_names = [] {                                                          \
-        eng::Resources::RegisterRequiredNames(#Type, __VA_ARGS__);                                 \
-        return true;                                                                               \
-    }()

@@ -9,9 +9,8 @@ void LocalizedText::Awake() {
     if (auto* t = GetObject()->GetComponent<eng::Text>()) t->text = english_;
 }
 
-static const bool kLocalizedTextRegistered = [] {
-    eng::Resources::RegisterComponent("Localized", [](const nlohmann::json& config) {
-        return std::unique_ptr<eng::Component>(new LocalizedText(config.value("en", std::string())));
-    });
-    return true;
-}();
+REGISTER_COMPONENT(LocalizedText, "Localized");
+
+std::unique_ptr<eng::Component> LocalizedText::FromConfig(const nlohmann::json& config) {
+    return std::make_unique<LocalizedText>(config.value("en", std::string()));
+}

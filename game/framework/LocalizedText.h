@@ -2,11 +2,15 @@
 // A text box whose English wording is given beside the Japanese one in the view file.
 #include <string>
 
+#include <memory>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 
 class LocalizedText : public eng::Component {
 public:
     explicit LocalizedText(std::string english) : english_(std::move(english)) {}
+    static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
 
 private:

@@ -13,8 +13,7 @@ bool GameManager::isPushReload = false;
 std::unique_ptr<AtlasSprite> GameManager::atlasSprite0, GameManager::atlasSprite1, GameManager::atlasSprite2,
     GameManager::atlasSprite3, GameManager::atlasSprite4, GameManager::iconAtlasSprite;
 
-REGISTER_CONTROLLER(GameManager);
-REQUIRE_NAMES(GameManager, {"RoomLayer", "DetailLayer", "Detail2Layer", "PopupLayer", "CanvasUI", "NText", "IText", "RoomName", "TextArea", "NormalText", "IconText", "Icon", "LeftButton", "RightButton", "DownButton", "ArrowButton", "HintButton", "ItemBag_1", "ItemBag_2", "ItemBag_3", "ItemBag_4", "ItemBag_5", "ItemBag_6", "Item_1", "Item_2", "Item_3", "Item_4", "Item_5", "Item_6", "ItemSelect_1", "ItemSelect_2", "ItemSelect_3", "ItemSelect_4", "ItemSelect_5", "ItemSelect_6"});
+REGISTER_COMPONENT(GameManager);
 
 namespace {
 constexpr float kButtonLock = 0.7f;
@@ -22,14 +21,18 @@ constexpr int kRoomCount = 8;
 
 std::string RoomPrefix() { return "Prefabs/Room" + std::to_string(UserData::nowRoomNumber) + "/"; }
 
-void SetSprite(const eng::ObjRef& ref, const AtlasSprite* atlas, const std::string& name) {
-    auto* s = ref.Component<eng::Sprite>();
-    if (!s || !atlas) return;
-    s->SetSprite(atlas->GetSprite(name));
-    s->SetNativeSize();
-}
-
 }  // namespace
+
+void GameManager::DeclareNames(NameList& names) {
+    names.Objects({"RoomLayer", "DetailLayer", "Detail2Layer", "PopupLayer", "CanvasUI", "NText", "IText", "RoomName",
+                   "TextArea", "NormalText", "IconText", "Icon", "LeftButton", "RightButton", "DownButton",
+                   "ArrowButton", "HintButton"})
+        .ObjectRange("ItemBag_", 1, maxItemCount)
+        .ObjectRange("Item_", 1, maxItemCount)
+        .ObjectRange("ItemSelect_", 1, maxItemCount)
+        .SpriteRange(SharedAtlasPath(SharedAtlas::Common), "RoomName", 1, kRoomCount)
+        .Clips({"game", "pyoko"});
+}
 
 GameManager::GameManager() {
     wantsUpdate_ = true;
@@ -39,6 +42,32 @@ GameManager::GameManager() {
     RegisterHandler("OnClickHintButton", [this] { OnClickHintButton(); });
     RegisterHandler("HideTapText", [this] { HideTapText(); });
 }
+
+const char* SharedAtlasPath(SharedAtlas atlas) {
+    switch (atlas) {
+        case SharedAtlas::Common: return "Images/Common_Texture";
+        case SharedAtlas::Room1: return "Images/Room_Texture1";
+        case SharedAtlas::Room2: return "Images/Room_Texture2";
+        case SharedAtlas::Room3: return "Images/Room_Texture3";
+        case SharedAtlas::Room4: return "Images/Room_Texture4";
+        case SharedAtlas::Icon: return "Images/Item_Texture";
+    }
+    return "";
+}
+
+std::unique_ptr<AtlasSprite>& GameManager::Slot(SharedAtlas atlas) {
+    switch (atlas) {
+        case SharedAtlas::Common: return atlasSprite0;
+        case SharedAtlas::Room1: return atlasSprite1;
+        case SharedAtlas::Room2: return atlasSprite2;
+        case SharedAtlas::Room3: return atlasSprite3;
+        case SharedAtlas::Room4: return atlasSprite4;
+        case SharedAtlas::Icon: break;
+    }
+    return iconAtlasSprite;
+}
+
+const AtlasSprite* GameManager::Atlas(SharedAtlas atlas) { return Slot(atlas).get(); }
 
 GameManager* GameManager::Find() {
     eng::World* w = eng::CurrentWorld();
@@ -63,12 +92,9 @@ void GameManager::OnActiveLayout() {
     GO = ObjectController::ObjectGO();
     ObjectController::HideDictionary();
 
-    atlasSprite0 = std::make_unique<AtlasSprite>("Images/Common_Texture");
-    atlasSprite1 = std::make_unique<AtlasSprite>("Images/Room_Texture1");
-    atlasSprite2 = std::make_unique<AtlasSprite>("Images/Room_Texture2");
-    atlasSprite3 = std::make_unique<AtlasSprite>("Images/Room_Texture3");
-    atlasSprite4 = std::make_unique<AtlasSprite>("Images/Room_Texture4");
-    iconAtlasSprite = std::make_unique<AtlasSprite>("Images/Item_Texture");
+    for (SharedAtlas a : {SharedAtlas::Common, SharedAtlas::Room1, SharedAtlas::Room2, SharedAtlas::Room3,
+                          SharedAtlas::Room4, SharedAtlas::Icon})
+        Slot(a) = std::make_unique<AtlasSprite>(SharedAtlasPath(a));
 
     normalTapTM = (*GO)["NText"];
     iconTapTM = (*GO)["IText"];

@@ -9,10 +9,12 @@
 #include "game/tables/ItemSetting.h"
 #include "game/framework/LayoutController.h"
 #include "game/framework/ObjectController.h"
+#include "game/gamescreen/SharedAtlas.h"
 #include "game/tables/TapTextSetting.h"
 
 class GameManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     GameManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
@@ -70,9 +72,13 @@ public:
     static std::unique_ptr<AtlasSprite> atlasSprite0, atlasSprite1, atlasSprite2, atlasSprite3, atlasSprite4,
         iconAtlasSprite;
 
+    // The loaded atlas, or nullptr before the game screen has set up.
+    static const AtlasSprite* Atlas(SharedAtlas atlas);
+
     static GameManager* Find();  // the controller on the object "GameManager", or nullptr
 
 private:
+    static std::unique_ptr<AtlasSprite>& Slot(SharedAtlas atlas);
     bool ButtonsLocked() const;
     void PressButton();
     void FillTapText(const TapTextSettingBase& row);

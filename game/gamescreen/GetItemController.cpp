@@ -2,14 +2,15 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/framework/ClickEvent.h"
 #include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(GetItemController);
-REGISTER_CONTROLLER(ItemMaxController);
-REQUIRE_NAMES(GetItemController, {"Item", "ItemName"});
-REQUIRE_NAMES(ItemMaxController, {"Text"});
+REGISTER_COMPONENT(GetItemController);
+REGISTER_COMPONENT(ItemMaxController);
+void GetItemController::DeclareNames(NameList& names) {
+    names.Objects({"Item", "ItemName"}).SpriteRange(SharedAtlasPath(SharedAtlas::Icon), "ItemGet_", 1, ItemSetting::kItemCount);
+}
+void ItemMaxController::DeclareNames(NameList& names) { names.Objects({"Text"}); }
 
 NamedObjectsPtr GetItemController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr ItemMaxController::popupGO = std::make_shared<NamedObjects>();
@@ -29,12 +30,16 @@ void GetItemController::OnActiveLayout() {
 void GetItemController::ChangeImage(int _itemNumber) {
     if (!itemSetting) return;
     itemData = itemSetting->GetItemData(_itemNumber);
-    if (auto* s = itemImage.Component<eng::Sprite>(); s && GameManager::iconAtlasSprite) {
-        s->SetSprite(GameManager::iconAtlasSprite->GetSprite("ItemGet_" + std::to_string(_itemNumber)));
-        s->SetNativeSize();
-    }
+    SetSprite(itemImage, GameManager::iconAtlasSprite.get(), "ItemGet_" + std::to_string(_itemNumber));
     eng::SetText(itemName, itemData.itemName);
-    if (itemData.isSynthesis) ClickEvent::SetOnClickEvent(itemImage, [this] { ItemSynthesis(); });
+    // A plain click handler, not a guarded scene tap: the player selects the partner in the bag and
+    // taps the picture again at once. Each combinable picture shown attaches one more.
+    if (eng::Object* picture = itemImage.Get(); picture && itemData.isSynthesis) {
+        if (!picture->GetComponent<eng::HitArea>()) picture->AddComponent<eng::HitArea>();
+        auto* click = picture->GetComponent<eng::ClickHandler>();
+        if (!click) click = picture->AddComponent<eng::ClickHandler>();
+        click->Add([this] { ItemSynthesis(); });
+    }
 }
 
 void GetItemController::ItemSynthesis() {

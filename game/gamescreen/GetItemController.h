@@ -5,6 +5,7 @@
 
 class GetItemController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     GetItemController();
     void OnActiveLayout() override;
     void ChangeImage(int _itemNumber);
@@ -22,6 +23,7 @@ public:
 
 class ItemMaxController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     ItemMaxController();
     void OnActiveLayout() override;
     void Hide();

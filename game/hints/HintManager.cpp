@@ -11,14 +11,22 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(HintManager);
-REGISTER_CONTROLLER(ShowMovieController);
-REGISTER_CONTROLLER(NoMovieController);
-REQUIRE_NAMES(HintManager, {"Canvas", "HintMenu", "HintFirst", "HintSecond", "Answer", "TextFirst", "TextSecond",
-                            "TextAnswer", "ButtonHintFirst", "ButtonHintSecond", "KeyHint", "ButtonAnswer", "KeyAnswer",
-                            "Image", "ButtonBack", "ButtonTutorial", "HintSetting", "Popup"});
-REQUIRE_NAMES(ShowMovieController, {"Text", "ButtonShow", "ButtonClose"});
-REQUIRE_NAMES(NoMovieController, {"Text", "ButtonClose"});
+REGISTER_COMPONENT(HintManager);
+REGISTER_COMPONENT(ShowMovieController);
+REGISTER_COMPONENT(NoMovieController);
+namespace {
+const char* const kHintAtlas = "Images/GameUI_Texture";
+}
+
+void HintManager::DeclareNames(NameList& names) {
+    names.Objects({"Canvas", "HintMenu", "HintFirst", "HintSecond", "Answer", "TextFirst", "TextSecond", "TextAnswer",
+                   "ButtonHintFirst", "ButtonHintSecond", "KeyHint", "ButtonAnswer", "KeyAnswer", "Image", "ButtonBack",
+                   "ButtonTutorial", "HintSetting", "Popup"})
+        .Sprites(kHintAtlas, {"HintMenuBaseAfter", "HintMenuBaseBefore", "HintMenuKeyAfter", "HintMenuKeyBefore"})
+        .Clips({"pyoko"});
+}
+void ShowMovieController::DeclareNames(NameList& names) { names.Objects({"Text", "ButtonShow", "ButtonClose"}); }
+void NoMovieController::DeclareNames(NameList& names) { names.Objects({"Text", "ButtonClose"}); }
 
 NamedObjectsPtr ShowMovieController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr NoMovieController::popupGO = std::make_shared<NamedObjects>();
@@ -59,7 +67,7 @@ void HintManager::OnActiveLayout() {
     ObjectController::HideDictionary();
     popup = w.FindObject("Popup");
     UserData::SetFlag("IsHint", true);
-    atlasSprite = std::make_unique<AtlasSprite>("Images/GameUI_Texture");
+    atlasSprite = std::make_unique<AtlasSprite>(kHintAtlas);
     UserData::AddInt("showHintCount", 1);
     if (eng::Object* s = w.FindObject("HintSetting")) hintSetting = s->GetComponent<HintSetting>();
     SetHintMenu();
@@ -72,7 +80,7 @@ void HintManager::Update(float) {
 }
 
 void HintManager::SetFace(const std::string& object, const std::string& sprite) {
-    if (auto* s = (*GO)[object].Component<eng::Sprite>(); s && atlasSprite) s->SetSprite(atlasSprite->GetSprite(sprite));
+    SetSprite((*GO)[object], atlasSprite.get(), sprite, SpriteSize::Keep);
 }
 
 void HintManager::SetHintMenu() {

@@ -11,6 +11,7 @@
 
 class HintManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     HintManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
@@ -47,6 +48,7 @@ private:
 // The question before a hint video, and the notice that no video is available.
 class ShowMovieController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     ShowMovieController();
     void OnActiveLayout() override;
     void OnClickShow();
@@ -57,6 +59,7 @@ public:
 
 class NoMovieController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     NoMovieController();
     void OnActiveLayout() override;
     void Hide();

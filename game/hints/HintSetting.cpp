@@ -43,9 +43,4 @@ HintSettingBase HintSetting::GetHintData(int hintID) const {
     return {};
 }
 
-static const bool kHintSettingRegistered = [] {
-    eng::Resources::RegisterComponent("HintSetting", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new HintSetting());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(HintSetting);

@@ -1,25 +1,38 @@
 #include "game/puzzles/DetailToolBoxController.h"
 
-#include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(DetailToolBoxController);
-REQUIRE_NAMES(DetailToolBoxController,
-              {"ButtonBatsu", "ClearCollider", "CloseBase", "Magnet", "Panel1", "Panel2", "Panel3", "Panel4", "Panel5",
-               "Panel6", "Panel7", "Panel8", "Panel9", "Panel10", "Panel11", "Panel12", "Panel13", "Panel14",
-               "Panel15", "Panel16"});
+REGISTER_COMPONENT(DetailToolBoxController);
 
 namespace {
+const char* const kPanelKey = "StandQuestAnswer";
 const char* const kPanelOff = "DetailToolBox_Panel1";
 const char* const kPanelOn = "DetailToolBox_Panel2";
 std::string PanelName(int i) { return UserData::Key("Panel", i); }
 }  // namespace
 
-void DetailToolBoxController::BindTaps() {
-    OnTap("ClearCollider", [this] { OnClickToolBox(); });
-    OnTap("Magnet", [this] { GetItemMagnet(); });
-    for (int i = 1; i <= kPanels; ++i) OnTap(PanelName(i), [this, i] { OnClickPanel(i); }, true);
+TapTable DetailToolBoxController::Taps() {
+    TapTable taps{
+        {"ClearCollider", [this] { OnClickToolBox(); }},
+        {"Magnet", [this] { GetItemMagnet(); }},
+    };
+    for (int i = 1; i <= kPanels; ++i) taps.push_back({PanelName(i), [this, i] { OnClickPanel(i); }, {.chain = true}});
+    return taps;
+}
+
+FlagRules DetailToolBoxController::Rules() {
+    return {
+        When("ToolBoxQuestClear").Show("ClearCollider"),
+        When("OnClickToolBox").Hide("CloseBase").Show("Magnet"),
+        When("GetItemMagnet").Hide("Magnet"),
+    };
+}
+
+void DetailToolBoxController::MoreNames(NameList& names) {
+    names.Sprites(SharedAtlasPath(SharedAtlas::Room3), {kPanelOff, kPanelOn})
+        .TapTexts({"QuestClear", "GetItemMagnet"})
+        .Clips({"pyoko"});
 }
 
 void DetailToolBoxController::StartAnimations() {
@@ -30,31 +43,20 @@ void DetailToolBoxController::StartAnimations() {
 
 void DetailToolBoxController::SetImage() {
     for (int i = 1; i <= kPanels; ++i) {
-        answer[i] = UserData::GetStandQuestAnswer(i);
+        answer[i] = UserData::GetQuestAnswer(kPanelKey, i) == 1;
         ShowPanel(i);
     }
 }
 
 void DetailToolBoxController::ShowPanel(int number) {
-    auto* sprite = Named(PanelName(number)).Component<eng::Sprite>();
-    if (sprite && GameManager::atlasSprite3)
-        sprite->SetSprite(GameManager::atlasSprite3->GetSprite(answer[number] ? kPanelOn : kPanelOff));
-}
-
-void DetailToolBoxController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("ToolBoxQuestClear")) Named("ClearCollider").SetActive(true);
-    if (UserData::GetFlag("OnClickToolBox")) {
-        Named("CloseBase").SetActive(false);
-        Named("Magnet").SetActive(true);
-    }
-    if (UserData::GetFlag("GetItemMagnet")) Named("Magnet").SetActive(false);
+    SetSprite(PanelName(number), SharedAtlas::Room3, answer[number] ? kPanelOn : kPanelOff, SpriteSize::Keep);
 }
 
 void DetailToolBoxController::OnClickPanel(int buttonNumber) {
     Sound::PlaySE("pyoko", 1);
     answer[buttonNumber] = !answer[buttonNumber];
     ShowPanel(buttonNumber);
-    UserData::SetStandQuestAnswer(buttonNumber, answer[buttonNumber]);
+    UserData::SetQuestAnswer(kPanelKey, buttonNumber, answer[buttonNumber] ? 1 : 0);
     AnswerCheck();
 }
 

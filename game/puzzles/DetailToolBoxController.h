@@ -14,9 +14,8 @@ public:
     static constexpr std::array<bool, kPanels + 1> correctAnswer = {
         false, true, false, false, true, false, true, false, false, false, false, true, false, true, false, false, true};
 
-    DetailToolBoxController() : ViewControllerOf(Kind::CloseUp, "", true) {}
+    DetailToolBoxController() : ViewControllerOf(CloseUp()) {}
 
-    void ChangeImagesByFlag() override;
     void SetImage();
     void OnClickPanel(int buttonNumber);
     void AnswerCheck();
@@ -27,8 +26,10 @@ public:
     bool isEpual = true;
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
     void StartAnimations() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 
 private:
     void ShowPanel(int number);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "game/services/UserData.h"
+
 eng::Animator* AnimationHooks::Animator() const {
     return GetObject() ? GetObject()->GetComponent<eng::Animator>() : nullptr;
 }
@@ -34,4 +36,20 @@ void AnimationHooks::Update(float) {
     pending_.clear();
     SDL_Log("animation %s ended without its hook %s; running it now", clip.c_str(), hook.c_str());
     hooks_[hook]();
+}
+
+void AnimationHooks::Play(const std::string& trigger) {
+    const std::string& clip = triggerClips_[trigger];
+    eng::Animator* a = Animator();
+    if (a) a->SetTrigger(trigger);
+    if (a && a->IsPlaying() && a->CurrentClip() == clip) return;
+    auto hook = finishers_.find(clip);
+    SDL_Log("animation %s (trigger %s) cannot play; going on without it", clip.c_str(), trigger.c_str());
+    if (hook != finishers_.end()) hooks_[hook->second]();
+}
+
+void AnimationHooks::OnDestroy() {
+    Watch();
+    if (!pending_.empty()) UserData::isAnimation = false;
+    pending_.clear();
 }

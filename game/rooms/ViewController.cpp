@@ -1,42 +1,174 @@
 #include "game/rooms/ViewController.h"
 
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
 #include "engine/core/World.h"
 #include "game/framework/ClickEvent.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
+ViewController::ViewController(Shape shape) : shape_(std::move(shape)) {}
+
 ViewController::ViewController(Kind kind, std::string arrowCode, bool ownDictionary)
-    : kind_(kind), arrowCode_(std::move(arrowCode)), ownDictionary_(ownDictionary) {}
+    : shape_{kind, std::move(arrowCode), ownDictionary ? Keeps::OwnDictionary : Keeps::SharedDictionary} {}
+
+void ViewController::OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick,
+                           int uniqueId) {
+    Bind({name, std::move(handler), {.chain = enableChainClick, .uniqueId = uniqueId}});
+}
+
+void ViewController::BindCloseButton(bool ignoredWhileAnimating) {
+    Bind({"ButtonBatsu", [this] { Close(); }, {.waitsForAnimation = ignoredWhileAnimating}});
+}
+
+namespace legacy_names {
+namespace {
+std::map<std::type_index, std::vector<std::string>>& Table() {
+    static std::map<std::type_index, std::vector<std::string>> table;
+    return table;
+}
+}  // namespace
+void Register(std::type_index type, std::vector<std::string> names) {
+    auto& list = Table()[type];
+    list.insert(list.end(), names.begin(), names.end());
+}
+const std::vector<std::string>& For(std::type_index type) {
+    static const std::vector<std::string> none;
+    auto it = Table().find(type);
+    return it == Table().end() ? none : it->second;
+}
+}  // namespace legacy_names
 
 void ViewController::OnActiveLayout() {
-    UserData::isDetail = kind_ == Kind::CloseUp;
+    BeforeActivation();
+    UserData::isDetail = shape_.kind == Kind::CloseUp;
     ObjectController::GetAllGameObject(GetObject());
     Dictionary() = ObjectController::ObjectGO();
-    if (ownDictionary_) ObjectController::HideDictionary();
+    if (shape_.dictionary == Keeps::OwnDictionary) ObjectController::HideDictionary();
     gameManager = GameManager::Find();
     if (!gameManager) {
         eng::LogDeadHandle("GameManager");
         return;
     }
-    gameManager->SetArrow(arrowCode_);
+    gameManager->SetArrow(shape_.arrowCode);
     Prepare();
-    if (kind_ == Kind::CloseUp) BindCloseButton();
+    if (shape_.kind == Kind::CloseUp)
+        Bind({"ButtonBatsu", [this] { Close(); },
+              {.waitsForAnimation = shape_.close == CloseButton::NotWhileAnimating}});
+    for (const Tap& tap : Taps()) Bind(tap);
     BindTaps();
     StartAnimations();
     if (CallsChangeImagesOnActivation()) ChangeImagesByFlag();
+    AfterChangeImages();
 }
 
-void ViewController::OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick,
-                           int uniqueId) {
-    ClickEvent::SetOnClickEvent(Named(name), std::move(handler), enableChainClick, uniqueId);
+namespace {
+void MakeOpaque(const eng::ObjRef& o) {
+    constexpr eng::Color kWhite{1, 1, 1, 1};
+    if (auto* s = o.Component<eng::Sprite>())
+        s->color = kWhite;
+    else if (auto* r = o.Component<eng::ColorRect>())
+        r->color = kWhite;
+    else if (auto* t = o.Component<eng::Text>())
+        t->color = kWhite;
+}
+}  // namespace
+
+void ViewController::ChangeImagesByFlag() {
+    using A = FlagRule::Action;
+    for (const FlagRule& rule : Rules()) {
+        if (!rule.Applies()) continue;
+        for (const FlagRule::Step& step : rule.Steps()) {
+            eng::ObjRef o = step.object.empty() ? eng::ObjRef() : Named(step.object);
+            switch (step.action) {
+                case A::Show: o.SetActive(true); break;
+                case A::Hide: o.SetActive(false); break;
+                case A::Sprite: SetSprite(step.object, step.atlas, step.sprite); break;
+                case A::Place:
+                    if (eng::Object* p = o.Get()) p->position = step.value;
+                    break;
+                case A::PlaceKeepingZ:
+                    if (eng::Object* p = o.Get()) p->position = {step.value.x, step.value.y, p->position.z};
+                    break;
+                case A::Scale:
+                    if (eng::Object* p = o.Get()) p->scale = step.value;
+                    break;
+                case A::Opaque: MakeOpaque(o); break;
+                case A::Code: step.code(); break;
+            }
+        }
+    }
 }
 
-void ViewController::BindCloseButton(bool ignoredWhileAnimating) {
-    OnTap("ButtonBatsu", [this, ignoredWhileAnimating] {
-        if (ignoredWhileAnimating && UserData::isAnimation) return;
-        gameManager->HideDetail();
-        Sound::PlaySE("pyoko", 1);
+void ViewController::DeclareNames(NameList& names) {
+    if (shape_.kind == Kind::CloseUp) names.Objects({"ButtonBatsu"}).Clips({"pyoko"});
+    for (const Tap& tap : Taps()) names.objects.push_back(tap.name);
+    for (const FlagRule& rule : Rules())
+        for (const FlagRule::Step& step : rule.Steps()) {
+            if (!step.object.empty()) names.objects.push_back(step.object);
+            if (step.action == FlagRule::Action::Sprite) names.sprites.emplace_back(SharedAtlasPath(step.atlas), step.sprite);
+        }
+    for (const std::string& name : legacy_names::For(typeid(*this))) names.objects.push_back(name);
+    MoreNames(names);
+}
+
+eng::ObjRef ViewController::Named(const std::string& name) {
+    if (!declaredKnown_) {
+        declaredKnown_ = true;
+        NameList names;
+        DeclareNames(names);
+        declared_.insert(names.objects.begin(), names.objects.end());
+    }
+    if (!declared_.count(name)) {
+        declared_.insert(name);  // once per name and view
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> type(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        SDL_Log("undeclared name: %s looks up %s", status == 0 ? type.get() : typeid(*this).name(), name.c_str());
+    }
+    return (*Dictionary())[name];
+}
+
+void ViewController::Bind(const Tap& tap) {
+    std::function<void()> handler = tap.handler;
+    if (tap.options.waitsForAnimation)
+        handler = [handler] {
+            if (!UserData::isAnimation) handler();
+        };
+    ClickEvent::SetOnClickEvent(Named(tap.name), std::move(handler), tap.options.chain, tap.options.uniqueId);
+}
+
+void ViewController::Close() {
+    gameManager->HideDetail();
+    Sound::PlaySE("pyoko", 1);
+}
+
+void ViewController::PlayBlocking(eng::Tween animation, std::function<void()> onDone) {
+    if (!animation) return;
+    UserData::isAnimation = true;
+    ++blockingRunning_;
+    animation.BindTo(GetObject());
+    animation.OnComplete([this, onDone = std::move(onDone)] {
+        --blockingRunning_;
+        UserData::isAnimation = false;
+        if (onDone) onDone();
     });
+}
+
+void ViewController::OnDestroy() {
+    // Killed with the view before its end: the animation no longer holds the game.
+    if (blockingRunning_ > 0) UserData::isAnimation = false;
+    blockingRunning_ = 0;
+}
+
+void ViewController::SetSprite(const std::string& object, SharedAtlas atlas, const std::string& spriteName,
+                               SpriteSize size) {
+    ::SetSprite(Named(object), GameManager::Atlas(atlas), spriteName, size);
 }
 
 bool ViewController::PickUp(int itemNumber, const std::string& flagKey, bool checkFlag) {
@@ -59,4 +191,8 @@ bool ViewController::UseSelected(int itemNumber, const std::string& flagKey) {
     gameManager->UseItem(false);
     UserData::SetFlag(flagKey, true);
     return true;
+}
+
+void ViewController::RemoveTapArea(const std::string& name) {
+    if (eng::Object* o = Named(name).Get()) o->RemoveComponent<eng::HitArea>();
 }

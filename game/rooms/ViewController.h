@@ -1,60 +1,147 @@
 #pragma once
-// The shape every room and close-up controller shares: set-up steps, the close button and the
-// pick-up and use patterns.
+// The shape every room and close-up controller shares: the activation steps with hooks at the
+// points rooms need, one tap table that binds the taps and declares their names, visuals by flag
+// as a list of rules, the close button, the pick-up and use patterns, blocking animations and
+// sprites from the shared atlases. docs/rooms.md shows how a room is written.
+#include <functional>
+#include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
-#include "game/gamescreen/GameManager.h"
+#include "engine/anim/Tween.h"
 #include "game/framework/LayoutController.h"
 #include "game/framework/ObjectController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/gamescreen/SharedAtlas.h"
+#include "game/rooms/FlagRule.h"
+
+struct TapOptions {
+    bool chain = false;              // quick repeated taps on the same object are accepted
+    int uniqueId = 0;                // one object bound twice keeps one action per id
+    bool waitsForAnimation = false;  // ignored while UserData::isAnimation is set
+};
+
+// One row of a controller's tap table: the object, what a tap on it does, and how it is guarded.
+struct Tap {
+    std::string name;
+    std::function<void()> handler;
+    TapOptions options = {};
+};
+using TapTable = std::vector<Tap>;
 
 class ViewController : public LayoutController {
 public:
+    enum class Kind { Room, CloseUp };
+    enum class Keeps { SharedDictionary, OwnDictionary };
+    enum class CloseButton { Always, NotWhileAnimating };
+    // What kind of view a controller drives. Rooms share their dictionary with the views opened over
+    // them (room 1 keeps its own); close-ups keep their own and bind "ButtonBatsu" first.
+    struct Shape {
+        Kind kind;
+        std::string arrowCode;
+        Keeps dictionary;
+        CloseButton close = CloseButton::Always;
+    };
+    static Shape Room(std::string arrowCode, Keeps d = Keeps::SharedDictionary) {
+        return {Kind::Room, std::move(arrowCode), d};
+    }
+    static Shape CloseUp(CloseButton close = CloseButton::Always) { return {Kind::CloseUp, "", Keeps::OwnDictionary, close}; }
+
+    // The activation steps, in order: BeforeActivation, isDetail, gather the named objects (and
+    // start a fresh shared dictionary for own ones), find the game screen, SetArrow, Prepare, bind
+    // the close button and the tap table, StartAnimations, ChangeImagesByFlag, AfterChangeImages.
     void OnActiveLayout() final;
-    // Makes the view match the saved flags; repeatable.
-    virtual void ChangeImagesByFlag() {}
+    // Applies the flag rules in order (a later rule wins); repeatable; only reads flags.
+    virtual void ChangeImagesByFlag();
+    // The tap table, the names of the flag rules and MoreNames.
+    void DeclareNames(NameList& names) final;
 
 protected:
-    enum class Kind { Room, CloseUp };
-    // ownDictionary: the controller keeps its named objects to itself (room 1 and every close-up);
-    // the other rooms leave theirs shared, so views opened over them add to it.
-    ViewController(Kind kind, std::string arrowCode, bool ownDictionary);
+    explicit ViewController(Shape shape);
+
+    // Hooks of the activation, each empty unless a view needs it.
+    virtual void BeforeActivation() {}   // before anything else (room 2 sends its analytics event)
+    virtual void Prepare() {}            // after SetArrow, before the taps are bound
+    virtual TapTable Taps() { return {}; }
+    virtual void StartAnimations() {}    // after the taps, before the visuals by flag
+    virtual FlagRules Rules() { return {}; }
+    virtual void AfterChangeImages() {}  // last (the glass starts the leaf's drift)
+    // Names that code looks up or builds beyond the tap table and the rules: objects reached with
+    // Named, sprite names, tap-text keys, clips.
+    virtual void MoreNames(NameList&) {}
 
     virtual NamedObjectsPtr& Dictionary() = 0;
-    virtual void Prepare() {}
-    virtual void BindTaps() {}
-    virtual void StartAnimations() {}
-    virtual bool CallsChangeImagesOnActivation() const { return true; }
+    // The named object of the view. A name the controller does not declare is logged as
+    // "undeclared name: ..." (play scripts fail on it), since the content checker cannot see it.
+    eng::ObjRef Named(const std::string& name);
 
-    eng::ObjRef Named(const std::string& name) { return (*Dictionary())[name]; }
-    // Binds a tap on the named object (tap guards apply).
-    void OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick = false,
-               int uniqueId = 0);
-    // Close-ups: "ButtonBatsu" closes the close-up with the button sound.
-    void BindCloseButton(bool ignoredWhileAnimating = false);
+    // Runs an animation with UserData::isAnimation set from now on; it is cleared when the animation
+    // completes (then onDone runs) or when it is killed with this view, to which it is bound. The
+    // animation's own OnComplete is replaced by onDone.
+    void PlayBlocking(eng::Tween animation, std::function<void()> onDone = {});
+
+    // Puts sprite spriteName of the shared atlas on the named object.
+    void SetSprite(const std::string& object, SharedAtlas atlas, const std::string& spriteName,
+                   SpriteSize size = SpriteSize::Native);
 
     // Pick-up: gives item n once under flag key (which is also the tap-text key). False when nothing
     // was given (already taken, or the bag is full and the items-full popup opened).
     bool PickUp(int itemNumber, const std::string& flagKey, bool checkFlag = true);
     // Use: true when item n is selected and was consumed (flag set); otherwise shows key + "Before".
     bool UseSelected(int itemNumber, const std::string& flagKey);
+    // The close button's action: back to the room, with the button sound.
+    void Close();
+    // The named object stops taking taps for the life of this view (its hit area is removed);
+    // objects that fade out but stay active use it so taps reach what lies under them.
+    void RemoveTapArea(const std::string& name);
+
+    void OnDestroy() override;
 
     GameManager* gameManager = nullptr;
 
+    // Controllers written before the tap table and the flag rules: they bind their taps in
+    // BindTaps and draw by flag in their own ChangeImagesByFlag. Rooms move off this path to
+    // Taps() and Rules(); it goes when the last one has.
+    ViewController(Kind kind, std::string arrowCode, bool ownDictionary);
+    virtual void BindTaps() {}
+    virtual bool CallsChangeImagesOnActivation() const { return true; }
+    void OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick = false,
+               int uniqueId = 0);
+    void BindCloseButton(bool ignoredWhileAnimating = false);
+
 private:
-    Kind kind_;
-    std::string arrowCode_;
-    bool ownDictionary_;
+    void Bind(const Tap& tap);
+    Shape shape_;
+    std::set<std::string> declared_;
+    bool declaredKnown_ = false;
+    int blockingRunning_ = 0;
 };
 
-// Each controller class keeps its own static dictionary of named objects.
-template <class Derived>
-class ViewControllerOf : public ViewController {
+// Each controller class keeps its own static dictionary of named objects. Base is ViewController,
+// or a mechanism built on it (a lock): class DetailDoorQuestController
+//     : public ViewControllerOf<DetailDoorQuestController, CyclingPanelLockController>
+// Names an older controller looks up, for the content checker: REQUIRE_NAMES(Room2Controller, {"Doll"});
+namespace legacy_names {
+void Register(std::type_index type, std::vector<std::string> names);
+const std::vector<std::string>& For(std::type_index type);
+}  // namespace legacy_names
+#define REQUIRE_NAMES(Type, ...)                                                 \
+    static const bool Type##_names = [] {                                        \
+        legacy_names::Register(typeid(Type), std::vector<std::string> __VA_ARGS__); \
+        return true;                                                             \
+    }()
+#define REGISTER_CONTROLLER(Type) REGISTER_COMPONENT(Type)
+
+template <class Derived, class Base = ViewController>
+class ViewControllerOf : public Base {
 public:
     static NamedObjectsPtr roomGO;
 
 protected:
-    using ViewController::ViewController;
+    using Base::Base;
     NamedObjectsPtr& Dictionary() override { return roomGO; }
 };
-template <class Derived>
-NamedObjectsPtr ViewControllerOf<Derived>::roomGO = std::make_shared<NamedObjects>();
+template <class Derived, class Base>
+NamedObjectsPtr ViewControllerOf<Derived, Base>::roomGO = std::make_shared<NamedObjects>();

@@ -10,16 +10,21 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(ClearManager);
-REGISTER_CONTROLLER(ReviewController);
-REQUIRE_NAMES(ClearManager, {"ButtonTop", "ButtonReview", "ButtonOtherApp", "ButtonBanner", "ButtonTwitter"});
-REQUIRE_NAMES(ReviewController, {"Text", "Image", "ButtonReview", "ButtonLater", "ButtonNotShow"});
-static const bool kEndAnimationRegistered = [] {
-    eng::Resources::RegisterComponent("EndAnimationController", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new EndAnimationController());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(ClearManager);
+REGISTER_COMPONENT(ReviewController);
+namespace {
+const char* const kReviewAtlas = "Images/Overseas/GameUI_Texture_OverSeas";
+}
+
+void ClearManager::DeclareNames(NameList& names) {
+    names.Objects({"ButtonTop", "ButtonReview", "ButtonOtherApp", "ButtonBanner", "ButtonTwitter"}).Clips({"pyoko"});
+}
+void ReviewController::DeclareNames(NameList& names) {
+    names.Objects({"Text", "Image", "ButtonReview", "ButtonLater", "ButtonNotShow"})
+        .Sprites(kReviewAtlas, {"ReviewImage", "ButtonEvaluation", "ButtonLater", "ButtonNotShow"});
+}
+void EndAnimationController::DeclareNames(NameList& names) { names.Clips({"Owari"}); }
+REGISTER_COMPONENT(EndAnimationController);
 
 NamedObjectsPtr ReviewController::popupGO = std::make_shared<NamedObjects>();
 
@@ -80,13 +85,18 @@ void ReviewController::OnActiveLayout() {
         return;
     }
     if (text) text->text = "Please give me a rating";
-    atlasSprite = std::make_unique<AtlasSprite>("Images/Overseas/GameUI_Texture_OverSeas");
+    atlasSprite = std::make_unique<AtlasSprite>(kReviewAtlas);
     const char* table[][2] = {{"Image", "ReviewImage"},
                               {"ButtonReview", "ButtonEvaluation"},
                               {"ButtonLater", "ButtonLater"},
                               {"ButtonNotShow", "ButtonNotShow"}};
     for (auto& row : table)
-        if (auto* s = (*popupGO)[row[0]].Component<eng::Sprite>()) s->SetSprite(atlasSprite->GetSprite(row[1]));
+        SetSprite((*popupGO)[row[0]], atlasSprite.get(), row[1], SpriteSize::Keep);
+    // The overseas plates carry an icon at their left end: their labels sit right of it.
+    constexpr float kIconLabelOffset = 28;
+    for (const char* button : {"ButtonReview", "ButtonLater", "ButtonNotShow"})
+        if (eng::Object* b = (*popupGO)[button].Get())
+            if (eng::Object* label = b->Find("Label")) label->position.x = kIconLabelOffset;
 }
 
 void ReviewController::OnClickButtonReview() {

@@ -7,6 +7,7 @@
 
 class ClearManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     ClearManager();
     void OnActiveLayout() override;
     void OnClickButtonTop();
@@ -20,8 +21,9 @@ private:
 };
 
 // Plays the closing jingle when the ending animation (clip "ClearCelebration") raises SetSoundFinish.
-class EndAnimationController : public eng::Component, public eng::HandlerSource {
+class EndAnimationController : public eng::Component, public eng::HandlerSource, public DeclaresNames {
 public:
+    void DeclareNames(NameList& names) override;
     std::function<void()> FindHandler(const std::string& name, int) override {
         if (name == "SetSoundFinish") return [this] { SetSoundFinish(); };
         return nullptr;
@@ -31,6 +33,7 @@ public:
 
 class ReviewController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     ReviewController();
     void OnActiveLayout() override;
     void OnClickButtonReview();

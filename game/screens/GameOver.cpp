@@ -8,10 +8,14 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(MovieAdBeforeManager);
-REGISTER_CONTROLLER(GameOverManager);
-REQUIRE_NAMES(MovieAdBeforeManager, {"CanvasMovieAdBefore", "ButtonOk", "Popup"});
-REQUIRE_NAMES(GameOverManager, {"CanvasClear", "ButtonContinue", "ButtonTwitter"});
+REGISTER_COMPONENT(MovieAdBeforeManager);
+REGISTER_COMPONENT(GameOverManager);
+void MovieAdBeforeManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasMovieAdBefore", "ButtonOk", "Popup"}).Clips({"Thinking", "pyoko"});
+}
+void GameOverManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasClear", "ButtonContinue", "ButtonTwitter"}).Clips({"pyoko"});
+}
 
 MovieAdBeforeManager::MovieAdBeforeManager() {
     wantsUpdate_ = true;
@@ -35,10 +39,11 @@ void MovieAdBeforeManager::Update(float) {
         MovieFinishAction();
         return;
     }
-    // The video went away without paying out (it failed, or the ad service closed it early).
+    // The video went away without paying out. Closed early by the player, it pays nothing and the
+    // gate stays for another try; failed or cut off by the ad service, the notice leads on.
     if (videoShown_ && !AdController::Current().video) {
         videoShown_ = false;
-        OpenPopupNoMovie();
+        if (!AdController::Current().videoClosedEarly) OpenPopupNoMovie();
     }
 }
 

@@ -6,6 +6,7 @@
 
 class MovieAdBeforeManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     MovieAdBeforeManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
@@ -23,6 +24,7 @@ private:
 
 class GameOverManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     GameOverManager();
     void OnActiveLayout() override;
     void OnClickButtonContinue();

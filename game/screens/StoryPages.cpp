@@ -10,10 +10,19 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(MangaSceneManager);
-REGISTER_CONTROLLER(SynopsisController);
-REQUIRE_NAMES(MangaSceneManager, {"CanvasManga", "Opening", "Ending", "ButtonNext", "ButtonReturn", "ButtonSynopsis", "Popup"});
-REQUIRE_NAMES(SynopsisController, {"Text", "Image", "ButtonClose"});
+REGISTER_COMPONENT(MangaSceneManager);
+REGISTER_COMPONENT(SynopsisController);
+namespace {
+const char* const kOverseasAtlas = "Images/Overseas/Other2_Texture_Overseas";
+}
+
+void MangaSceneManager::DeclareNames(NameList& names) {
+    names.Objects({"CanvasManga", "Opening", "Ending", "ButtonNext", "ButtonReturn", "ButtonSynopsis", "Popup"})
+        .Clips({"manga", "pyoko"});
+}
+void SynopsisController::DeclareNames(NameList& names) {
+    names.Objects({"Text", "Image", "ButtonClose"}).Sprites(kOverseasAtlas, {"PreviousImage"});
+}
 
 NamedObjectsPtr SynopsisController::popupGO = std::make_shared<NamedObjects>();
 
@@ -102,11 +111,8 @@ void SynopsisController::OnActiveLayout() {
     popupGO = ObjectController::ObjectGO();
     auto* text = (*popupGO)["Text"].Component<eng::Text>();
     if (!IsJapanese()) {
-        atlasSprite = std::make_unique<AtlasSprite>("Images/Overseas/Other2_Texture_Overseas");
-        if (auto* s = (*popupGO)["Image"].Component<eng::Sprite>()) {
-            s->SetSprite(atlasSprite->GetSprite("PreviousImage"));
-            s->SetNativeSize();
-        }
+        atlasSprite = std::make_unique<AtlasSprite>(kOverseasAtlas);
+        SetSprite((*popupGO)["Image"], atlasSprite.get(), "PreviousImage");
         if (text) text->text = kEnglish;
     } else if (text) {
         text->text = kJapanese;

@@ -10,6 +10,7 @@
 
 class MangaSceneManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     MangaSceneManager();
     void OnActiveLayout() override;
     void OnClickButtonNext();
@@ -34,6 +35,7 @@ private:
 
 class SynopsisController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     SynopsisController();
     void OnActiveLayout() override;
     void Hide();

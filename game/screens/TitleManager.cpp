@@ -14,16 +14,15 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(TitleManager);
-REGISTER_CONTROLLER(ContinueController);
-REQUIRE_NAMES(TitleManager, {"SoundON", "SoundOFF", "Popup", "ButtonStart", "ButtonContinue", "ButtonOtherApp", "ButtonBanner", "ButtonPrivacyPolicy", "ButtonSound"});
-REQUIRE_NAMES(ContinueController, {"Text", "ButtonYes", "ButtonNo"});
-static const bool kLogoRegistered = [] {
-    eng::Resources::RegisterComponent("LogoAnimationController", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new LogoAnimationController());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(TitleManager);
+REGISTER_COMPONENT(ContinueController);
+void TitleManager::DeclareNames(NameList& names) {
+    names.Objects({"SoundON", "SoundOFF", "Popup", "ButtonStart", "ButtonContinue", "ButtonOtherApp", "ButtonBanner",
+                   "ButtonPrivacyPolicy", "ButtonSound"})
+        .Clips({"Title", "pyoko"});
+}
+void ContinueController::DeclareNames(NameList& names) { names.Objects({"Text", "ButtonYes", "ButtonNo"}); }
+REGISTER_COMPONENT(LogoAnimationController);
 
 NamedObjectsPtr ContinueController::popupGO = std::make_shared<NamedObjects>();
 

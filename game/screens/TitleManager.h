@@ -7,6 +7,7 @@
 
 class TitleManager : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     TitleManager();
     void OnActiveLayout() override;
 
@@ -41,6 +42,7 @@ private:
 
 class ContinueController : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     ContinueController();
     void OnActiveLayout() override;
     void OnClickButtonYes();

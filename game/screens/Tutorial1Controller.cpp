@@ -5,8 +5,8 @@
 #include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Tutorial1Controller);
-REQUIRE_NAMES(Tutorial1Controller, {"Tutorial1", "Tutorial2", "ButtonTutorial", "Title1", "Body1", "Title2", "Body2"});
+REGISTER_COMPONENT(Tutorial1Controller);
+void Tutorial1Controller::DeclareNames(NameList& names) { names.Objects({"Tutorial1", "Tutorial2", "ButtonTutorial", "Title1", "Body1", "Title2", "Body2"}); }
 
 NamedObjectsPtr Tutorial1Controller::popupGO = std::make_shared<NamedObjects>();
 

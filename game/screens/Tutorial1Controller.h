@@ -5,6 +5,7 @@
 
 class Tutorial1Controller : public LayoutController {
 public:
+    void DeclareNames(NameList& names) override;
     Tutorial1Controller();
     void OnActiveLayout() override;
     void OnClickTutorial();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -45,8 +46,8 @@ const nlohmann::json* Walk(const nlohmann::json& root, const std::string& path, 
         size_t dot = path.find('.', start);
         std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (!cur->is_object()) {
-            LogOnce("settings file " + source + ": " +
-                    (start == 0 ? std::string("the file") : "field " + path.substr(0, start - 1)) +
+            if (start == 0) return nullptr;  // no file loaded; a file that is no object was logged when read
+            LogOnce("settings file " + source + ": field " + path.substr(0, start - 1) +
                     " is not an object: using the defaults of its fields");
             return nullptr;
         }
@@ -169,4 +170,13 @@ std::vector<std::string> Settings::Strings(const std::string& path) {
         out.push_back(e.get<std::string>());
     }
     return out;
+}
+
+eng::ScreenInsets Settings::SimulatedSafeAreaInsets() {
+    eng::ScreenInsets insets;
+    insets.top = std::max(0, Int("window.safeAreaInsets.top", 0));
+    insets.right = std::max(0, Int("window.safeAreaInsets.right", 0));
+    insets.bottom = std::max(0, Int("window.safeAreaInsets.bottom", 0));
+    insets.left = std::max(0, Int("window.safeAreaInsets.left", 0));
+    return insets;
 }

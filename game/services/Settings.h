@@ -4,6 +4,8 @@
 // no object) or a number outside its sensible range keeps the default and is logged once with the file
 // and the field.
 #include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ public:
     static int Int(const std::string& path, int fallback);
     static bool Bool(const std::string& path, bool fallback);
     static std::vector<std::string> Strings(const std::string& path);
+    // The display insets a desktop run simulates ("window.safeAreaInsets": top, right, bottom and
+    // left, in pixels of the drawn output): a phone's notch and rounded corners, to try the layout.
+    static eng::ScreenInsets SimulatedSafeAreaInsets();
 
 private:
     static const nlohmann::json* Find(const std::string& path, std::string* source);

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
+
+#include <SDL.h>
 
 #include "engine/platform/PrefStore.h"
 
@@ -25,7 +28,16 @@ std::string UserData::Key(const std::string& prefix, int n, const std::string& s
     return prefix + std::to_string(n) + suffix;
 }
 
-bool UserData::GetFlag(const std::string& progress) { return GetInt(progress) == 1; }
+bool UserData::GetFlag(const std::string& progress) {
+    const int value = GetInt(progress);
+    if (value != 0 && value != 1) {
+        // An edited or damaged store: the flag reads clear. Said once per key, as flags are read often.
+        static std::set<std::string> reported;
+        if (reported.insert(progress).second)
+            SDL_Log("save key %s holds %d, which is no flag value: read as clear", progress.c_str(), value);
+    }
+    return value == 1;
+}
 
 void UserData::SetFlag(const std::string& progress, bool flag) { SetInt(progress, flag ? 1 : 0); }
 
@@ -63,27 +75,11 @@ bool UserData::IsGetNoReviewPopup() { return GetFlag("GetNoReviewPopup"); }
 
 void UserData::SetGetNoReviewPopup(bool flag) { SetFlag("GetNoReviewPopup", flag); }
 
-int UserData::GetWindowBottomQuestAnswer(int number) { return GetInt(Key("WindowBottomQuestNumber", number)); }
+int UserData::GetQuestAnswer(const std::string& keyPrefix, int number) { return GetInt(Key(keyPrefix, number)); }
 
-void UserData::SetWindowBottomQuestAnswer(int number, int count) {
-    SetInt(Key("WindowBottomQuestNumber", number), count);
+void UserData::SetQuestAnswer(const std::string& keyPrefix, int number, int value) {
+    SetInt(Key(keyPrefix, number), value);
 }
-
-int UserData::GetDoorQuestAnswer(int number) { return GetInt(Key("DoorQuestNumber", number)); }
-
-void UserData::SetDoorQuestAnswer(int number, int count) { SetInt(Key("DoorQuestNumber", number), count); }
-
-int UserData::GetShelfDoorQuestAnswer(int number) { return GetInt(Key("ShelfDoorQuestNumber", number)); }
-
-void UserData::SetShelfDoorQuestAnswer(int number, int count) { SetInt(Key("ShelfDoorQuestNumber", number), count); }
-
-int UserData::GetMouseBoxQuestAnswer(int number) { return GetInt(Key("MouseBoxQuestNumber", number)); }
-
-void UserData::SetMouseBoxQuestAnswer(int number, int count) { SetInt(Key("MouseBoxQuestNumber", number), count); }
-
-bool UserData::GetStandQuestAnswer(int number) { return GetFlag(Key("StandQuestAnswer", number)); }
-
-void UserData::SetStandQuestAnswer(int number, bool flag) { SetFlag(Key("StandQuestAnswer", number), flag); }
 
 void UserData::DeleteAll() { Store()->DeleteAll(); }
 

@@ -39,16 +39,11 @@ public:
     static bool IsGetNoReviewPopup();
     static void SetGetNoReviewPopup(bool flag);
 
-    static int GetWindowBottomQuestAnswer(int number);
-    static void SetWindowBottomQuestAnswer(int number, int count);
-    static int GetDoorQuestAnswer(int number);
-    static void SetDoorQuestAnswer(int number, int count);
-    static int GetShelfDoorQuestAnswer(int number);
-    static void SetShelfDoorQuestAnswer(int number, int count);
-    static int GetMouseBoxQuestAnswer(int number);
-    static void SetMouseBoxQuestAnswer(int number, int count);
-    static bool GetStandQuestAnswer(int number);
-    static void SetStandQuestAnswer(int number, bool flag);
+    // A lock's saved code, one value per panel under its own key prefix: keyPrefix + number
+    // ("WindowBottomQuestNumber" + 1 .. 4, "DoorQuestNumber", "ShelfDoorQuestNumber",
+    // "MouseBoxQuestNumber"; the tool box's on/off panels "StandQuestAnswer" + 1 .. 16 hold 1 or 0).
+    static int GetQuestAnswer(const std::string& keyPrefix, int number);
+    static void SetQuestAnswer(const std::string& keyPrefix, int number, int value);
 
     // Erases every saved key, "Sound_enable" and "PlayCount" included.
     static void DeleteAll();

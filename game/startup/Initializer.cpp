@@ -35,12 +35,5 @@ eng::Routine BootManager::WaitForSetUp() {
     GetWorld().Destroy(GetObject());
 }
 
-static const bool kBootRegistered = [] {
-    eng::Resources::RegisterComponent("Initializer", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new Initializer());
-    });
-    eng::Resources::RegisterComponent("BootManager", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new BootManager());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(Initializer);
+REGISTER_COMPONENT(BootManager);

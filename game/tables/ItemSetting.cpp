@@ -76,9 +76,4 @@ ItemSettingBase ItemSetting::GetItemData(int itemID) const {
     return row;
 }
 
-static const bool kItemSettingRegistered = [] {
-    eng::Resources::RegisterComponent("ItemSetting", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new ItemSetting());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(ItemSetting);

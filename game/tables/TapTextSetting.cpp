@@ -51,9 +51,4 @@ TapTextSettingBase TapTextSetting::GetTapTextData(const std::string& textID, boo
     return row;
 }
 
-static const bool kTapTextSettingRegistered = [] {
-    eng::Resources::RegisterComponent("TapTextSetting", [](const nlohmann::json&) {
-        return std::unique_ptr<eng::Component>(new TapTextSetting());
-    });
-    return true;
-}();
+REGISTER_COMPONENT(TapTextSetting);

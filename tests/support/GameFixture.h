@@ -55,6 +55,12 @@ public:
                          &why))
             ADD_FAILURE() << "the game did not settle within 60 s: " << why;
     }
+    // Loads a scene and runs until it is set up and settled.
+    void EnterScene(const std::string& scene) {
+        world->LoadScene(scene);
+        Step(3);
+        Settle();
+    }
     GameManager* EnterGame(bool tutorialDone = true) {
         if (tutorialDone) UserData::SetFlag("TutorialFinish", true);
         world->LoadScene("GameScene");

@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/framework/NameList.h"
+#include "game/tables/TapTextTable.h"
 
 namespace fs = std::filesystem;
 
@@ -54,18 +56,52 @@ void CheckAnimators(eng::Resources& res, eng::Object* o, const nlohmann::json& j
     }
 }
 
-void CollectControllers(const nlohmann::json& j, std::vector<std::string>& out) {
-    if (j.contains("controller")) out.push_back(j["controller"].get<std::string>());
+// The component types of a view with the settings each is made from.
+void CollectComponents(const nlohmann::json& j, std::vector<std::pair<std::string, nlohmann::json>>& out) {
+    if (j.contains("controller")) out.emplace_back(j["controller"].get<std::string>(), nlohmann::json::object());
     if (j.contains("components"))
         for (auto& c : j["components"])
-            if (c.contains("type")) out.push_back(c["type"].get<std::string>());
+            if (c.contains("type")) out.emplace_back(c["type"].get<std::string>(), c);
     if (j.contains("children"))
-        for (auto& c : j["children"]) CollectControllers(c, out);
+        for (auto& c : j["children"]) CollectComponents(c, out);
+}
+
+// The names a component declares, from a fresh instance made as its view makes it.
+NameList DeclaredBy(const std::string& type, const nlohmann::json& config) {
+    NameList names;
+    auto component = eng::Resources::CreateComponent(type, config);
+    if (auto* d = dynamic_cast<DeclaresNames*>(component.get())) d->DeclareNames(names);
+    return names;
+}
+
+bool IsTapTextKey(const std::string& key) {
+    for (const TapTextRow& r : TapTextRows())
+        if (key == r.key) return true;
+    return false;
+}
+
+void CheckDeclared(eng::Resources& res, const std::string& view, const std::string& type,
+                   const nlohmann::json& config, const std::set<std::string>& objects,
+                   std::set<std::string>& clips, std::vector<std::string>& problems) {
+    NameList names = DeclaredBy(type, config);
+    for (auto& name : names.objects)
+        if (!objects.count(name)) problems.push_back(view + ": " + type + " looks up " + name + ", which is missing");
+    for (auto& [atlasPath, sprite] : names.sprites) {
+        const eng::Atlas* atlas = res.LoadAtlas(atlasPath);
+        if (!atlas || !atlas->count(sprite))
+            problems.push_back(view + ": " + type + " shows sprite " + sprite + ", which " + atlasPath + " lacks");
+    }
+    for (auto& key : names.tapTexts)
+        if (!IsTapTextKey(key)) problems.push_back(view + ": " + type + " shows tap text " + key + ", which is no row");
+    clips.insert(names.clips.begin(), names.clips.end());
 }
 }  // namespace
 
-std::vector<std::string> CheckContent(const std::string& contentDir, const std::vector<std::string>& clipNames) {
+std::vector<std::string> CheckContent(const std::string& contentDir) {
     std::vector<std::string> problems;
+    std::set<std::string> clipNames;
+    for (const TapTextRow& r : TapTextRows())
+        if (r.se && *r.se) clipNames.insert(r.se);
     eng::Resources res(contentDir);
     eng::World world(&res);
     res.onProblem = [&](const std::string& p) { problems.push_back(p); };
@@ -96,11 +132,9 @@ std::vector<std::string> CheckContent(const std::string& contentDir, const std::
             std::set<std::string> names;
             names.insert(built->Name());
             CollectNames(built.get(), names);
-            std::vector<std::string> controllers;
-            CollectControllers(*view, controllers);
-            for (auto& type : controllers)
-                for (auto& name : eng::Resources::RequiredNames(type))
-                    if (!names.count(name)) problems.push_back(rel + ": " + type + " looks up " + name + ", which is missing");
+            std::vector<std::pair<std::string, nlohmann::json>> components;
+            CollectComponents(*view, components);
+            for (auto& [type, config] : components) CheckDeclared(res, rel, type, config, names, clipNames, problems);
         }
     }
     for (auto& clip : clipNames) {

@@ -1,7 +1,9 @@
 #pragma once
 // Checks the game's content: every view and scene loads, every picture, component, button handler
-// and clip it names exists, and every object a controller looks up is in its view.
+// and animation it names exists, and every name a controller declares (objects of its view,
+// sprites, tap-text keys, clips) is there. The clips are those the controllers declare and those
+// of the tap-text table.
 #include <string>
 #include <vector>
 
-std::vector<std::string> CheckContent(const std::string& contentDir, const std::vector<std::string>& clipNames);
+std::vector<std::string> CheckContent(const std::string& contentDir);

@@ -1,7 +1,6 @@
 // content_check CONTENT_DIR: lists every content problem; exit 1 when there is any.
 #include <iostream>
 
-#include "game/services/SoundNames.h"
 #include "tools/content_check/ContentCheck.h"
 
 int main(int argc, char** argv) {
@@ -9,7 +8,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: content_check CONTENT_DIR\n";
         return 2;
     }
-    auto problems = CheckContent(argv[1], GameClipNames());
+    auto problems = CheckContent(argv[1]);
     for (auto& p : problems) std::cout << p << "\n";
     std::cout << problems.size() << " problems\n";
     return problems.empty() ? 0 : 1;

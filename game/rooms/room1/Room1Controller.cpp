@@ -1,22 +1,24 @@
 #include "game/rooms/room1/Room1Controller.h"
 
-#include "engine/core/Resources.h"
 #include "engine/anim/Tween.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room1Controller);
-REGISTER_CONTROLLER(DetailShoesController);
-REQUIRE_NAMES(Room1Controller, {"Shoes", "Coat", "Vase", "DoorRight"});
-REQUIRE_NAMES(DetailShoesController, {"ButtonBatsu"});
+REGISTER_COMPONENT(Room1Controller);
+REGISTER_COMPONENT(DetailShoesController);
 
-Room1Controller::Room1Controller() : ViewControllerOf(Kind::Room, kArrows, true) {}
+TapTable Room1Controller::Taps() {
+    return {
+        {"Shoes", [this] { gameManager->ShowDetail("Shoes"); }},
+        {"Coat", [this] { GetItemHandkerchief(); }},
+        {"Vase", [this] { UseItemHandkerchief(); }},
+        {"DoorRight", [this] { OnClickEscapeDoor(); }},
+    };
+}
 
-void Room1Controller::BindTaps() {
-    OnTap("Shoes", [this] { gameManager->ShowDetail("Shoes"); });
-    OnTap("Coat", [this] { GetItemHandkerchief(); });
-    OnTap("Vase", [this] { UseItemHandkerchief(); });
-    OnTap("DoorRight", [this] { OnClickEscapeDoor(); });
+void Room1Controller::MoreNames(NameList& names) {
+    names.TapTexts({"GetItemHandkerchief", "UseItemHandkerchiefBefore", "GetItemWater", "GetItemBagBefore"})
+        .Clips({"slidingdoor-open"});
 }
 
 void Room1Controller::GetItemHandkerchief() { PickUp(1, "GetItemHandkerchief"); }
@@ -34,7 +36,7 @@ void Room1Controller::OnClickEscapeDoor() {
         return;
     }
     UserData::SetFlag("GameClear", true);
-    // Nothing else may start between the door's tap and the ending.
+    // Nothing else may start between the door's tap and the ending, which loads another scene.
     UserData::isAnimation = true;
     eng::Tween::LocalMove(Named("DoorRight"), {-180, 0, -6}, 0.5f);
     Sound::PlaySE("slidingdoor-open", 1);

@@ -5,7 +5,7 @@
 class Room1Controller : public ViewControllerOf<Room1Controller> {
 public:
     static constexpr const char* kArrows = "B";
-    Room1Controller();
+    Room1Controller() : ViewControllerOf(Room(kArrows, Keeps::OwnDictionary)) {}
 
     void GetItemHandkerchief();
     void UseItemHandkerchief();
@@ -14,14 +14,11 @@ public:
     void GameClear();
 
 protected:
-    void BindTaps() override;
-    bool CallsChangeImagesOnActivation() const override { return false; }
+    TapTable Taps() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailShoesController : public ViewControllerOf<DetailShoesController> {
 public:
-    DetailShoesController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-
-protected:
-    bool CallsChangeImagesOnActivation() const override { return false; }
+    DetailShoesController() : ViewControllerOf(CloseUp()) {}
 };

@@ -1,29 +1,23 @@
 #include "game/rooms/room2/Room2CloseUps.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(DetailBrushSetController);
-REGISTER_CONTROLLER(DetailDollController);
-REGISTER_CONTROLLER(DetailHangingScrollController);
-REGISTER_CONTROLLER(DetailFloorController);
-REGISTER_CONTROLLER(DetailWindowBottomController);
-REGISTER_CONTROLLER(DetailDishController);
-REQUIRE_NAMES(DetailBrushSetController, {"ButtonBatsu", "Ink"});
-REQUIRE_NAMES(DetailDollController, {"ButtonBatsu", "Face1", "Face2", "Face3"});
-REQUIRE_NAMES(DetailHangingScrollController,
-              {"ButtonBatsu", "FloorDoor", "HangingScroll1", "HangingScroll2", "HangingScrollText", "Ball"});
-REQUIRE_NAMES(DetailFloorController, {"ButtonBatsu", "Door", "Gold", "GoldOther"});
-REQUIRE_NAMES(DetailWindowBottomController, {"ButtonBatsu", "DishCollider", "Door", "Ramen", "Dish1", "Dish2"});
-REQUIRE_NAMES(DetailDishController, {"ButtonBatsu", "Dish1", "Dish2"});
+REGISTER_COMPONENT(DetailBrushSetController);
+REGISTER_COMPONENT(DetailDollController);
+REGISTER_COMPONENT(DetailHangingScrollController);
+REGISTER_COMPONENT(DetailFloorController);
+REGISTER_COMPONENT(DetailWindowBottomController);
+REGISTER_COMPONENT(DetailDishController);
 
 // --- the inkstone set ---
 
-void DetailBrushSetController::BindTaps() {
-    OnTap("Ink", [this] { UseItemBrush(); });
+TapTable DetailBrushSetController::Taps() {
+    return {{"Ink", [this] { UseItemBrush(); }}};
 }
+
+void DetailBrushSetController::MoreNames(NameList& names) { names.TapTexts({"UseItemBrushBefore", "GetItemInk"}); }
 
 void DetailBrushSetController::UseItemBrush() {
     if (UserData::selectedItem == kBrush) {
@@ -41,21 +35,24 @@ void DetailBrushSetController::GetItemInk() {
 
 // --- the doll ---
 
-void DetailDollController::BindTaps() {
-    OnTap("Face1", [this] { UseItemHairTonic(); });
-    OnTap("Face2", [this] { UseItemScissors(); });
-    OnTap("Face3", [this] { gameManager->ShowTapText("GetItemHairAfter"); });
+TapTable DetailDollController::Taps() {
+    return {
+        {"Face1", [this] { UseItemHairTonic(); }},
+        {"Face2", [this] { UseItemScissors(); }},
+        {"Face3", [this] { gameManager->ShowTapText("GetItemHairAfter"); }},
+    };
 }
 
-void DetailDollController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("UseItemHairTonic")) {
-        Named("Face1").SetActive(false);
-        Named("Face2").SetActive(true);
-    }
-    if (UserData::GetFlag("GetItemHair")) {
-        Named("Face2").SetActive(false);
-        Named("Face3").SetActive(true);
-    }
+FlagRules DetailDollController::Rules() {
+    return {
+        When("UseItemHairTonic").Hide("Face1").Show("Face2"),
+        When("GetItemHair").Hide("Face2").Show("Face3"),
+    };
+}
+
+void DetailDollController::MoreNames(NameList& names) {
+    names.TapTexts({"UseItemHairTonicBefore", "UseItemScissorsBefore", "GetItemHair", "GetItemHairAfter"})
+        .Clips({"kowai1", "chiyoki"});
 }
 
 void DetailDollController::UseItemHairTonic() {
@@ -82,18 +79,23 @@ void DetailDollController::GetItemHair() {
 
 // --- the hanging scroll ---
 
-void DetailHangingScrollController::BindTaps() {
-    OnTap("FloorDoor", [this] { gameManager->ShowDetail("Floor"); });
-    OnTap("HangingScroll1", [this] { UseItemInk(); });
-    OnTap("Ball", [this] { GetItemBall(); });
+TapTable DetailHangingScrollController::Taps() {
+    return {
+        {"FloorDoor", [this] { gameManager->ShowDetail("Floor"); }},
+        {"HangingScroll1", [this] { UseItemInk(); }},
+        {"Ball", [this] { GetItemBall(); }},
+    };
 }
 
-void DetailHangingScrollController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("UseItemInk")) {
-        Named("HangingScroll1").SetActive(false);
-        Named("HangingScroll2").SetActive(true);
-    }
-    if (UserData::GetFlag("GetItemBall")) Named("Ball").SetActive(false);
+FlagRules DetailHangingScrollController::Rules() {
+    return {
+        When("UseItemInk").Hide("HangingScroll1").Show("HangingScroll2"),
+        When("GetItemBall").Hide("Ball"),
+    };
+}
+
+void DetailHangingScrollController::MoreNames(NameList& names) {
+    names.Objects({"HangingScrollText"}).TapTexts({"GetItemBall"}).Clips({"fanfare"});
 }
 
 void DetailHangingScrollController::UseItemInk() {
@@ -117,18 +119,21 @@ void DetailHangingScrollController::GetItemBall() {
 
 // --- the alcove floor ---
 
-void DetailFloorController::BindTaps() {
-    OnTap("Door", [this] { UseItemBar(); });
-    OnTap("GoldOther", [this] { GetItemGold(); });
+TapTable DetailFloorController::Taps() {
+    return {
+        {"Door", [this] { UseItemBar(); }},
+        {"GoldOther", [this] { GetItemGold(); }},
+    };
 }
 
-void DetailFloorController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("UseItemBar")) Named("Door").SetActive(false);
-    if (UserData::GetFlag("GetItemGold")) {
-        Named("Gold").SetActive(false);
-        Named("GoldOther").SetActive(false);
-    }
+FlagRules DetailFloorController::Rules() {
+    return {
+        When("UseItemBar").Hide("Door"),
+        When("GetItemGold").Hide("Gold", "GoldOther"),
+    };
 }
+
+void DetailFloorController::MoreNames(NameList& names) { names.TapTexts({"GetItemGold"}).Clips({"small_door"}); }
 
 void DetailFloorController::UseItemBar() {
     if (UserData::selectedItem != kCrowbar) return;
@@ -144,23 +149,23 @@ void DetailFloorController::GetItemGold() {
 
 // --- the cabinet under the window ---
 
-void DetailWindowBottomController::BindTaps() {
-    OnTap("DishCollider", [this] { gameManager->ShowDetail("Dish"); });
-    OnTap("Door", [this] { gameManager->ShowDetail("WindowBottomQuest"); });
-    OnTap("Ramen", [this] { GetItemRamen(); });
+TapTable DetailWindowBottomController::Taps() {
+    return {
+        {"DishCollider", [this] { gameManager->ShowDetail("Dish"); }},
+        {"Door", [this] { gameManager->ShowDetail("WindowBottomQuest"); }},
+        {"Ramen", [this] { GetItemRamen(); }},
+    };
 }
 
-void DetailWindowBottomController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("WindowBottomQuestClear")) {
-        Named("Door").SetActive(false);
-        Named("Ramen").SetActive(true);
-    }
-    if (UserData::GetFlag("GetItemRamen")) Named("Ramen").SetActive(false);
-    if (UserData::GetFlag("UseItemDish")) {
-        Named("Dish1").SetActive(false);
-        Named("Dish2").SetActive(true);
-    }
+FlagRules DetailWindowBottomController::Rules() {
+    return {
+        When("WindowBottomQuestClear").Hide("Door").Show("Ramen"),
+        When("GetItemRamen").Hide("Ramen"),
+        When("UseItemDish").Hide("Dish1").Show("Dish2"),
+    };
 }
+
+void DetailWindowBottomController::MoreNames(NameList& names) { names.TapTexts({"GetItemRamen"}); }
 
 void DetailWindowBottomController::GetItemRamen() {
     if (PickUp(kRamen, "GetItemRamen")) ChangeImagesByFlag();
@@ -168,16 +173,15 @@ void DetailWindowBottomController::GetItemRamen() {
 
 // --- the dishes ---
 
-void DetailDishController::BindTaps() {
-    OnTap("Dish1", [this] { UseItemDish(); });
+TapTable DetailDishController::Taps() {
+    return {{"Dish1", [this] { UseItemDish(); }}};
 }
 
-void DetailDishController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("UseItemDish")) {
-        Named("Dish1").SetActive(false);
-        Named("Dish2").SetActive(true);
-    }
+FlagRules DetailDishController::Rules() {
+    return {When("UseItemDish").Hide("Dish1").Show("Dish2")};
 }
+
+void DetailDishController::MoreNames(NameList& names) { names.Clips({"mono_in"}); }
 
 void DetailDishController::UseItemDish() {
     if (UserData::selectedItem != kRedDish) return;

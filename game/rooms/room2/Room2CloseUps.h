@@ -6,72 +6,77 @@
 class DetailBrushSetController : public ViewControllerOf<DetailBrushSetController> {
 public:
     static constexpr int kBrush = 18, kInkBrush = 19;
-    DetailBrushSetController() : ViewControllerOf(Kind::CloseUp, "", true) {}
+    DetailBrushSetController() : ViewControllerOf(CloseUp()) {}
     void UseItemBrush();
     void GetItemInk();
 
 protected:
-    void BindTaps() override;
-    bool CallsChangeImagesOnActivation() const override { return false; }
+    TapTable Taps() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailDollController : public ViewControllerOf<DetailDollController> {
 public:
     static constexpr int kHairTonic = 13, kScissors = 16, kHair = 17;
     static constexpr float kCutDelay = 1.0f;
-    DetailDollController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailDollController() : ViewControllerOf(CloseUp()) {}
     void UseItemHairTonic();
     void UseItemScissors();
     void GetItemHair();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailHangingScrollController : public ViewControllerOf<DetailHangingScrollController> {
 public:
     static constexpr int kInkBrush = 19, kBall = 20;
-    DetailHangingScrollController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailHangingScrollController() : ViewControllerOf(CloseUp()) {}
     void UseItemInk();
     void ShowInkText();
     void GetItemBall();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailFloorController : public ViewControllerOf<DetailFloorController> {
 public:
     static constexpr int kCrowbar = 24, kGold = 25;
-    DetailFloorController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailFloorController() : ViewControllerOf(CloseUp()) {}
     void UseItemBar();
     void GetItemGold();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailWindowBottomController : public ViewControllerOf<DetailWindowBottomController> {
 public:
     static constexpr int kRamen = 5;
-    DetailWindowBottomController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailWindowBottomController() : ViewControllerOf(CloseUp()) {}
     void GetItemRamen();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailDishController : public ViewControllerOf<DetailDishController> {
 public:
     static constexpr int kRedDish = 26;
-    DetailDishController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailDishController() : ViewControllerOf(CloseUp()) {}
     void UseItemDish();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };

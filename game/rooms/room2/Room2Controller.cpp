@@ -1,70 +1,58 @@
 #include "game/rooms/room2/Room2Controller.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/core/Resources.h"
 #include "game/services/Analytics.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room2Controller);
-REQUIRE_NAMES(Room2Controller,
-              {"BrushSet", "DollCollider", "Doll1", "Doll2", "Doll3", "HangingScrollCollider", "HangingScroll1",
-               "HangingScroll2", "Ball", "WindowBottom", "Ramen", "Dish1", "Dish2", "WhiteCat", "WhiteCat1",
-               "WhiteCat2", "WhiteCat3", "Propeller1", "Propeller2", "Shadow", "WindowTopLeft",
-               "WindowTopLeftCollider"});
+REGISTER_COMPONENT(Room2Controller);
 
 namespace {
 // Where the upper-left panel rests once slid open, in the units of its rail.
 constexpr float kWindowOpenX = 1.3f;
 }  // namespace
 
-Room2Controller::Room2Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+void Room2Controller::BeforeActivation() { Analytics::Send("Room2"); }
 
-void Room2Controller::Prepare() { Analytics::Send("Room2"); }
+TapTable Room2Controller::Taps() {
+    return {
+        {"WindowTopLeftCollider", [this] { GoToAttic(); }},
+        {"BrushSet", [this] { OpenCloseUp("BrushSet"); }},
+        {"DollCollider", [this] { OpenCloseUp("Doll"); }},
+        {"HangingScrollCollider", [this] { OpenCloseUp("HangingScroll"); }},
+        {"WindowBottom", [this] { OpenCloseUp("WindowBottom"); }},
+        {"WhiteCat1", [this] { UseItemPropeller(); }},
+        {"WindowTopLeft",
+         [this] {
+             if (UserData::GetFlag("UseItemPropeller")) return;
+             gameManager->ShowTapText("UseItemPropellerBefore");
+         },
+         {.waitsForAnimation = true}},
+    };
+}
 
-void Room2Controller::BindTaps() {
-    OnTap("WindowTopLeftCollider", [this] { GoToAttic(); });
-    OnTap("BrushSet", [this] { OpenCloseUp("BrushSet"); });
-    OnTap("DollCollider", [this] { OpenCloseUp("Doll"); });
-    OnTap("HangingScrollCollider", [this] { OpenCloseUp("HangingScroll"); });
-    OnTap("WindowBottom", [this] { OpenCloseUp("WindowBottom"); });
-    OnTap("WhiteCat1", [this] { UseItemPropeller(); });
-    OnTap("WindowTopLeft", [this] {
-        if (UserData::isAnimation || UserData::GetFlag("UseItemPropeller")) return;
-        gameManager->ShowTapText("UseItemPropellerBefore");
-    });
+FlagRules Room2Controller::Rules() {
+    return {
+        When("GetItemRamen").Hide("Ramen"),
+        When("UseItemHairTonic").Hide("Doll1").Show("Doll2"),
+        When("GetItemHair").Hide("Doll2").Show("Doll3"),
+        When("UseItemInk").Hide("HangingScroll1").Show("HangingScroll2"),
+        When("GetItemBall").Hide("Ball"),
+        When("UseItemPropeller")
+            .Hide("WhiteCat", "Shadow")
+            .Show("WindowTopLeftCollider")
+            .Place("WindowTopLeft", kWindowOpenX, 0),
+        When("UseItemDish").Hide("Dish1").Show("Dish2"),
+    };
+}
+
+void Room2Controller::MoreNames(NameList& names) {
+    names.Objects({"WhiteCat2", "WhiteCat3", "Propeller1", "Propeller2"})
+        .TapTexts({"UseItemPropellerBefore", "OnClickWhiteCatR2"});
 }
 
 void Room2Controller::OpenCloseUp(const std::string& name) {
     if (UserData::isAnimation) return;
     gameManager->ShowDetail(name);
-}
-
-void Room2Controller::ChangeImagesByFlag() {
-    auto show = [this](const char* name, bool on) { Named(name).SetActive(on); };
-    if (UserData::GetFlag("GetItemRamen")) show("Ramen", false);
-    if (UserData::GetFlag("UseItemHairTonic")) {
-        show("Doll1", false);
-        show("Doll2", true);
-    }
-    if (UserData::GetFlag("GetItemHair")) {
-        show("Doll2", false);
-        show("Doll3", true);
-    }
-    if (UserData::GetFlag("UseItemInk")) {
-        show("HangingScroll1", false);
-        show("HangingScroll2", true);
-    }
-    if (UserData::GetFlag("GetItemBall")) show("Ball", false);
-    if (UserData::GetFlag("UseItemPropeller")) {
-        show("WhiteCat", false);
-        show("Shadow", false);
-        show("WindowTopLeftCollider", true);
-        if (eng::Object* w = Named("WindowTopLeft").Get()) w->position = {kWindowOpenX, 0, w->position.z};
-    }
-    if (UserData::GetFlag("UseItemDish")) {
-        show("Dish1", false);
-        show("Dish2", true);
-    }
 }
 
 void Room2Controller::UseItemPropeller() {
@@ -81,10 +69,7 @@ void Room2Controller::WhiteCatAnimation() {
     eng::ObjRef cat = Named("WhiteCat");
     auto set = [this](const char* name, bool on) { return [this, name, on] { Named(name).SetActive(on); }; };
     auto seq = eng::Sequence::Create(GetObject());
-    seq.OnStart([set] {
-        UserData::isAnimation = true;
-        set("Propeller1", true)();
-    });
+    seq.OnStart(set("Propeller1", true));
     seq.InsertCallback(1.0f, set("WhiteCat1", false));
     seq.InsertCallback(1.0f, set("WhiteCat2", true));
     seq.InsertCallback(1.0f, set("Propeller1", false));
@@ -100,7 +85,8 @@ void Room2Controller::WhiteCatAnimation() {
     seq.Append(eng::Tween::Fade(Named("WhiteCat3"), 0, 0.5f));
     seq.Join(eng::Tween::Fade(Named("Propeller2"), 0, 0.5f));
     seq.InsertCallback(6.8f, [this] { AnimationChangeRoom(); });
-    seq.OnComplete([] { UserData::isAnimation = false; });
+    // The 6.8 s of the flight hold the arrows, the bag, the hint and the close-ups.
+    PlayBlocking(seq);
 }
 
 void Room2Controller::OnClickWindowTop() {

@@ -7,17 +7,18 @@ public:
     static constexpr const char* kArrows = "R";
     static constexpr int kPropeller = 21;
     static constexpr int kAttic = 8;
-    Room2Controller();
+    Room2Controller() : ViewControllerOf(Room(kArrows)) {}
 
-    void ChangeImagesByFlag() override;
     void UseItemPropeller();
     void WhiteCatAnimation();
     void OnClickWindowTop();
     void AnimationChangeRoom();
 
 protected:
-    void Prepare() override;
-    void BindTaps() override;
+    void BeforeActivation() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 
 private:
     // Both the opened window and the end of the flight lead to the attic; only the first one counts.

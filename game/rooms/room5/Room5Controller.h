@@ -8,9 +8,8 @@ public:
     static constexpr const char* kArrows = "L";
     static constexpr int kRod = 6, kRamen = 5, kLeaf = 15;
     static constexpr int kWalkRounds = 10;
-    Room5Controller();
+    Room5Controller() : ViewControllerOf(Room(kArrows)) {}
 
-    void ChangeImagesByFlag() override;
     void UseItemRod();
     void UseItemRamen();
     void RaccoonWalking();
@@ -22,18 +21,18 @@ public:
     eng::Sequence walkingSeq, ranningLeftSeq, ranningRightSeq, caughtSeq;
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
     void StartAnimations() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 
 private:
     void BuildSequences();
     eng::Sequence Dash(eng::Vec3 to, float facingAtEnd);
-    // Ignores the tap while a scripted animation runs.
-    void OnTapUnlessAnimating(const std::string& name, std::function<void()> handler);
 };
 
 // The mark inside the wok: a picture to look at.
 class DetailSaucepanController : public ViewControllerOf<DetailSaucepanController> {
 public:
-    DetailSaucepanController() : ViewControllerOf(Kind::CloseUp, "", true) {}
+    DetailSaucepanController() : ViewControllerOf(CloseUp()) {}
 };

@@ -1,0 +1,49 @@
+// The content checker over the built content, and that it really finds broken content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/content_check/ContentCheck.h"
+
+namespace fs = std::filesystem;
+
+TEST(Content, EveryViewPictureHandlerAndDeclaredNameExists) {
+    auto problems = CheckContent(ESCAPE_CONTENT_DIR);
+    for (auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(Content, TheCheckerFindsBrokenViews) {
+    fs::path dir = fs::temp_directory_path() / "escape-content-check";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Prefabs/Room1");
+    fs::create_directories(dir / "Scenes");
+    fs::create_directories(dir / "Images/Common_Texture");
+    std::ofstream(dir / "Prefabs/Room1/Room1.json")
+        << R"({"name": "Room1", "controller": "Room1Controller", "children": [
+              {"name": "Coat", "atlas": "Images/Common_Texture", "sprite": "Nope"},
+              {"name": "Knob", "button": "NoSuchHandler"},
+              {"name": "Odd", "components": [{"type": "NoSuchComponent"}]},
+              {"name": "Cat", "components": [{"type": "Animator", "default": "NoSuchClip", "clips": {"Go": "Hop"}}]}]})";
+    fs::create_directories(dir / "Animations");
+    std::ofstream(dir / "Animations/Hop.json")
+        << R"({"tracks": [{"path": "Tail", "property": "rotation", "keys": [{"time": 0, "value": 5}]}],
+              "events": [{"time": 0.5, "hook": "Landed"}]})";
+    std::ofstream(dir / "Scenes/Broken.json") << "{ not json";
+    auto problems = CheckContent(dir.string());
+    auto has = [&](const std::string& part) {
+        for (auto& p : problems)
+            if (p.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("picture Nope"));
+    EXPECT_TRUE(has("no handler NoSuchHandler"));
+    EXPECT_TRUE(has("unknown component NoSuchComponent"));
+    EXPECT_TRUE(has("looks up Vase"));  // and Shoes, DoorRight
+    EXPECT_TRUE(has("Scenes/Broken: does not load"));
+    EXPECT_TRUE(has("clip slidingdoor-open has no recipe"));  // declared by the room-1 controller
+    EXPECT_TRUE(has("animation NoSuchClip does not load"));
+    EXPECT_TRUE(has("animation Hop animates missing Tail"));
+    EXPECT_TRUE(has("animation Hop calls missing hook Landed"));
+    fs::remove_all(dir);
+}
