@@ -34,7 +34,7 @@ struct Game {
         eng::AppOptions o;
         o.headless = true;
         o.content = ESCAPE_CONTENT_DIR;
-        app = std::make_unique<eng::App>(o);
+        app = std::make_unique<eng::App>(o, eng::AppIdentity{});
         std::string error;
         if (!app->Init(nullptr, &error)) std::abort();
         Settings::Load(ESCAPE_CONTENT_DIR, "");

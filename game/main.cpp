@@ -16,15 +16,31 @@
 #include "game/startup/Startup.h"
 #include "game/services/UserData.h"
 
+namespace {
+// What the engine is told about this game; the save folder is SDL's user data folder for
+// kSaveOrganisation/kSaveApplication.
+const char* const kSaveOrganisation = "escape-studio";
+const char* const kSaveApplication = "escape";
+
+eng::AppIdentity Identity() {
+    eng::AppIdentity id;
+    id.program = "escape";
+    id.title = "Nyanko Escape";
+    id.languages = {"ja", "en"};
+    return id;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    const eng::AppIdentity identity = Identity();
     eng::AppOptions options;
     std::string error;
-    if (eng::ParseOptions(argc, argv, &options, &error) != 0) {
-        std::cerr << "escape: " << error << "\n" << eng::UsageText();
+    if (eng::ParseOptions(argc, argv, identity, &options, &error) != 0) {
+        std::cerr << "escape: " << error << "\n" << eng::UsageText(identity);
         return 2;
     }
     if (options.help) {
-        std::cout << eng::UsageText();
+        std::cout << eng::UsageText(identity);
         return 0;
     }
     if (options.headless) {
@@ -38,7 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string prefsFile = options.prefs.empty() ? eng::DefaultPrefsFile() : options.prefs;
+    std::string prefsFile = options.prefs.empty() ? eng::DefaultPrefsFile(kSaveOrganisation, kSaveApplication) : options.prefs;
     std::string notice;
     std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefStore(prefsFile, &notice);
     if (!notice.empty()) std::cerr << "escape: " << notice << "\n";
@@ -57,7 +73,7 @@ int main(int argc, char** argv) {
             options.height = 960;
         }
     }
-    eng::App app(options);
+    eng::App app(options, identity);
     if (!app.Init(argv[0], &error)) {
         std::cerr << "escape: " << error << "\n";
         SDL_Quit();

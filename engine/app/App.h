@@ -1,17 +1,25 @@
 #pragma once
-// The application shell: options, the window or headless back end, the frame loop and the
-// play-script runner.
+// The application shell: options, the window or headless back end and the frame loop. Everything
+// that names the game (title, save folder, languages, script commands) comes from the game.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/ScriptRunner.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 
 namespace eng {
+
+// What the engine is told about the game it runs.
+struct AppIdentity {
+    std::string program = "game";       // the command's name, for the usage text
+    std::string title = "Game";         // the window's title
+    std::vector<std::string> languages;  // what --lang accepts; empty: any
+};
 
 struct AppOptions {
     bool headless = false;
@@ -21,28 +29,12 @@ struct AppOptions {
 };
 
 // Returns 0 when the options are good; 2 with a message in *error otherwise.
-int ParseOptions(int argc, char** argv, AppOptions* out, std::string* error);
-std::string UsageText();
-
-// What a play script can ask of the game beyond the engine's own commands.
-struct ScriptResult {
-    bool ok = true;
-    std::string expected, found;
-};
-class ScriptHooks {
-public:
-    virtual ~ScriptHooks() = default;
-    // A fade runs or a scripted animation plays.
-    virtual bool Busy() = 0;
-    // Handles a game command (set, room, expect flag/int/room/selected/slot/played/event).
-    // nullopt: not a game command.
-    virtual std::optional<ScriptResult> Command(const std::vector<std::string>& words) = 0;
-    virtual bool IsGameCommand(const std::vector<std::string>& words) const = 0;
-};
+int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions* out, std::string* error);
+std::string UsageText(const AppIdentity& identity);
 
 class App {
 public:
-    explicit App(AppOptions options);
+    App(AppOptions options, AppIdentity identity);
     ~App();
     bool Init(const char* argv0, std::string* error);
 
@@ -68,12 +60,8 @@ public:
     void UpdateOutput();
 
 private:
-    int RunScript(const std::string& file, ScriptHooks* hooks);
-    ScriptResult RunCommand(const std::vector<std::string>& words, const std::string& rawLine, ScriptHooks* hooks);
-    ScriptResult Tap(const std::string& name);
-    Object* FindTarget(const std::string& name) const;
-
     AppOptions options_;
+    AppIdentity identity_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Graphics> graphics_;
@@ -81,7 +69,5 @@ private:
     bool paused_ = false;
     bool quit_ = false;
 };
-
-std::vector<std::string> SplitScriptLine(const std::string& line, bool* ok);
 
 }  // namespace eng

@@ -85,6 +85,19 @@ private:
     double lastClick_ = -1e9;
 };
 
+// A plain pointer-click receiver: every click that reaches it runs each of its handlers, in the
+// order they were added, with none of the scene taps' locks.
+class ClickHandler : public Component {
+public:
+    std::vector<std::function<void()>> handlers;
+    void Add(std::function<void()> fn) { handlers.push_back(std::move(fn)); }
+    bool HandlesPointer(PointerKind k) const override { return k == PointerKind::Click; }
+    void OnPointer(PointerKind) override {
+        auto copy = handlers;  // a handler may add more or destroy the object
+        for (auto& fn : copy) fn();
+    }
+};
+
 // Sets the text of the handle's text box; a dead handle or an object without one is left alone.
 inline void SetText(const ObjRef& ref, const std::string& text) {
     if (auto* t = ref.Component<Text>()) t->text = text;

@@ -103,8 +103,8 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
 // folder, a link to nothing, or something else that is not a file).
 std::string CheckPrefsPath(const std::string& file);
 
-// SDL_GetPrefPath("escape-studio", "escape") + "prefs.sqlite"; "prefs.sqlite" in the working
-// folder when SDL cannot name a user data folder (logged).
-std::string DefaultPrefsFile();
+// "prefs.sqlite" in the user's data folder for this organisation and application (made when missing);
+// in the working folder when SDL cannot name one (logged).
+std::string DefaultPrefsFile(const std::string& organisation, const std::string& application);
 
 }  // namespace eng

@@ -545,8 +545,8 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
     return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{}, true);
 }
 
-std::string DefaultPrefsFile() {
-    char* folder = SDL_GetPrefPath("escape-studio", "escape");
+std::string DefaultPrefsFile(const std::string& organisation, const std::string& application) {
+    char* folder = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!folder) {
         Log(std::string("No user data folder (") + SDL_GetError() + "); saving to prefs.sqlite in the working folder");
         return "prefs.sqlite";

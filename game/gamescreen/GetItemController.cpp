@@ -2,7 +2,6 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/framework/ClickEvent.h"
 #include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
 
@@ -33,7 +32,14 @@ void GetItemController::ChangeImage(int _itemNumber) {
     itemData = itemSetting->GetItemData(_itemNumber);
     SetSprite(itemImage, GameManager::iconAtlasSprite.get(), "ItemGet_" + std::to_string(_itemNumber));
     eng::SetText(itemName, itemData.itemName);
-    if (itemData.isSynthesis) ClickEvent::SetOnClickEvent(itemImage, [this] { ItemSynthesis(); });
+    // A plain click handler, not a guarded scene tap: the player selects the partner in the bag and
+    // taps the picture again at once. Each combinable picture shown attaches one more.
+    if (eng::Object* picture = itemImage.Get(); picture && itemData.isSynthesis) {
+        if (!picture->GetComponent<eng::HitArea>()) picture->AddComponent<eng::HitArea>();
+        auto* click = picture->GetComponent<eng::ClickHandler>();
+        if (!click) click = picture->AddComponent<eng::ClickHandler>();
+        click->Add([this] { ItemSynthesis(); });
+    }
 }
 
 void GetItemController::ItemSynthesis() {

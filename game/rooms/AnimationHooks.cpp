@@ -35,3 +35,13 @@ void AnimationHooks::Update(float) {
     SDL_Log("animation %s ended without its hook %s; running it now", clip.c_str(), hook.c_str());
     hooks_[hook]();
 }
+
+void AnimationHooks::Play(const std::string& trigger) {
+    const std::string& clip = triggerClips_[trigger];
+    eng::Animator* a = Animator();
+    if (a) a->SetTrigger(trigger);
+    if (a && a->IsPlaying() && a->CurrentClip() == clip) return;
+    auto hook = finishers_.find(clip);
+    SDL_Log("animation %s (trigger %s) cannot play; going on without it", clip.c_str(), trigger.c_str());
+    if (hook != finishers_.end()) hooks_[hook->second]();
+}

@@ -14,17 +14,24 @@ public:
     AnimationHooks() { wantsUpdate_ = true; }
     std::function<void()> FindHandler(const std::string& name, int) override;
     void Update(float dt) override;
+    // Starts the clip of trigger. A clip that cannot play (missing, malformed, no animator) has
+    // its finishing hook run at once, so the game goes on as after the clip.
+    void Play(const std::string& trigger);
 
 protected:
     void Hook(const std::string& name, std::function<void()> fn) { hooks_[name] = std::move(fn); }
-    // The hook that ends clip; it runs exactly once per playing of that clip.
-    void FinishedBy(const std::string& clip, const std::string& hook) { finishers_[clip] = hook; }
+    // The hook that ends the clip started by trigger; it runs exactly once per playing of it.
+    void FinishedBy(const std::string& trigger, const std::string& clip, const std::string& hook) {
+        finishers_[clip] = hook;
+        triggerClips_[trigger] = clip;
+    }
     eng::Animator* Animator() const;
 
 private:
     void Watch();
     std::map<std::string, std::function<void()>> hooks_;
-    std::map<std::string, std::string> finishers_;
+    std::map<std::string, std::string> finishers_;     // clip -> hook
+    std::map<std::string, std::string> triggerClips_;  // trigger -> clip
     std::string pending_;  // the clip whose finishing hook has not run yet
     float pendingTime_ = -1;
 };

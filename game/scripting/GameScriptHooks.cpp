@@ -22,7 +22,12 @@ bool ParseInt(const std::string& s, int* out) {
 }
 }  // namespace
 
-bool GameScriptHooks::Busy() { return BlackOutController::isBlackOuting || UserData::isAnimation; }
+bool GameScriptHooks::GameBusy() { return BlackOutController::isBlackOuting || UserData::isAnimation; }
+
+std::string GameScriptHooks::Usage() const {
+    return "set KEY N | room N | expect flag KEY 0|1 | expect int KEY N | expect room N |\n"
+           "  expect selected N | expect slot S N | expect played NAME | expect event NAME";
+}
 
 bool GameScriptHooks::IsGameCommand(const std::vector<std::string>& w) const {
     int n = 0;

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/App.h"
+#include "engine/app/ScriptRunner.h"
 
 class GameScriptHooks : public eng::ScriptHooks {
 public:
-    bool Busy() override;
+    // A fade runs or a scripted animation plays: what `settle` waits for, in scripts and unit tests.
+    static bool GameBusy();
+
+    bool Busy() override { return GameBusy(); }
     std::optional<eng::ScriptResult> Command(const std::vector<std::string>& w) override;
     bool IsGameCommand(const std::vector<std::string>& w) const override;
+    std::string Usage() const override;
 
 private:
     std::vector<std::string> played_;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
+
+#include <SDL.h>
 
 #include "engine/platform/PrefStore.h"
 
@@ -25,7 +28,16 @@ std::string UserData::Key(const std::string& prefix, int n, const std::string& s
     return prefix + std::to_string(n) + suffix;
 }
 
-bool UserData::GetFlag(const std::string& progress) { return GetInt(progress) == 1; }
+bool UserData::GetFlag(const std::string& progress) {
+    const int value = GetInt(progress);
+    if (value != 0 && value != 1) {
+        // An edited or damaged store: the flag reads clear. Said once per key, as flags are read often.
+        static std::set<std::string> reported;
+        if (reported.insert(progress).second)
+            SDL_Log("save key %s holds %d, which is no flag value: read as clear", progress.c_str(), value);
+    }
+    return value == 1;
+}
 
 void UserData::SetFlag(const std::string& progress, bool flag) { SetInt(progress, flag ? 1 : 0); }
 

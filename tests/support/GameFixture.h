@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "engine/app/ScriptRunner.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
 #include "game/framework/BlackOutController.h"
 #include "game/gamescreen/GameManager.h"
+#include "game/scripting/GameScriptHooks.h"
 #include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/startup/Startup.h"
@@ -38,13 +40,11 @@ public:
         }
     }
     void StepSeconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
-    // Until no fade runs and every view is set up.
+    // The play scripts' `settle`: no fade or scripted animation, every view set up and quiet.
     void Settle() {
-        for (int i = 0; i < 600 && (BlackOutController::isBlackOuting || world->pendingSetups > 0 ||
-                                    world->SceneLoadPending());
-             ++i)
-            Step();
-        Step(25);  // past the 0.3 s start lock of freshly bound taps
+        std::string why;
+        if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] { Step(); }, &why))
+            ADD_FAILURE() << "the game did not settle within 60 s: " << why;
     }
     GameManager* EnterGame(bool tutorialDone = true) {
         if (tutorialDone) UserData::SetFlag("TutorialFinish", true);

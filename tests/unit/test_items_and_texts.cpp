@@ -90,6 +90,23 @@ TEST_F(Items, CombiningNeedsThePartnerSelected) {
     EXPECT_TRUE(UserData::showPopup);  // the result's popup
 }
 
+// The picture answers every tap: a tap with the wrong partner selected does not hold back the
+// right one half a second later.
+TEST_F(Items, ThePictureCombinesOnASecondTapHalfASecondLater) {
+    UserData::SetItemNumber(1, 2);
+    UserData::SetItemNumber(2, 3);
+    GameManager* gm = EnterGame();
+    ASSERT_NE(OpenPopupFor(*this, gm, 1), nullptr);
+    StepSeconds(0.4f);
+    Tap("Item");  // the handkerchief itself is selected: nothing
+    EXPECT_EQ(UserData::GetItemNumber(1), 2);
+    Tap("ItemBag_2");
+    StepSeconds(0.5f);
+    Tap("Item");
+    EXPECT_EQ(UserData::GetItemNumber(1), 4);
+    EXPECT_EQ(UserData::GetItemNumber(2), 0);
+}
+
 TEST_F(Items, CombiningInAFullBagNeverLosesAnItem) {
     int items[] = {14, 17, 5, 6, 9, 22};
     for (int s = 1; s <= 6; ++s) UserData::SetItemNumber(s, items[s - 1]);

@@ -782,11 +782,11 @@ TEST(DefaultPrefsFile, LivesInTheUserDataFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const std::string file = eng::DefaultPrefsFile();
+    const std::string file = eng::DefaultPrefsFile("some-studio", "some-game");
     old ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 
-    EXPECT_EQ(file, (home / "escape-studio" / "escape" / "prefs.sqlite").string());
-    EXPECT_TRUE(fs::is_directory(home / "escape-studio" / "escape"));
+    EXPECT_EQ(file, (home / "some-studio" / "some-game" / "prefs.sqlite").string());
+    EXPECT_TRUE(fs::is_directory(home / "some-studio" / "some-game"));
     fs::remove_all(home);
 }
 

@@ -4,25 +4,20 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(DetailGlassController);
-REGISTER_CONTROLLER(DetailTempleController);
-REQUIRE_NAMES(DetailGlassController, {"ButtonBatsu", "Base", "Leaf", "Ripples"});
-REQUIRE_NAMES(DetailTempleController, {"ButtonBatsu", "DoorClose", "DoorOpen", "Ball", "BallCenter", "Shine"});
+REGISTER_COMPONENT(DetailGlassController);
+REGISTER_COMPONENT(DetailTempleController);
 
 // --- the glass ---
 
-void DetailGlassController::BindTaps() { OnTap("Base", [this] { UseItemLeaf(); }); }
+TapTable DetailGlassController::Taps() { return {{"Base", [this] { UseItemLeaf(); }}}; }
 
-void DetailGlassController::StartAnimations() {
-    ChangeImagesByFlag();
+FlagRules DetailGlassController::Rules() { return {When("UseItemLeaf").Show("Leaf", "Ripples")}; }
+
+void DetailGlassController::AfterChangeImages() {
     if (UserData::GetFlag("UseItemLeaf")) LeafMove();
 }
 
-void DetailGlassController::ChangeImagesByFlag() {
-    if (!UserData::GetFlag("UseItemLeaf")) return;
-    Named("Leaf").SetActive(true);
-    Named("Ripples").SetActive(true);
-}
+void DetailGlassController::MoreNames(NameList& names) { names.TapTexts({"UseItemLeafBefore"}).Clips({"water_drop"}); }
 
 void DetailGlassController::UseItemLeaf() {
     if (UserData::selectedItem == 15) {
@@ -48,22 +43,19 @@ void DetailGlassController::LeafMove() {
 
 // --- the shrine ---
 
-void DetailTempleController::BindTaps() {
-    BindCloseButton(true);
-    OnTap("DoorClose", [this] { TempleDoorOpen(); });
-    OnTap("Ball", [this] { UseItemBall(); });
-    OnTap("Shine", [this] {
-        if (!UserData::isAnimation) gameManager->HideDetail();
-    });
+TapTable DetailTempleController::Taps() {
+    return {
+        {"DoorClose", [this] { TempleDoorOpen(); }},
+        {"Ball", [this] { UseItemBall(); }},
+        {"Shine", [this] { gameManager->HideDetail(); }, {.waitsForAnimation = true}},
+    };
 }
 
-void DetailTempleController::ChangeImagesByFlag() {
-    if (!UserData::GetFlag("UseItemBall")) return;
-    Named("DoorClose").SetActive(false);
-    Named("DoorOpen").SetActive(true);
-    Named("BallCenter").SetActive(true);
-    Named("Shine").SetActive(true);
+FlagRules DetailTempleController::Rules() {
+    return {When("UseItemBall").Hide("DoorClose").Show("DoorOpen", "BallCenter", "Shine")};
 }
+
+void DetailTempleController::MoreNames(NameList& names) { names.TapTexts({"UseItemBallBefore"}).Clips({"holy"}); }
 
 void DetailTempleController::TempleDoorOpen() {
     Named("DoorClose").SetActive(false);
@@ -80,10 +72,7 @@ void DetailTempleController::UseItemBall() {
     UserData::SetFlag("UseItemBall", true);
     ChangeImagesByFlag();
     Sound::PlaySE("holy", 1);
-    UserData::isAnimation = true;
     ShowShine();
 }
 
-void DetailTempleController::ShowShine() {
-    eng::Tween::Fade(Named("Shine"), 1, 1.0f).SetDelay(0.5f).OnComplete([] { UserData::isAnimation = false; });
-}
+void DetailTempleController::ShowShine() { PlayBlocking(eng::Tween::Fade(Named("Shine"), 1, 1.0f).SetDelay(0.5f)); }

@@ -5,25 +5,26 @@
 
 class DetailGlassController : public ViewControllerOf<DetailGlassController> {
 public:
-    DetailGlassController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailGlassController() : ViewControllerOf(CloseUp()) {}
     void UseItemLeaf();
     void LeafMove();
 
 protected:
-    void BindTaps() override;
-    void StartAnimations() override;
-    bool CallsChangeImagesOnActivation() const override { return false; }
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void AfterChangeImages() override;
+    void MoreNames(NameList& names) override;
 };
 
 class DetailTempleController : public ViewControllerOf<DetailTempleController> {
 public:
-    DetailTempleController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailTempleController() : ViewControllerOf(CloseUp(CloseButton::NotWhileAnimating)) {}
     void TempleDoorOpen();
     void UseItemBall();
     void ShowShine();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };

@@ -5,11 +5,8 @@
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room6Controller);
-REGISTER_CONTROLLER(GoldfishAnimationController);
-REQUIRE_NAMES(Room6Controller, {"Door", "Temple", "GlassCollider", "Sickle", "Sword", "Grass1", "Grass2", "Grass3",
-                                "Grass4", "Pond", "GoldfishAnimation", "Ripples", "Goldfish1", "Goldfish2", "God",
-                                "GodShine", "WhiteCat"});
+REGISTER_COMPONENT(Room6Controller);
+REGISTER_COMPONENT(GoldfishAnimationController);
 
 namespace {
 std::string GrassFlag(int n) { return UserData::Key("UseItemSickle", n); }
@@ -30,30 +27,43 @@ void Room6Controller::Prepare() {
             if (GameManager::SlotItem(slot) == 8) gameManager->LostItem(8);
 }
 
-void Room6Controller::BindTaps() {
-    OnTap("Door", [this] {
-        if (UserData::isAnimation) return;
-        UserData::nowRoomNumber = 7;
-        gameManager->ChangeRoom(7);
-    });
-    OnTap("Temple", [this] {
-        if (UserData::isAnimation || UserData::GetFlag("UseItemBall")) return;
-        gameManager->ShowDetail("Temple");
-    });
-    OnTap("GlassCollider", [this] {
-        if (UserData::isAnimation) return;
-        gameManager->ShowDetail("Glass");
-    });
-    OnTap("Sickle", [this] { GetItemSickle(); });
-    OnTap("Sword", [this] { GetItemSword(); });
-    OnTap("Pond", [this] { UseItemFishbowl(); });
-    OnTap("Goldfish1", [this] { GetItemFire(); });
-    OnTap("God", [this] { OnClickGod(); });
-    OnTap("WhiteCat", [this] {
-        gameManager->ShowTapText(UserData::GetFlag("GetItemPropeller") ? "OnClickWhiteCatR6After" : "OnClickWhiteCatR6");
-    });
-    for (int n = 1; n <= kGrassClumps; ++n) OnTap(UserData::Key("Grass", n), [this, n] { UseItemSickle(n); });
-    OnTap("Goldfish2", [this] { gameManager->ShowTapText("UseItemFishbowlAfter"); });
+TapTable Room6Controller::Taps() {
+    constexpr TapOptions kWaits{.waitsForAnimation = true};
+    TapTable taps = {
+        {"Door",
+         [this] {
+             UserData::nowRoomNumber = 7;
+             gameManager->ChangeRoom(7);
+         },
+         kWaits},
+        {"Temple",
+         [this] {
+             if (!UserData::GetFlag("UseItemBall")) gameManager->ShowDetail("Temple");
+         },
+         kWaits},
+        {"GlassCollider", [this] { gameManager->ShowDetail("Glass"); }, kWaits},
+        {"Sickle", [this] { GetItemSickle(); }},
+        {"Sword", [this] { GetItemSword(); }},
+        {"Pond", [this] { UseItemFishbowl(); }},
+        {"Goldfish1", [this] { GetItemFire(); }},
+        {"God", [this] { OnClickGod(); }},
+        {"WhiteCat",
+         [this] {
+             gameManager->ShowTapText(UserData::GetFlag("GetItemPropeller") ? "OnClickWhiteCatR6After"
+                                                                           : "OnClickWhiteCatR6");
+         }},
+    };
+    for (int n = 1; n <= kGrassClumps; ++n) taps.push_back({UserData::Key("Grass", n), [this, n] { UseItemSickle(n); }});
+    taps.push_back({"Goldfish2", [this] { gameManager->ShowTapText("UseItemFishbowlAfter"); }});
+    return taps;
+}
+
+void Room6Controller::MoreNames(NameList& names) {
+    names.Objects({"GoldfishAnimation"})
+        .TapTexts({"OnClickWhiteCatR6After", "OnClickWhiteCatR6", "UseItemFishbowlAfter", "GetItemSickle",
+                   "GetItemSword", "GetItemFire", "UseItemSickleBefore", "UseItemFishbowl", "GetItemPropellerAfter",
+                   "GetItemPropeller"})
+        .Clips({"cutting_cushion", "sakana-haneru"});
 }
 
 void Room6Controller::StartAnimations() {
@@ -65,33 +75,18 @@ void Room6Controller::StartAnimations() {
     if (UserData::GetFlag("UseItemBall")) GodAnimation();
 }
 
-void Room6Controller::ChangeImagesByFlag() {
-    auto hideIf = [this](const char* flag, const char* name) {
-        if (UserData::GetFlag(flag)) Named(name).SetActive(false);
-    };
-    hideIf("GetItemSickle", "Sickle");
-    for (int n = 1; n <= kGrassClumps; ++n)
-        if (UserData::GetFlag(GrassFlag(n))) Named(UserData::Key("Grass", n)).SetActive(false);
-    hideIf("GetItemSword", "Sword");
-    if (UserData::GetFlag("UseItemFishbowl")) {
-        Named("Ripples").SetActive(true);
-        Named("Goldfish1").SetActive(true);
-    }
-    if (UserData::GetFlag("GoldfishAnimationEnd")) {
-        if (auto* s = Named("Ripples").Component<eng::Sprite>()) s->color = {1, 1, 1, 1};
-        if (eng::Object* fish = Named("Goldfish1").Get()) {
-            fish->position = {92, -382, -24};
-            fish->scale = {120, 120, 1};
-        }
-    }
-    if (UserData::GetFlag("GetItemFire")) {
-        Named("Goldfish1").SetActive(false);
-        Named("Goldfish2").SetActive(true);
-    }
-    if (UserData::GetFlag("UseItemBall")) {
-        Named("God").SetActive(true);
-        Named("GodShine").SetActive(true);
-    }
+FlagRules Room6Controller::Rules() {
+    FlagRules rules = {When("GetItemSickle").Hide("Sickle")};
+    for (int n = 1; n <= kGrassClumps; ++n) rules.push_back(When(GrassFlag(n)).Hide(UserData::Key("Grass", n)));
+    rules.push_back(When("GetItemSword").Hide("Sword"));
+    rules.push_back(When("UseItemFishbowl").Show("Ripples", "Goldfish1"));
+    rules.push_back(When("GoldfishAnimationEnd")
+                        .Opaque("Ripples")
+                        .Place("Goldfish1", {92, -382, -24})
+                        .Scale("Goldfish1", {120, 120, 1}));
+    rules.push_back(When("GetItemFire").Hide("Goldfish1").Show("Goldfish2"));
+    rules.push_back(When("UseItemBall").Show("God", "GodShine"));
+    return rules;
 }
 
 void Room6Controller::GetItemSickle() {
@@ -125,7 +120,7 @@ void Room6Controller::UseItemFishbowl() {
     gameManager->UseItem(false);
     UserData::SetFlag("UseItemFishbowl", true);
     gameManager->ShowTapText("UseItemFishbowl");
-    if (goldfishAnimator) goldfishAnimator->SetTrigger("Show");
+    if (auto* hooks = Named("GoldfishAnimation").Component<GoldfishAnimationController>()) hooks->Play("Show");
     ChangeImagesByFlag();
 }
 
@@ -163,7 +158,7 @@ GoldfishAnimationController::GoldfishAnimationController() {
     Hook("EndAnimation", [this] { EndAnimation(); });
     Hook("ShowText", [this] { ShowText(); });
     Hook("HideText", [this] { HideText(); });
-    FinishedBy("GoldfishShow", "EndAnimation");
+    FinishedBy("Show", "GoldfishShow", "EndAnimation");
 }
 
 Room6Controller* GoldfishAnimationController::Room() const {

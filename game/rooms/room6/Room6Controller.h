@@ -8,9 +8,8 @@ class Room6Controller : public ViewControllerOf<Room6Controller> {
 public:
     static constexpr const char* kArrows = "B";
     static constexpr int kGrassClumps = 4;
-    Room6Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room6Controller() : ViewControllerOf(Room(kArrows)) {}
 
-    void ChangeImagesByFlag() override;
     void GetItemSickle();
     void GetItemSword();
     void GetItemFire();
@@ -23,8 +22,10 @@ public:
 
 protected:
     void Prepare() override;
-    void BindTaps() override;
+    TapTable Taps() override;
     void StartAnimations() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };
 
 // The goldfish's clip calls these at its marked moments.

@@ -1,16 +1,12 @@
 #include "game/rooms/room7/Room7Controller.h"
 
-#include <SDL.h>
-
 #include "engine/core/Resources.h"
 #include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(Room7Controller);
-REGISTER_CONTROLLER(BearAnimationController);
-REQUIRE_NAMES(Room7Controller, {"Bear1", "BearAnimation", "Bear2", "Command", "Text", "ButtonFight", "ButtonEscape",
-                                "Wood", "Boss1", "Boss2"});
+REGISTER_COMPONENT(Room7Controller);
+REGISTER_COMPONENT(BearAnimationController);
 
 namespace {
 constexpr const char* kBearAppears = "クマが現れた！！";
@@ -44,26 +40,27 @@ void Room7Controller::Prepare() {
     }
 }
 
-void Room7Controller::BindTaps() {
-    OnTap("Bear1", [this] { OnClickBear(); });
-    OnTap("Bear2", [this] { OnClickBear2(); });
-    OnTap("ButtonFight", [this] {
-        if (!UserData::isAnimation) OnClickButtonFight();
-    });
-    OnTap("ButtonEscape", [this] {
-        if (!UserData::isAnimation) HideCommand();
-    });
-    OnTap("Wood", [this] { GetItemWood(); });
-    OnTap("Boss2", [this] { GetItemHairRestorer(); });
-    OnTap("Boss1", [this] { gameManager->ShowTapText("OnClickBoss"); });
+TapTable Room7Controller::Taps() {
+    return {
+        {"Bear1", [this] { OnClickBear(); }},
+        {"Bear2", [this] { OnClickBear2(); }},
+        {"ButtonFight", [this] { OnClickButtonFight(); }, {.waitsForAnimation = true}},
+        {"ButtonEscape", [this] { HideCommand(); }, {.waitsForAnimation = true}},
+        {"Wood", [this] { GetItemWood(); }},
+        {"Boss2", [this] { GetItemHairRestorer(); }},
+        {"Boss1", [this] { gameManager->ShowTapText("OnClickBoss"); }},
+    };
 }
 
-void Room7Controller::ChangeImagesByFlag() {
-    if (UserData::GetFlag("GetItemWood")) Named("Wood").SetActive(false);
-    if (UserData::GetFlag("BattleEnd")) {
-        for (const char* name : {"Command", "Bear1", "BearAnimation", "Boss1"}) Named(name).SetActive(false);
-        Named("Boss2").SetActive(true);
-    }
+FlagRules Room7Controller::Rules() {
+    return {
+        When("GetItemWood").Hide("Wood"),
+        When("BattleEnd").Hide("Command", "Bear1", "BearAnimation", "Boss1").Show("Boss2"),
+    };
+}
+
+void Room7Controller::MoreNames(NameList& names) {
+    names.Objects({"Text"}).TapTexts({"OnClickBoss", "GetItemWood", "GetItemHairRestorer"}).Clips({"punch", "stupid"});
 }
 
 void Room7Controller::OnClickBear() {
@@ -134,12 +131,7 @@ void Room7Controller::ChangeGameOverCommandText2() { SetCommandText(kCouldNeverW
 void Room7Controller::StartGameOverAnimation() { StartBearClip("GameOver"); }
 
 void Room7Controller::StartBearClip(const std::string& trigger) {
-    auto* a = Named("BearAnimation").Component<eng::Animator>();
-    if (!a) {
-        SDL_Log("room 7: BearAnimation has no animator for %s", trigger.c_str());
-        return;
-    }
-    a->SetTrigger(trigger);
+    if (auto* hooks = Named("BearAnimation").Component<BearAnimationController>()) hooks->Play(trigger);
 }
 
 void Room7Controller::SetCommandText(const std::string& japanese) { eng::SetText(Named("Text"), CommandText(japanese)); }
@@ -164,8 +156,8 @@ BearAnimationController::BearAnimationController() {
     Hook("SetSoundStupid", [this] { SetSoundStupid(); });
     Hook("ShowText", [this] { ShowText(); });
     Hook("HideText", [this] { HideText(); });
-    FinishedBy("BearVictory", "EndAnimation");
-    FinishedBy("BearGameOver", "ChangeSceneGameOver");
+    FinishedBy("Victory", "BearVictory", "EndAnimation");
+    FinishedBy("GameOver", "BearGameOver", "ChangeSceneGameOver");
 }
 
 Room7Controller* BearAnimationController::Room() const {

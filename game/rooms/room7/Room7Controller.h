@@ -11,9 +11,8 @@ class Room7Controller : public ViewControllerOf<Room7Controller> {
 public:
     static constexpr const char* kArrows = "B";
     static constexpr int kGrilledFish = 12;
-    Room7Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room7Controller() : ViewControllerOf(Room(kArrows)) {}
 
-    void ChangeImagesByFlag() override;
     void OnClickBear();
     void OnClickBear2();
     void ShowCommand();
@@ -36,7 +35,9 @@ public:
 
 protected:
     void Prepare() override;
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 
 private:
     void SetCommandText(const std::string& japanese);

@@ -1,0 +1,284 @@
+#include "engine/app/ScriptRunner.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "engine/app/App.h"
+#include "engine/core/Components.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool KnownEngineCommand(const std::vector<std::string>& w) {
+    const std::string& c = w[0];
+    if (c == "tap" || c == "wait" || c == "wait-seconds" || c == "screenshot") return w.size() == 2;
+    if (c == "settle" || c == "pause" || c == "resume") return w.size() == 1;
+    if (c == "expect" && w.size() >= 3) {
+        if (w[1] == "scene") return w.size() == 3;
+        if (w[1] == "active") return w.size() == 4 && (w[3] == "yes" || w[3] == "no");
+        if (w[1] == "text") return w.size() == 4;
+    }
+    return false;
+}
+
+std::string Trimmed(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const size_t last = line.find_last_not_of(" \t\r\n");
+    return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitScriptLine(const std::string& line, bool* ok) {
+    std::vector<std::string> words;
+    *ok = true;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        if (line[i] == '"') {
+            std::string w;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    char n = line[i++];
+                    w += n == 'n' ? '\n' : n;
+                } else {
+                    w += c;
+                }
+            }
+            if (!closed) *ok = false;
+            words.push_back(w);
+        } else {
+            size_t start = i;
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames,
+                     std::string* expected) {
+    const bool seconds = command == "wait-seconds";
+    *expected = seconds ? "a number of seconds from 0 to " + std::to_string(kMaxWaitFrames / 60)
+                        : "a frame count from 0 to " + std::to_string(kMaxWaitFrames);
+    // Whole text only, in plain decimal: no sign tricks, hex, exponents of nan or inf, or trailing junk.
+    const char* allowed = seconds ? "0123456789." : "0123456789";
+    if (number.empty() || number.find_first_not_of(allowed) != std::string::npos) return false;
+    if (seconds) {
+        if (number.find('.') != number.rfind('.') || number == ".") return false;
+        if (number.size() > 12) return false;
+        const double s = std::stod(number);
+        if (!std::isfinite(s) || s * 60.0 > static_cast<double>(kMaxWaitFrames)) return false;
+        *frames = std::llround(s * 60.0);
+        return true;
+    }
+    if (number.size() > 12) return false;
+    *frames = std::stoll(number);
+    return *frames <= kMaxWaitFrames;
+}
+
+std::string ScriptUsage(const ScriptHooks* hooks) {
+    std::string usage =
+        "commands: tap NAME | wait N | wait-seconds S | settle | pause | resume | expect scene NAME |\n"
+        "  expect active NAME yes|no | expect text NAME \"TEXT\" | screenshot FILE";
+    if (hooks && !hooks->Usage().empty()) usage += " |\n  " + hooks->Usage();
+    return usage + "\n";
+}
+
+bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptLine>* lines, ScriptError* error) {
+    lines->clear();
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++number;
+        bool ok = true;
+        std::vector<std::string> words = SplitScriptLine(raw, &ok);
+        if (words.empty() && ok) continue;
+        const bool known = ok && (KnownEngineCommand(words) || (hooks && hooks->IsGameCommand(words)));
+        if (!known) {
+            *error = {number, Trimmed(raw), ok ? "unknown script command" : "a quote is not closed"};
+            return false;
+        }
+        long long frames = 0;
+        std::string expected;
+        if ((words[0] == "wait" || words[0] == "wait-seconds") &&
+            !ParseWaitFrames(words[0], words[1], &frames, &expected)) {
+            *error = {number, Trimmed(raw), expected + ", not " + words[1]};
+            return false;
+        }
+        lines->push_back({number, Trimmed(raw), std::move(words)});
+    }
+    return true;
+}
+
+bool IsSettled(const World& world, bool busy) {
+    if (busy || world.pendingSetups > 0 || world.SceneLoadPending()) return false;
+    return world.lastSetupTime < 0 || world.UnscaledTime() - world.lastSetupTime >= kSettleQuietSeconds - 1e-9;
+}
+
+bool Settle(World& world, const std::function<bool()>& busy, const std::function<void()>& step, std::string* why) {
+    const double start = world.UnscaledTime();
+    while (!IsSettled(world, busy && busy())) {
+        if (world.UnscaledTime() - start > kSettleTimeoutSeconds) {
+            if (why) {
+                *why = busy && busy() ? "still busy"
+                       : world.pendingSetups > 0 || world.SceneLoadPending() ? "views still being set up"
+                                                                             : "views set up too recently";
+            }
+            return false;
+        }
+        step();
+    }
+    return true;
+}
+
+int ScriptRunner::Run(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "cannot read script " << file << "\n";
+        return 2;
+    }
+    std::vector<ScriptLine> lines;
+    ScriptError error;
+    if (!ParseScript(in, hooks_, &lines, &error)) {
+        std::cerr << "line " << error.line << ": " << error.text << ": " << error.message << "\n"
+                  << ScriptUsage(hooks_);
+        return 2;
+    }
+    for (const ScriptLine& line : lines) {
+        ScriptResult r = RunCommand(line.words);
+        if (!r.ok) {
+            std::cout << "line " << line.number << ": " << line.text << ": " << r.expected << " / " << r.found
+                      << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+Object* ScriptRunner::FindTarget(const std::string& name) const {
+    std::string leaf = name, parent;
+    size_t slash = name.rfind('/');
+    if (slash != std::string::npos) {
+        parent = name.substr(0, slash);
+        leaf = name.substr(slash + 1);
+    }
+    Object* found = nullptr;
+    for (Object* o : app_.GetWorld().FindAll(leaf)) {
+        if (!o->ActiveInHierarchy()) continue;
+        if (!parent.empty()) {
+            // "A/B": B somewhere under an object named A (the last path part of A).
+            std::string want = parent.substr(parent.rfind('/') == std::string::npos ? 0 : parent.rfind('/') + 1);
+            bool under = false;
+            for (Object* p = o->Parent(); p; p = p->Parent())
+                if (p->Name() == want) under = true;
+            if (!under) continue;
+        }
+        found = o;  // draw order: the last one is the front-most
+    }
+    return found;
+}
+
+ScriptResult ScriptRunner::Tap(const std::string& name) {
+    World& world = app_.GetWorld();
+    Object* target = FindTarget(name);
+    if (!target) return {false, "an active object " + name, "none"};
+    if (!target->GetComponent<HitArea>()) return {false, name + " with a hit area", "no hit area"};
+    float x, y;
+    world.HitCentre(target, &x, &y);
+    Object* hit = world.HitTest(x, y);
+    bool related = false;
+    for (Object* p = hit; p; p = p->Parent())
+        if (p == target) related = true;
+    for (Object* p = target; p; p = p->Parent())
+        if (p == hit) related = true;
+    if (!hit || !related)
+        return {false, "a tap on " + name, hit ? "the point lands on " + hit->Name() : "nothing under the point"};
+    world.QueuePointerDown(x, y);
+    world.QueuePointerUp(x, y);
+    app_.Frame(kFrame);
+    return {};
+}
+
+ScriptResult ScriptRunner::RunCommand(const std::vector<std::string>& w) {
+    World& world = app_.GetWorld();
+    const std::string& c = w[0];
+    if (c == "tap") return Tap(w[1]);
+    if (c == "wait" || c == "wait-seconds") {
+        long long frames = 0;
+        std::string expected;
+        if (!ParseWaitFrames(c, w[1], &frames, &expected)) return {false, expected, w[1]};
+        for (long long i = 0; i < frames; ++i) app_.Frame(kFrame);
+        return {};
+    }
+    if (c == "settle") {
+        std::string why;
+        if (!Settle(world, [this] { return hooks_ && hooks_->Busy(); }, [this] { app_.Frame(kFrame); }, &why))
+            return {false, "the game to settle within 60 s", why};
+        return {};
+    }
+    if (c == "pause" || c == "resume") {
+        app_.SetPaused(c == "pause");
+        app_.Frame(kFrame);
+        return {};
+    }
+    if (c == "screenshot") {
+        if (!app_.Screenshot(w[1])) return {false, "a screenshot written to " + w[1], "write failed"};
+        return {};
+    }
+    if (c == "expect" && w[1] == "scene") {
+        if (world.SceneName() != w[2]) return {false, "scene " + w[2], "scene " + world.SceneName()};
+        return {};
+    }
+    if (c == "expect" && w[1] == "active") {
+        bool want = w[3] == "yes";
+        bool is = FindTarget(w[2]) != nullptr;
+        if (want != is) return {false, w[2] + (want ? " active" : " not active"), is ? "active" : "not active"};
+        return {};
+    }
+    if (c == "expect" && w[1] == "text") {
+        Object* o = FindTarget(w[2]);
+        if (!o) return {false, "an active text box " + w[2], "none"};
+        auto* t = o->GetComponent<Text>();
+        if (!t) {
+            std::vector<Object*> stack{o};
+            while (!stack.empty() && !t) {
+                Object* cur = stack.back();
+                stack.pop_back();
+                for (auto& ch : cur->Children())
+                    if (ch->ActiveInHierarchy()) {
+                        if ((t = ch->GetComponent<Text>())) break;
+                        stack.push_back(ch.get());
+                    }
+            }
+        }
+        if (!t) return {false, "a text box " + w[2], "no text"};
+        auto show = [](const std::string& s) {
+            std::string r;
+            for (char ch : s) r += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+            return "\"" + r + "\"";
+        };
+        if (t->text != w[3]) return {false, show(w[3]), show(t->text)};
+        return {};
+    }
+    if (hooks_) {
+        if (auto r = hooks_->Command(w)) return *r;
+    }
+    return {false, "a known command", c};
+}
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#pragma once
+// The play-script runner: a text file of commands, one a line, that drives the game headless by real
+// taps and checks what it shows. The engine's commands live here; the game adds its own through
+// ScriptHooks. Every line is checked before any runs, so a typo never runs half a script.
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class App;
+class Object;
+class World;
+
+struct ScriptResult {
+    bool ok = true;
+    std::string expected, found;
+};
+
+// What a play script can ask of the game beyond the engine's own commands.
+class ScriptHooks {
+public:
+    virtual ~ScriptHooks() = default;
+    // A fade runs or a scripted animation plays.
+    virtual bool Busy() = 0;
+    // Whether the words are a well-formed game command (checked before the script runs).
+    virtual bool IsGameCommand(const std::vector<std::string>& words) const = 0;
+    // Runs a game command; nullopt: not a game command.
+    virtual std::optional<ScriptResult> Command(const std::vector<std::string>& words) = 0;
+    // The game's commands for the usage message, " | "-separated.
+    virtual std::string Usage() const = 0;
+};
+
+// Splits a line into words: blanks separate, "…" quotes (with \n and \" inside), # ends the line.
+// *ok is false for an unclosed quote.
+std::vector<std::string> SplitScriptLine(const std::string& line, bool* ok);
+
+struct ScriptLine {
+    int number = 0;     // 1-based
+    std::string text;   // the line without surrounding blanks, as failures print it
+    std::vector<std::string> words;
+};
+struct ScriptError {
+    int line = 0;
+    std::string text, message;
+};
+// Reads and checks a whole script (comments and blank lines dropped). False with *error at the first
+// line that is not a known, well-formed command.
+bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptLine>* lines, ScriptError* error);
+// `wait N` and `wait-seconds S` take from nothing up to an hour of frames.
+constexpr long long kMaxWaitFrames = 60LL * 60 * 60;
+// The frames a wait's number stands for; false with what it must be in *expected.
+bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames, std::string* expected);
+// The engine's commands and the game's, for a usage message.
+std::string ScriptUsage(const ScriptHooks* hooks);
+
+// The one rule of `settle`: no fade or scripted animation (`busy`), no view waiting for its set-up,
+// no scene change pending, and 0.35 s of unscaled time since the last view was set up.
+constexpr double kSettleQuietSeconds = 0.35;
+constexpr double kSettleTimeoutSeconds = 60;
+bool IsSettled(const World& world, bool busy);
+// Steps frames until settled. False after 60 s, with what was still going on in *why.
+bool Settle(World& world, const std::function<bool()>& busy, const std::function<void()>& step, std::string* why);
+
+class ScriptRunner {
+public:
+    ScriptRunner(App& app, ScriptHooks* hooks) : app_(app), hooks_(hooks) {}
+    // 0 when the script runs to its end, 1 at a failed line, 2 for a script that cannot be read or
+    // has a line that is not a command.
+    int Run(const std::string& file);
+
+private:
+    ScriptResult RunCommand(const std::vector<std::string>& words);
+    ScriptResult Tap(const std::string& name);
+    Object* FindTarget(const std::string& name) const;
+
+    App& app_;
+    ScriptHooks* hooks_;
+};
+
+}  // namespace eng
