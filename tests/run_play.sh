@@ -14,6 +14,8 @@ parts=("$script")
 for n in 2 3 4 5 6 7 8 9; do [ -f "$base.$n.play" ] && parts+=("$base.$n.play"); done
 for part in "${parts[@]}"; do
   args=$(sed -n 's/^#! args: //p' "$part" | head -n 1)
+  # PLAY_ARGS adds options to every part (the contact sheet runs once per language).
+  args="$args ${PLAY_ARGS:-}"
   # Scripts are written for Japanese unless they say otherwise, whatever this machine's locale.
   case " $args " in *" --lang "*) ;; *) args="$args --lang ja" ;; esac
   # shellcheck disable=SC2086

@@ -313,6 +313,8 @@ void Animator::Play(const std::string& clipName) {
         }
         bound_.push_back(b);
     }
+    // The clip's first pose at once, so no frame is drawn with the pose the view was written in.
+    ApplyAt(0);
 }
 
 void Animator::Stop() {

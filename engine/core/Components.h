@@ -14,6 +14,7 @@ struct SpriteAsset {
     std::string name;
     std::string file;
     float width = 0, height = 0;
+    Insets slices;  // a frame drawn by nine slices (from the picture's data-slice)
 };
 
 class Sprite : public Component {

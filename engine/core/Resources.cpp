@@ -91,6 +91,7 @@ const Atlas* Resources::LoadAtlas(const std::string& path) {
             SDL_Log("picture has no readable size: %s", a.file.c_str());
             a.width = a.height = 100;
         }
+        a.slices = SvgSlices(a.file);
         (*atlas)[a.name] = a;
     }
     const Atlas* raw = atlas.get();
@@ -197,7 +198,12 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
         if (j.contains("fontSize")) t->fontSize = j["fontSize"].get<float>();
         if (j.contains("align")) t->align = ParseAlign(j["align"]);
         if (j.contains("minFontSize")) t->minFontSize = j["minFontSize"].get<float>();
-        if (j.value("font", std::string()) == "heading") t->face = TextFace::Heading;
+        // Button labels are headings unless the view says otherwise.
+        if (j.contains("font")) {
+            t->face = j["font"].get<std::string>() == "heading" ? TextFace::Heading : TextFace::Body;
+        } else if (j.contains("button")) {
+            t->face = TextFace::Heading;
+        }
         if (j.contains("padding")) {
             t->padX = j["padding"].at(0).get<float>();
             t->padY = j["padding"].at(1).get<float>();
@@ -237,6 +243,8 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
         for (auto& cj : j["children"]) {
             auto child = BuildObject(cj, path);
             child->parent_ = o.get();
+            if (auto* t = child->GetComponent<Text>(); t && j.contains("button") && !cj.contains("font"))
+                t->face = TextFace::Heading;
             o->children_.push_back(child);
         }
     return o;

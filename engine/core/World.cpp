@@ -241,7 +241,10 @@ void World::Dispatch(Object* hit, PointerKind kind) {
         auto keep = o->shared_from_this();
         for (Component* c : handlers) {
             if (o->destroyed_) break;
-            c->OnPointer(kind);
+            // An earlier handler may have removed this one.
+            bool attached = false;
+            for (auto& own : o->components_) attached = attached || own.get() == c;
+            if (attached) c->OnPointer(kind);
         }
         return;
     }
@@ -495,7 +498,12 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
                 float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
                 Color tint = s->color;
                 if (pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
-                g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
+                if (s->asset->slices.Any() && angle == 0) {
+                    g.DrawImageSliced(s->asset->file, {px - w / 2, py - h / 2, w, h}, s->asset->slices,
+                                      std::min(std::fabs(sx), std::fabs(sy)) * m.scale, tint);
+                } else {
+                    g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
+                }
             } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
                 if (r->color.a <= 0) continue;
                 float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;

@@ -159,27 +159,43 @@ public:
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
                    bool flipY) override {
         if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0)) return;
-        if (broken_.count(svgFile)) return;
-        // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
-        float nw = 100, nh = 100;
-        SvgNativeSize(svgFile, &nw, &nh);
-        const render::SvgRaster r = render::PickSvgRaster(nw, nh, dst.w, dst.h, maxSide_, kMaxRasterPixels);
-        ImageKey key{svgFile, r.step};
-        Tex* t = images_.Find(key);
-        if (!t) {
-            std::string error;
-            SDL_Surface* s = render::RasteriseSvg(svgFile, r.width, r.height, &error);
-            Tex made = s ? MakeTexture(s, &error) : Tex{};
-            if (s) SDL_FreeSurface(s);
-            if (!made.texture) {
-                SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
-                broken_.insert(svgFile);
-                return;
-            }
-            t = &images_.Insert(key, made, size_t(made.w) * made.h * 4);
-        }
+        Tex* t = Raster(svgFile, dst.w, dst.h, nullptr);
+        if (!t) return;
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         Copy(*t, {dst.x, dst.y, dst.w, dst.h}, angleDeg, nullptr, tint, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
+                         Color tint) override {
+        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0)) return;
+        float nw = 0, nh = 0;
+        if (!SvgNativeSize(svgFile, &nw, &nh) || !(nw > 0) || !(nh > 0)) {
+            DrawImage(svgFile, dst, 0, tint, false, false);
+            return;
+        }
+        // Corners wider or taller than the frame shrink together.
+        const float fit = std::min({1.0f, dst.w / std::max(1e-3f, (slices.left + slices.right) * cornerScale),
+                                    dst.h / std::max(1e-3f, (slices.top + slices.bottom) * cornerScale)});
+        const float scale = cornerScale * fit;
+        float rasterScale = 0;
+        Tex* t = Raster(svgFile, nw * scale, nh * scale, &rasterScale);
+        if (!t) return;
+        // Source columns and rows in raster pixels, destination ones on whole pixels so the nine
+        // pieces meet without seams.
+        const int sx[4] = {0, int(std::lround(slices.left * rasterScale)), t->w - int(std::lround(slices.right * rasterScale)), t->w};
+        const int sy[4] = {0, int(std::lround(slices.top * rasterScale)), t->h - int(std::lround(slices.bottom * rasterScale)), t->h};
+        const float dx[4] = {std::round(dst.x), std::round(dst.x + slices.left * scale),
+                             std::round(dst.x + dst.w - slices.right * scale), std::round(dst.x + dst.w)};
+        const float dy[4] = {std::round(dst.y), std::round(dst.y + slices.top * scale),
+                             std::round(dst.y + dst.h - slices.bottom * scale), std::round(dst.y + dst.h)};
+        SetTint(*t, tint, false);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (src.w <= 0 || src.h <= 0 || !(to.w > 0) || !(to.h > 0)) continue;
+                SDL_RenderCopyF(renderer_, t->texture, &src, &to);
+            }
     }
 
     void FillRect(const RectF& dst, Color color) override {
@@ -289,16 +305,47 @@ private:
         return t;
     }
 
-    void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
-              SDL_RendererFlip flip = SDL_FLIP_NONE) {
+    // The picture of svgFile rasterised for drawing at drawW x drawH pixels, from the cache or made
+    // now; *rasterScale (when asked) is the raster's pixels per unit of the picture.
+    Tex* Raster(const std::string& svgFile, float drawW, float drawH, float* rasterScale) {
+        if (broken_.count(svgFile)) return nullptr;
+        // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
+        float nw = 100, nh = 100;
+        SvgNativeSize(svgFile, &nw, &nh);
+        const render::SvgRaster r = render::PickSvgRaster(nw, nh, drawW, drawH, maxSide_, kMaxRasterPixels);
+        ImageKey key{svgFile, r.step};
+        Tex* t = images_.Find(key);
+        if (!t) {
+            std::string error;
+            SDL_Surface* s = render::RasteriseSvg(svgFile, r.width, r.height, &error);
+            Tex made = s ? MakeTexture(s, &error) : Tex{};
+            if (s) SDL_FreeSurface(s);
+            if (!made.texture) {
+                SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
+                broken_.insert(svgFile);
+                return nullptr;
+            }
+            t = &images_.Insert(key, made, size_t(made.w) * made.h * 4);
+        }
+        if (rasterScale) *rasterScale = float(t->w) / nw;
+        return t;
+    }
+
+    void SetTint(const Tex& t, Color tint, bool mayCopy) {
         SDL_SetTextureColorMod(t.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         const Uint8 alpha = ToByte(tint.a);
         SDL_SetTextureAlphaMod(t.texture, alpha);
-        const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
         // Same pixels either way, but the software renderer copies an opaque full-screen picture much
-        // faster. A rotated one stays blended: its turned edges are partly transparent.
-        const bool copy = t.opaque && alpha == 255 && upright;
+        // faster.
+        const bool copy = mayCopy && t.opaque && alpha == 255;
         SDL_SetTextureBlendMode(t.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
+    void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
+              SDL_RendererFlip flip = SDL_FLIP_NONE) {
+        const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
+        // A rotated picture stays blended: its turned edges are partly transparent.
+        SetTint(t, tint, upright);
         if (upright) {
             SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
         } else {

@@ -17,6 +17,12 @@ struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
+// Widths of a picture's edges, in its own units.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+};
+
 enum class TextAlign { Left, Center, Right };
 
 // Body text, or the heavier face of titles, headings and button labels.
@@ -67,6 +73,12 @@ public:
     virtual void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint,
                            bool flipX = false, bool flipY = false) = 0;
 
+    // A frame by nine slices: the corners of the picture (slices, in its own units) drawn unscaled
+    // at cornerScale pixels per unit, its edges stretched along their length and its middle both
+    // ways to fill dst. Corners that do not fit dst shrink together.
+    virtual void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
+                                 Color tint) = 0;
+
     virtual void FillRect(const RectF& dst, Color color) = 0;
 
     // UTF-8 text laid out in the reference box (see TextBox) and drawn scale pixels per unit into the
@@ -93,5 +105,9 @@ public:
 // The size an SVG file declares (width/height attributes, else its viewBox), in its own units.
 // Parses the file once and caches the answer. Returns false when the file cannot be read.
 bool SvgNativeSize(const std::string& svgFile, float* width, float* height);
+
+// The nine-slice edges an SVG file declares on its root element (data-slice="left top right
+// bottom", in its own units); none when it declares none.
+Insets SvgSlices(const std::string& svgFile);
 
 }  // namespace eng

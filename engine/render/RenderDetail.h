@@ -30,6 +30,9 @@ SvgRaster PickSvgRaster(float nativeW, float nativeH, float drawW, float drawH, 
 // width or height takes the other from the viewBox's aspect.
 bool ParseSvgSize(const std::string& text, float* width, float* height);
 
+// The data-slice attribute of an SVG document's root. False when it has none or a malformed one.
+bool ParseSvgSlices(const std::string& text, Insets* slices);
+
 // Rasterises through SDL2_image (its built-in nanosvg) to fit width x height, keeping the aspect.
 // Returns nullptr with the reason in *error.
 SDL_Surface* RasteriseSvg(const std::string& file, int width, int height, std::string* error);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -156,6 +157,18 @@ bool ParseSvgSize(const std::string& text, float* width, float* height) {
     return true;
 }
 
+bool ParseSvgSlices(const std::string& text, Insets* slices) {
+    std::map<std::string, std::string> attrs;
+    if (!RootSvgAttributes(text, &attrs)) return false;
+    auto it = attrs.find("data-slice");
+    if (it == attrs.end()) return false;
+    Insets in;
+    if (std::sscanf(it->second.c_str(), "%f %f %f %f", &in.left, &in.top, &in.right, &in.bottom) != 4) return false;
+    if (in.left < 0 || in.top < 0 || in.right < 0 || in.bottom < 0) return false;
+    *slices = in;
+    return true;
+}
+
 SDL_Surface* RasteriseSvg(const std::string& file, int width, int height, std::string* error) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
@@ -170,25 +183,41 @@ SDL_Surface* RasteriseSvg(const std::string& file, int width, int height, std::s
 
 }  // namespace render
 
-bool SvgNativeSize(const std::string& svgFile, float* width, float* height) {
+namespace {
+struct SvgInfo {
+    std::optional<std::pair<float, float>> size;
+    Insets slices;
+};
+
+// The root element's facts of a file, parsed once.
+const SvgInfo& Info(const std::string& svgFile) {
     static std::mutex mutex;
-    static std::map<std::string, std::optional<std::pair<float, float>>> cache;
+    static std::map<std::string, SvgInfo> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(svgFile);
     if (it == cache.end()) {
-        std::optional<std::pair<float, float>> size;
+        SvgInfo info;
         std::ifstream in(svgFile, std::ios::binary);
         if (in) {
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             float w, h;
-            if (render::ParseSvgSize(text, &w, &h)) size = std::pair{w, h};
+            if (render::ParseSvgSize(text, &w, &h)) info.size = std::pair{w, h};
+            render::ParseSvgSlices(text, &info.slices);
         }
-        it = cache.emplace(svgFile, size).first;
+        it = cache.emplace(svgFile, info).first;
     }
-    if (!it->second) return false;
-    *width = it->second->first;
-    *height = it->second->second;
+    return it->second;  // map nodes stay put
+}
+}  // namespace
+
+bool SvgNativeSize(const std::string& svgFile, float* width, float* height) {
+    const SvgInfo& info = Info(svgFile);
+    if (!info.size) return false;
+    *width = info.size->first;
+    *height = info.size->second;
     return true;
 }
+
+Insets SvgSlices(const std::string& svgFile) { return Info(svgFile).slices; }
 
 }  // namespace eng

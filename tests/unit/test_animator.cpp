@@ -113,6 +113,10 @@ TEST_F(AnimatorTest, TriggerPlaysItsClipWithValuesAndHooksOnTheirFrames) {
     long long base = world->FrameCount();
     anim->SetTrigger("Show");
     EXPECT_EQ(anim->CurrentClip(), "Wave");
+    // The first pose is set at once: a frame drawn before the next step already shows it.
+    EXPECT_FLOAT_EQ(fish->position.x, 0);
+    EXPECT_FLOAT_EQ(fish->position.y, 0);
+    EXPECT_FLOAT_EQ(fish->position.z, -2);
 
     Step(15);  // 0.25 s
     EXPECT_NEAR(fish->position.x, 50, 1e-3f);

@@ -322,6 +322,52 @@ TEST(SvgNativeSize, ReadsWidthHeightElseViewBox) {
     EXPECT_FALSE(SvgNativeSize(Data("no_such_picture.svg"), &w, &h));
 }
 
+TEST(SvgSlices, ReadsTheRootsDataSlice) {
+    Insets in;
+    EXPECT_TRUE(render::ParseSvgSlices(R"(<svg width="10" height="10" data-slice="1 2 3.5 4">)", &in));
+    EXPECT_EQ(in.left, 1);
+    EXPECT_EQ(in.top, 2);
+    EXPECT_EQ(in.right, 3.5f);
+    EXPECT_EQ(in.bottom, 4);
+    for (const char* bad : {R"(<svg width="10" height="10">)", R"(<svg data-slice="1 2 3">)",
+                            R"(<svg data-slice="1 -2 3 4">)", R"(<g data-slice="1 2 3 4">)"})
+        EXPECT_FALSE(render::ParseSvgSlices(bad, &in)) << bad;
+    EXPECT_TRUE(SvgSlices(Data("nine_slice.svg")).Any());
+    EXPECT_FALSE(SvgSlices(Data("critter.svg")).Any());
+}
+
+TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
+    auto g = Headless(320, 140);
+    ASSERT_TRUE(g);
+    const std::string file = Data("nine_slice.svg");
+    const Insets slices = SvgSlices(file);
+    struct Case {
+        RectF dst;
+        float cornerScale;
+    };
+    for (const Case& c : {Case{{10, 20, 300, 100}, 1.0f}, Case{{10, 20, 300, 100}, 1.5f}, Case{{10, 20, 60, 40}, 2.0f}}) {
+        g->BeginFrame(kBlack);
+        g->DrawImageSliced(file, c.dst, slices, c.cornerScale, {1, 1, 1, 1});
+        g->EndFrame();
+        const Pixels px = Capture(*g);
+        // Corners keep their size (shrunk together only when the frame is smaller than two corners).
+        const float corner = 20 * std::min({c.cornerScale, c.dst.w / 40, c.dst.h / 40});
+        const int x0 = int(c.dst.x), y0 = int(c.dst.y), x1 = int(c.dst.x + c.dst.w) - 1, y1 = int(c.dst.y + c.dst.h) - 1;
+        const int in = int(corner) - 3, out = int(corner) + 3;
+        for (auto [x, y] : {std::pair{x0 + in, y0 + in}, {x1 - in, y0 + in}, {x0 + in, y1 - in}, {x1 - in, y1 - in}})
+            EXPECT_TRUE(Near(px.At(x, y), kRed, 40)) << c.dst.w << " corner at " << x << "," << y;
+        // Edges only along their length, the middle both ways.
+        if (c.dst.w > 2 * corner + 6 && c.dst.h > 2 * corner + 6) {
+            EXPECT_TRUE(Near(px.At(x0 + out, y0 + 2), kGreen, 40)) << c.dst.w;
+            EXPECT_TRUE(Near(px.At(x1 - out, y1 - 2), kGreen, 40)) << c.dst.w;
+            const Rgba mid = px.At(int(c.dst.x + c.dst.w / 2), int(c.dst.y + c.dst.h / 2));
+            EXPECT_TRUE(Near(mid, kBlue, 40)) << c.dst.w << " " << c.cornerScale << ": " << mid.r << "," << mid.g << "," << mid.b;
+        }
+        EXPECT_TRUE(Near(px.At(x0 - 2, y0 + 10), kClear, 0));  // nothing outside
+        EXPECT_TRUE(Near(px.At(x1 + 2, y0 + 10), kClear, 0));
+    }
+}
+
 TEST(SvgNativeSize, ParsesAFileOnce) {
     const std::string file = WriteTemp("cached_size.svg", R"(<svg width="30" height="20"/>)");
     float w = 0, h = 0;

@@ -69,7 +69,7 @@ TEST_F(Rooms, ToolBoxClosedDuringTheCatchLeavesTheKitchenUsable) {
     Tap("Saucepan2");  // the catch starts 0.5 s later
     Step(2);
     Tap("ToolBox");
-    StepSeconds(0.75f);  // the close-up is shown and past its start lock; the catch still runs
+    Step(40);  // the close-up's fade and set-up; settling would wait for the catch to end
     ASSERT_TRUE(Active("Detail_ToolBox"));
     ASSERT_TRUE(UserData::isAnimation) << "the catch is running under the close-up";
     ASSERT_FALSE(UserData::GetFlag("OnClickTrapBefore"));

@@ -128,6 +128,22 @@ TEST_F(Screens, StoryPagesCountAndTheReturnButton) {
     EXPECT_EQ(world->SceneName(), "ClearScene");
 }
 
+TEST_F(Screens, TitleLogoIsLetteredInTheTextsLanguageAndDropsInFromItsFirstFrame) {
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        world->LoadScene("TitleScene");
+        Step();  // the scene is built at the end of this frame, before it is drawn
+        eng::Object* logo = world->FindObject("Logo");
+        ASSERT_NE(logo, nullptr);
+        EXPECT_FLOAT_EQ(logo->position.y, 1150) << "the first frame drawn is the clip's first pose";
+        auto* s = world->FindObject("TitleLogo")->GetComponent<eng::Sprite>();
+        ASSERT_TRUE(s && s->asset);
+        EXPECT_EQ(s->asset->file.find("Overseas") != std::string::npos, std::string(language) == "English") << language;
+        StepSeconds(1.5f);
+        EXPECT_FLOAT_EQ(logo->position.y, 590);
+    }
+}
+
 TEST_F(Screens, TitleSetUpCountsAPlayAndClearsTheRoomKeepers) {
     UserData::SetFlag("IsHint", true);
     UserData::SetFlag("GameOverContinue", true);

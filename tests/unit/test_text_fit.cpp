@@ -73,4 +73,99 @@ TEST(TextCoverage, EveryCharacterOfEveryTextHasAGlyph) {
     EXPECT_TRUE(has(HintRows().front().firstJa));
 }
 
+// Lays out text boxes of the running game, each at its own box.
+class TextFit : public GameFixture {
+public:
+    void Enter(const std::string& scene) {
+        world->LoadScene(scene);
+        Step(3);
+        Settle();
+    }
+
+    void ForEachText(const std::function<void(eng::Object*, eng::Text*)>& fn) {
+        std::function<void(eng::Object*)> walk = [&](eng::Object* o) {
+            if (auto* t = o->GetComponent<eng::Text>()) fn(o, t);
+            for (const auto& c : o->Children()) walk(c.get());
+        };
+        for (const auto& r : world->Roots()) walk(r.get());
+    }
+
+    void ExpectFits(const std::string& where, const std::string& name, const eng::TextBox& box,
+                    const std::string& text) {
+        if (text.empty()) return;
+        ++checked;
+        const eng::render::TextFit fit = eng::render::FitText(text, box, fonts);
+        EXPECT_TRUE(fit.fits) << where << ": " << name << " (" << box.width << "x" << box.height << ", size "
+                              << box.size << " down to " << box.minSize << ") overflows with \"" << text
+                              << "\": needs " << fit.width << "x" << fit.height << " at " << fit.size;
+    }
+
+    // Every text box of the world with the text it shows now.
+    void CheckWorld(const std::string& where) {
+        ForEachText([&](eng::Object* o, eng::Text* t) { ExpectFits(where, o->Name(), t->Box(), t->text); });
+    }
+
+    // Every one of the texts in the box named name.
+    void CheckBox(const std::string& where, const std::string& name, const std::vector<std::string>& texts) {
+        bool found = false;
+        ForEachText([&](eng::Object* o, eng::Text* t) {
+            if (o->Name() != name) return;
+            found = true;
+            for (const std::string& text : texts) ExpectFits(where, name, t->Box(), text);
+        });
+        EXPECT_TRUE(found) << where << ": no text box " << name;
+    }
+
+    FontSet fonts;
+    int checked = 0;
+};
+
+TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
+    for (const char* language : {"Japanese", "English"}) {
+        const bool ja = std::string(language) == "Japanese";
+        Initializer::language = language;
+        for (const char* scene : {"TitleScene", "MangaScene", "HintScene", "MovieAdBeforeScene", "GameOverScene",
+                                  "ClearScene", "GameScene"}) {
+            Enter(scene);
+            CheckWorld(std::string(scene) + " " + language);
+        }
+
+        // The game screen's texts: tap texts in the tap-text box, then every popup over the room.
+        std::vector<std::string> tapTexts, items, hints;
+        for (const TapTextRow& r : TapTextRows()) tapTexts.push_back(ja ? r.japanese : r.english);
+        CheckBox(std::string("tap texts ") + language, "NText", tapTexts);
+        for (const char* popup : {"Popup_GetItem", "Popup_ItemMax", "Popup_Tutorial1"}) {
+            eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
+            ASSERT_NE(o, nullptr) << popup;
+            Step(3);
+            CheckWorld(std::string(popup) + " " + language);
+            if (std::string(popup) == "Popup_GetItem") {
+                ItemSetting table;
+                for (int n = 1; n <= ItemSetting::kItemCount; ++n) items.push_back(table.GetItemData(n).itemName);
+                CheckBox(std::string("item names ") + language, "ItemName", items);
+            }
+            world->Destroy(o);
+            Step();
+        }
+
+        Enter("HintScene");
+        for (const HintRow& r : HintRows()) {
+            CheckBox(std::string("first hints ") + language, "TextFirst", {ja ? r.firstJa : r.firstEn});
+            CheckBox(std::string("second hints ") + language, "TextSecond", {ja ? r.secondJa : r.secondEn});
+            CheckBox(std::string("answers ") + language, "TextAnswer", {ja ? r.answerJa : r.answerEn});
+        }
+
+        Enter("TitleScene");
+        for (const char* popup : {"Popup_Continue", "Popup_Review", "Popup_Synopsis"}) {
+            eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
+            ASSERT_NE(o, nullptr) << popup;
+            Step(3);
+            CheckWorld(std::string(popup) + " " + language);
+            world->Destroy(o);
+            Step();
+        }
+    }
+    EXPECT_GT(checked, 500);
+}
+
 }  // namespace

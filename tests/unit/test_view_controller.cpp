@@ -118,7 +118,7 @@ TEST_F(Skeleton, TapsThatWaitForAnimationsAndTheCloseButtonAreIgnoredMeanwhile) 
     UserData::isAnimation = true;
     Tap("Door");
     Tap("ButtonBatsu");
-    Step(40);  // a settle would wait for the animation
+    StepSeconds(0.6f);  // longer than a close's fade; settling would wait for the animation
     EXPECT_EQ(c->doorTaps, 0);
     EXPECT_NE(world->FindObject("Detail_Test"), nullptr) << "still open";
     UserData::isAnimation = false;

@@ -1,0 +1,21 @@
+#include "game/framework/LocalizedSprite.h"
+
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "game/framework/AtlasSprite.h"
+#include "game/startup/Initializer.h"
+
+void LocalizedSprite::Awake() {
+    if (IsJapanese()) return;
+    auto* s = GetObject()->GetComponent<eng::Sprite>();
+    if (!s) return;
+    if (const eng::SpriteAsset* a = AtlasSprite(atlas_).GetSprite(sprite_)) s->SetSprite(a);
+}
+
+static const bool kLocalizedSpriteRegistered = [] {
+    eng::Resources::RegisterComponent("LocalizedSprite", [](const nlohmann::json& config) {
+        return std::unique_ptr<eng::Component>(
+            new LocalizedSprite(config.value("atlas", std::string()), config.value("sprite", std::string())));
+    });
+    return true;
+}();
