@@ -241,7 +241,10 @@ void World::Dispatch(Object* hit, PointerKind kind) {
         auto keep = o->shared_from_this();
         for (Component* c : handlers) {
             if (o->destroyed_) break;
-            c->OnPointer(kind);
+            // An earlier handler may have removed this one.
+            bool attached = false;
+            for (auto& own : o->components_) attached = attached || own.get() == c;
+            if (attached) c->OnPointer(kind);
         }
         return;
     }

@@ -192,3 +192,7 @@ bool ViewController::UseSelected(int itemNumber, const std::string& flagKey) {
     UserData::SetFlag(flagKey, true);
     return true;
 }
+
+void ViewController::RemoveTapArea(const std::string& name) {
+    if (eng::Object* o = Named(name).Get()) o->RemoveComponent<eng::HitArea>();
+}

@@ -93,6 +93,9 @@ protected:
     bool UseSelected(int itemNumber, const std::string& flagKey);
     // The close button's action: back to the room, with the button sound.
     void Close();
+    // The named object stops taking taps for the life of this view (its hit area is removed);
+    // objects that fade out but stay active use it so taps reach what lies under them.
+    void RemoveTapArea(const std::string& name);
 
     void OnDestroy() override;
 
