@@ -150,6 +150,7 @@ TEST_F(MemberViews, ClosingTheShelfLockBeforeItsSecondIsUpOpensNoOtherCloseUp) {
     PressShelfCode();
     EXPECT_TRUE(UserData::GetFlag("ShelfButtonQuestClear"));
     StepSeconds(0.7f);
+    Tap("TextArea");  // the "QuestClear" text covers the close-up until it is tapped away
     Tap("ButtonBatsu");
     StepSeconds(2.0f);
     Settle();
