@@ -129,6 +129,23 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     }
 }
 
+bool Object::RemoveComponent(Component* c) {
+    if (!c) return false;
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if (it->get() != c) continue;
+        std::unique_ptr<Component> gone = std::move(*it);
+        components_.erase(it);
+        if (live_ && ActiveInHierarchy()) gone->OnDisable();
+        if (world_) {
+            world_->StopRoutinesOf(gone.get());
+            world_->CancelInvokesOf(gone.get());
+        }
+        gone->OnDestroy();
+        return true;
+    }
+    return false;
+}
+
 void Object::MarkDestroyed() {
     destroyed_ = true;
     for (auto& c : children_) c->MarkDestroyed();

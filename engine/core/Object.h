@@ -104,6 +104,13 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     void AttachComponent(std::unique_ptr<Component> c);
+    // Detaches and destroys the first component of type T (disabled first); false if there is none.
+    // Safe inside that object's own pointer handlers: a removed handler is not called again.
+    template <class T>
+    bool RemoveComponent() {
+        return RemoveComponent(GetComponent<T>());
+    }
+    bool RemoveComponent(Component* c);
 
     bool IsDestroyed() const { return destroyed_; }
     bool KeptAcrossScenes() const { return kept_; }

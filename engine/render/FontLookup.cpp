@@ -55,7 +55,8 @@ std::optional<FontFace> FamilyFace(const char* family, int weight) {
 std::vector<FontFace> Lookup(TextFace which) {
     std::vector<FontFace> chain;
     if (!FcInit()) return chain;
-    const int weight = which == TextFace::Heading ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    // Body text a little heavier than regular: it stays readable at small window sizes.
+    const int weight = which == TextFace::Heading ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM;
     static const char* const primary[] = {"M PLUS Rounded 1c", "M PLUS 2", "M PLUS 1p", "M PLUS 1"};
     for (const char* family : primary)
         if (auto face = FamilyFace(family, weight)) {

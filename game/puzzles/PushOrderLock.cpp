@@ -1,5 +1,6 @@
 #include "game/puzzles/PushOrderLock.h"
 
+#include "game/framework/BlackOutController.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -72,6 +73,9 @@ void PushOrderLockController::AnswerCheck() {
 }
 
 void PushOrderLockController::ChangeDetail() {
+    // A fade already running means the player is leaving this close-up (its close button or the
+    // down arrow): opening another one after it would land over a room they have left.
+    if (BlackOutController::isBlackOuting) return;
     gameManager->HideDetail();
     gameManager->ShowDetail(order_.Lock().leaveTo);
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "game/services/UserData.h"
+
 eng::Animator* AnimationHooks::Animator() const {
     return GetObject() ? GetObject()->GetComponent<eng::Animator>() : nullptr;
 }
@@ -44,4 +46,10 @@ void AnimationHooks::Play(const std::string& trigger) {
     auto hook = finishers_.find(clip);
     SDL_Log("animation %s (trigger %s) cannot play; going on without it", clip.c_str(), trigger.c_str());
     if (hook != finishers_.end()) hooks_[hook->second]();
+}
+
+void AnimationHooks::OnDestroy() {
+    Watch();
+    if (!pending_.empty()) UserData::isAnimation = false;
+    pending_.clear();
 }

@@ -14,6 +14,8 @@ public:
     AnimationHooks() { wantsUpdate_ = true; }
     std::function<void()> FindHandler(const std::string& name, int) override;
     void Update(float dt) override;
+    // A clip cut off with its view no longer holds the game.
+    void OnDestroy() override;
     // Starts the clip of trigger. A clip that cannot play (missing, malformed, no animator) has
     // its finishing hook run at once, so the game goes on as after the clip.
     void Play(const std::string& trigger);

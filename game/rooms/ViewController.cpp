@@ -1,6 +1,11 @@
 #include "game/rooms/ViewController.h"
 
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "game/framework/ClickEvent.h"
@@ -8,36 +13,6 @@
 #include "game/services/UserData.h"
 
 ViewController::ViewController(Shape shape) : shape_(std::move(shape)) {}
-
-ViewController::ViewController(Kind kind, std::string arrowCode, bool ownDictionary)
-    : shape_{kind, std::move(arrowCode), ownDictionary ? Keeps::OwnDictionary : Keeps::SharedDictionary} {}
-
-void ViewController::OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick,
-                           int uniqueId) {
-    Bind({name, std::move(handler), {.chain = enableChainClick, .uniqueId = uniqueId}});
-}
-
-void ViewController::BindCloseButton(bool ignoredWhileAnimating) {
-    Bind({"ButtonBatsu", [this] { Close(); }, {.waitsForAnimation = ignoredWhileAnimating}});
-}
-
-namespace legacy_names {
-namespace {
-std::map<std::type_index, std::vector<std::string>>& Table() {
-    static std::map<std::type_index, std::vector<std::string>> table;
-    return table;
-}
-}  // namespace
-void Register(std::type_index type, std::vector<std::string> names) {
-    auto& list = Table()[type];
-    list.insert(list.end(), names.begin(), names.end());
-}
-const std::vector<std::string>& For(std::type_index type) {
-    static const std::vector<std::string> none;
-    auto it = Table().find(type);
-    return it == Table().end() ? none : it->second;
-}
-}  // namespace legacy_names
 
 void ViewController::OnActiveLayout() {
     BeforeActivation();
@@ -56,9 +31,8 @@ void ViewController::OnActiveLayout() {
         Bind({"ButtonBatsu", [this] { Close(); },
               {.waitsForAnimation = shape_.close == CloseButton::NotWhileAnimating}});
     for (const Tap& tap : Taps()) Bind(tap);
-    BindTaps();
     StartAnimations();
-    if (CallsChangeImagesOnActivation()) ChangeImagesByFlag();
+    ChangeImagesByFlag();
     AfterChangeImages();
 }
 
@@ -108,8 +82,24 @@ void ViewController::DeclareNames(NameList& names) {
             if (!step.object.empty()) names.objects.push_back(step.object);
             if (step.action == FlagRule::Action::Sprite) names.sprites.emplace_back(SharedAtlasPath(step.atlas), step.sprite);
         }
-    for (const std::string& name : legacy_names::For(typeid(*this))) names.objects.push_back(name);
     MoreNames(names);
+}
+
+eng::ObjRef ViewController::Named(const std::string& name) {
+    if (!declaredKnown_) {
+        declaredKnown_ = true;
+        NameList names;
+        DeclareNames(names);
+        declared_.insert(names.objects.begin(), names.objects.end());
+    }
+    if (!declared_.count(name)) {
+        declared_.insert(name);  // once per name and view
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> type(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        SDL_Log("undeclared name: %s looks up %s", status == 0 ? type.get() : typeid(*this).name(), name.c_str());
+    }
+    return (*Dictionary())[name];
 }
 
 void ViewController::Bind(const Tap& tap) {
@@ -169,4 +159,8 @@ bool ViewController::UseSelected(int itemNumber, const std::string& flagKey) {
     gameManager->UseItem(false);
     UserData::SetFlag(flagKey, true);
     return true;
+}
+
+void ViewController::RemoveTapArea(const std::string& name) {
+    if (eng::Object* o = Named(name).Get()) o->RemoveComponent<eng::HitArea>();
 }

@@ -4,9 +4,8 @@
 // as a list of rules, the close button, the pick-up and use patterns, blocking animations and
 // sprites from the shared atlases. docs/rooms.md shows how a room is written.
 #include <functional>
+#include <set>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -53,7 +52,7 @@ public:
     // the close button and the tap table, StartAnimations, ChangeImagesByFlag, AfterChangeImages.
     void OnActiveLayout() final;
     // Applies the flag rules in order (a later rule wins); repeatable; only reads flags.
-    virtual void ChangeImagesByFlag();
+    void ChangeImagesByFlag();
     // The tap table, the names of the flag rules and MoreNames.
     void DeclareNames(NameList& names) final;
 
@@ -72,7 +71,9 @@ protected:
     virtual void MoreNames(NameList&) {}
 
     virtual NamedObjectsPtr& Dictionary() = 0;
-    eng::ObjRef Named(const std::string& name) { return (*Dictionary())[name]; }
+    // The named object of the view. A name the controller does not declare is logged as
+    // "undeclared name: ..." (play scripts fail on it), since the content checker cannot see it.
+    eng::ObjRef Named(const std::string& name);
 
     // Runs an animation with UserData::isAnimation set from now on; it is cleared when the animation
     // completes (then onDone runs) or when it is killed with this view, to which it is bound. The
@@ -90,42 +91,26 @@ protected:
     bool UseSelected(int itemNumber, const std::string& flagKey);
     // The close button's action: back to the room, with the button sound.
     void Close();
+    // The named object stops taking taps for the life of this view (its hit area is removed);
+    // objects that fade out but stay active use it so taps reach what lies under them.
+    void RemoveTapArea(const std::string& name);
 
     void OnDestroy() override;
 
     GameManager* gameManager = nullptr;
 
-    // Controllers written before the tap table and the flag rules: they bind their taps in
-    // BindTaps and draw by flag in their own ChangeImagesByFlag. Rooms move off this path to
-    // Taps() and Rules(); it goes when the last one has.
-    ViewController(Kind kind, std::string arrowCode, bool ownDictionary);
-    virtual void BindTaps() {}
-    virtual bool CallsChangeImagesOnActivation() const { return true; }
-    void OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick = false,
-               int uniqueId = 0);
-    void BindCloseButton(bool ignoredWhileAnimating = false);
 
 private:
     void Bind(const Tap& tap);
     Shape shape_;
+    std::set<std::string> declared_;
+    bool declaredKnown_ = false;
     int blockingRunning_ = 0;
 };
 
 // Each controller class keeps its own static dictionary of named objects. Base is ViewController,
 // or a mechanism built on it (a lock): class DetailDoorQuestController
 //     : public ViewControllerOf<DetailDoorQuestController, CyclingPanelLockController>
-// Names an older controller looks up, for the content checker: REQUIRE_NAMES(Room2Controller, {"Doll"});
-namespace legacy_names {
-void Register(std::type_index type, std::vector<std::string> names);
-const std::vector<std::string>& For(std::type_index type);
-}  // namespace legacy_names
-#define REQUIRE_NAMES(Type, ...)                                                 \
-    static const bool Type##_names = [] {                                        \
-        legacy_names::Register(typeid(Type), std::vector<std::string> __VA_ARGS__); \
-        return true;                                                             \
-    }()
-#define REGISTER_CONTROLLER(Type) REGISTER_COMPONENT(Type)
-
 template <class Derived, class Base = ViewController>
 class ViewControllerOf : public Base {
 public:

@@ -92,6 +92,11 @@ void ReviewController::OnActiveLayout() {
                               {"ButtonNotShow", "ButtonNotShow"}};
     for (auto& row : table)
         SetSprite((*popupGO)[row[0]], atlasSprite.get(), row[1], SpriteSize::Keep);
+    // The overseas plates carry an icon at their left end: their labels sit right of it.
+    constexpr float kIconLabelOffset = 28;
+    for (const char* button : {"ButtonReview", "ButtonLater", "ButtonNotShow"})
+        if (eng::Object* b = (*popupGO)[button].Get())
+            if (eng::Object* label = b->Find("Label")) label->position.x = kIconLabelOffset;
 }
 
 void ReviewController::OnClickButtonReview() {

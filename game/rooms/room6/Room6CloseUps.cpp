@@ -64,15 +64,11 @@ void DetailTempleController::TempleDoorOpen() {
 
 void DetailTempleController::UseItemBall() {
     if (UserData::GetFlag("UseItemBall")) return;
-    if (UserData::selectedItem != 20) {
-        gameManager->ShowTapText("UseItemBallBefore");
-        return;
-    }
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemBall", true);
+    if (!UseSelected(20, "UseItemBall")) return;
     ChangeImagesByFlag();
     Sound::PlaySE("holy", 1);
     ShowShine();
 }
 
+// The light comes up; the close button and the light wait for it.
 void DetailTempleController::ShowShine() { PlayBlocking(eng::Tween::Fade(Named("Shine"), 1, 1.0f).SetDelay(0.5f)); }

@@ -28,20 +28,19 @@ void Room6Controller::Prepare() {
 }
 
 TapTable Room6Controller::Taps() {
-    constexpr TapOptions kWaits{.waitsForAnimation = true};
     TapTable taps = {
         {"Door",
          [this] {
              UserData::nowRoomNumber = 7;
              gameManager->ChangeRoom(7);
          },
-         kWaits},
+         {.waitsForAnimation = true}},
         {"Temple",
          [this] {
              if (!UserData::GetFlag("UseItemBall")) gameManager->ShowDetail("Temple");
          },
-         kWaits},
-        {"GlassCollider", [this] { gameManager->ShowDetail("Glass"); }, kWaits},
+         {.waitsForAnimation = true}},
+        {"GlassCollider", [this] { gameManager->ShowDetail("Glass"); }, {.waitsForAnimation = true}},
         {"Sickle", [this] { GetItemSickle(); }},
         {"Sword", [this] { GetItemSword(); }},
         {"Pond", [this] { UseItemFishbowl(); }},
@@ -50,20 +49,12 @@ TapTable Room6Controller::Taps() {
         {"WhiteCat",
          [this] {
              gameManager->ShowTapText(UserData::GetFlag("GetItemPropeller") ? "OnClickWhiteCatR6After"
-                                                                           : "OnClickWhiteCatR6");
+                                                                            : "OnClickWhiteCatR6");
          }},
     };
     for (int n = 1; n <= kGrassClumps; ++n) taps.push_back({UserData::Key("Grass", n), [this, n] { UseItemSickle(n); }});
     taps.push_back({"Goldfish2", [this] { gameManager->ShowTapText("UseItemFishbowlAfter"); }});
     return taps;
-}
-
-void Room6Controller::MoreNames(NameList& names) {
-    names.Objects({"GoldfishAnimation"})
-        .TapTexts({"OnClickWhiteCatR6After", "OnClickWhiteCatR6", "UseItemFishbowlAfter", "GetItemSickle",
-                   "GetItemSword", "GetItemFire", "UseItemSickleBefore", "UseItemFishbowl", "GetItemPropellerAfter",
-                   "GetItemPropeller"})
-        .Clips({"cutting_cushion", "sakana-haneru"});
 }
 
 void Room6Controller::StartAnimations() {
@@ -80,6 +71,7 @@ FlagRules Room6Controller::Rules() {
     for (int n = 1; n <= kGrassClumps; ++n) rules.push_back(When(GrassFlag(n)).Hide(UserData::Key("Grass", n)));
     rules.push_back(When("GetItemSword").Hide("Sword"));
     rules.push_back(When("UseItemFishbowl").Show("Ripples", "Goldfish1"));
+    // Where the goldfish's clip leaves the fish, for the visits after it.
     rules.push_back(When("GoldfishAnimationEnd")
                         .Opaque("Ripples")
                         .Place("Goldfish1", {92, -382, -24})
@@ -87,6 +79,14 @@ FlagRules Room6Controller::Rules() {
     rules.push_back(When("GetItemFire").Hide("Goldfish1").Show("Goldfish2"));
     rules.push_back(When("UseItemBall").Show("God", "GodShine"));
     return rules;
+}
+
+void Room6Controller::MoreNames(NameList& names) {
+    names.Objects({"GoldfishAnimation"})
+        .TapTexts({"GetItemSickle", "GetItemSword", "GetItemFire", "UseItemSickleBefore", "UseItemFishbowl",
+                   "UseItemFishbowlAfter", "GetItemPropeller", "GetItemPropellerAfter", "OnClickWhiteCatR6",
+                   "OnClickWhiteCatR6After"})
+        .Clips({"cutting_cushion", "sakana-haneru"});
 }
 
 void Room6Controller::GetItemSickle() {

@@ -6,9 +6,8 @@
 
 class Room6Controller : public ViewControllerOf<Room6Controller> {
 public:
-    static constexpr const char* kArrows = "B";
     static constexpr int kGrassClumps = 4;
-    Room6Controller() : ViewControllerOf(Room(kArrows)) {}
+    Room6Controller() : ViewControllerOf(Room("B")) {}
 
     void GetItemSickle();
     void GetItemSword();

@@ -60,7 +60,9 @@ FlagRules Room7Controller::Rules() {
 }
 
 void Room7Controller::MoreNames(NameList& names) {
-    names.Objects({"Text"}).TapTexts({"OnClickBoss", "GetItemWood", "GetItemHairRestorer"}).Clips({"punch", "stupid"});
+    names.Objects({"Text"})
+        .TapTexts({"OnClickBoss", "GetItemHairRestorer", "GetItemWood"})
+        .Clips({"punch", "stupid"});
 }
 
 void Room7Controller::OnClickBear() {

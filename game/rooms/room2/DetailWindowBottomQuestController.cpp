@@ -1,0 +1,5 @@
+#include "game/rooms/room2/DetailWindowBottomQuestController.h"
+
+#include "engine/core/Resources.h"
+
+REGISTER_COMPONENT(DetailWindowBottomQuestController);
