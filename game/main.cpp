@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
         std::cout << eng::UsageText(identity);
         return 0;
     }
+    std::optional<eng::StopSignals> stopSignals;
     if (options.headless) {
+        stopSignals.emplace();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
@@ -65,13 +69,9 @@ int main(int argc, char** argv) {
     Settings::Load(contentDir, options.settings);
     options.content = contentDir;
     if (!options.headless && options.width == 0) {
+        // Each outside its range keeps its default (logged by the settings).
         options.width = Settings::Int("window.width", 540);
         options.height = Settings::Int("window.height", 960);
-        if (options.width < 64 || options.height < 64 || options.width > 8192 || options.height > 8192) {
-            std::cerr << "escape: the settings' window size is out of range: using 540x960\n";
-            options.width = 540;
-            options.height = 960;
-        }
     }
     eng::App app(options, identity);
     if (!app.Init(argv[0], &error)) {
@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    app.safeInsets = Settings::SimulatedSafeAreaInsets();
+    app.UpdateOutput();
     // A save file that could not be read was kept aside: say so where the player looks.
     if (!notice.empty() && !options.headless)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);

@@ -19,8 +19,12 @@ for part in "${parts[@]}"; do
   # Scripts are written for Japanese unless they say otherwise, whatever this machine's locale.
   case " $args " in *" --lang "*) ;; *) args="$args --lang ja" ;; esac
   # shellcheck disable=SC2086
-  "$escape" --headless --script "$part" --prefs "$prefs" --shots "$out/$name" $args
+  log="$out/$name/$(basename "$part").log"
+  "$escape" --headless --script "$part" --prefs "$prefs" --shots "$out/$name" $args 2> >(tee "$log" >&2)
   rc=$?
+  wait
   if [ $rc -ne 0 ]; then echo "FAILED: $part (exit $rc)"; exit $rc; fi
+  # A controller looked up a name it does not declare: the content checker cannot vouch for it.
+  if grep -q "undeclared name:" "$log"; then echo "FAILED: $part"; grep "undeclared name:" "$log"; exit 1; fi
   echo "passed: $part"
 done

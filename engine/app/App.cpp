@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -128,11 +129,7 @@ void App::Frame(float dt) {
 
 void App::UpdateOutput() {
     int w = graphics_->OutputWidth(), h = graphics_->OutputHeight();
-    world_->outputWidth = w;
-    world_->outputHeight = h;
-    world_->safeX = world_->safeY = 0;
-    world_->safeWidth = w;
-    world_->safeHeight = h;
+    world_->SetOutput(w, h, safeInsets);
     mapping_.Fit(w, h, world_->canvasMatch);
 }
 
@@ -217,13 +214,44 @@ int App::RunWindow() {
     return 0;
 }
 
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+}  // namespace
+
+StopSignals::StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &term_);
+    sigaction(SIGINT, &action, &interrupt_);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &interrupt_, nullptr);
+}
+
+std::string SignalName(int signal) {
+    if (signal == SIGTERM) return "SIGTERM";
+    if (signal == SIGINT) return "SIGINT";
+    return "signal " + std::to_string(signal);
+}
+
+int App::StopSignal() const { return g_stopSignal; }
+
 int App::RunHeadless(ScriptHooks* hooks) {
+    int rc = 0;
     if (options_.script.empty()) {
-        for (int i = 0; i < 120; ++i) Frame(1.0f / 60.0f);
-        if (beforeQuit) beforeQuit();
-        return 0;
+        for (int i = 0; i < 120 && !StopSignal(); ++i) Frame(1.0f / 60.0f);
+        if (const int signal = StopSignal()) {
+            std::cerr << "stopped by " << SignalName(signal) << "; saving and ending the run\n";
+            rc = 128 + signal;
+        }
+    } else {
+        rc = ScriptRunner(*this, hooks).Run(options_.script);
     }
-    int rc = ScriptRunner(*this, hooks).Run(options_.script);
     if (beforeQuit) beforeQuit();
     return rc;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application shell: options, the window or headless back end and the frame loop. Everything
 // that names the game (title, save folder, languages, script commands) comes from the game.
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,22 @@ struct AppOptions {
 // Returns 0 when the options are good; 2 with a message in *error otherwise.
 int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions* out, std::string* error);
 std::string UsageText(const AppIdentity& identity);
+// "SIGTERM", "SIGINT", or "signal N".
+std::string SignalName(int signal);
+
+// While one exists, SIGTERM and SIGINT are noted for the frame loop (App::StopSignal) instead of
+// ending the process; the old handlers come back with its end. Headless runs make one first thing,
+// before SDL (told to leave signals alone), so a signal during start-up is not lost.
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction term_ {}, interrupt_ {};
+};
 
 class App {
 public:
@@ -54,10 +71,17 @@ public:
     // Window loop until quit; returns the exit code.
     int RunWindow();
     // Headless: runs the script (or a few frames when there is none); returns the exit code.
+    // With StopSignals in place, SIGTERM and SIGINT end the run before its next frame, with
+    // 128 + the signal's number.
     int RunHeadless(ScriptHooks* hooks);
+    // The stop signal received; 0 for none.
+    int StopSignal() const;
 
     void SetPaused(bool paused);
     void UpdateOutput();
+    // Insets of the display (a notch, rounded corners) in output pixels; a desktop window has
+    // none unless a setting simulates them.
+    ScreenInsets safeInsets;
 
 private:
     AppOptions options_;

@@ -130,7 +130,7 @@ bool IsSettled(const World& world, bool busy) {
     return world.lastSetupTime < 0 || world.UnscaledTime() - world.lastSetupTime >= kSettleQuietSeconds - 1e-9;
 }
 
-bool Settle(World& world, const std::function<bool()>& busy, const std::function<void()>& step, std::string* why) {
+bool Settle(World& world, const std::function<bool()>& busy, const std::function<bool()>& step, std::string* why) {
     const double start = world.UnscaledTime();
     while (!IsSettled(world, busy && busy())) {
         if (world.UnscaledTime() - start > kSettleTimeoutSeconds) {
@@ -141,8 +141,17 @@ bool Settle(World& world, const std::function<bool()>& busy, const std::function
             }
             return false;
         }
-        step();
+        if (!step()) {
+            if (why) *why = "the run was stopped";
+            return false;
+        }
     }
+    return true;
+}
+
+bool ScriptRunner::Step() {
+    if (app_.StopSignal()) return false;
+    app_.Frame(kFrame);
     return true;
 }
 
@@ -159,8 +168,18 @@ int ScriptRunner::Run(const std::string& file) {
                   << ScriptUsage(hooks_);
         return 2;
     }
+    auto stopped = [this](const ScriptLine& line) {
+        const int signal = app_.StopSignal();
+        if (signal) {
+            std::cerr << "line " << line.number << ": " << line.text << ": stopped by " << SignalName(signal)
+                      << "; saving and ending the run\n";
+        }
+        return signal ? 128 + signal : 0;
+    };
     for (const ScriptLine& line : lines) {
+        if (const int rc = stopped(line)) return rc;
         ScriptResult r = RunCommand(line.words);
+        if (const int rc = stopped(line)) return rc;
         if (!r.ok) {
             std::cout << "line " << line.number << ": " << line.text << ": " << r.expected << " / " << r.found
                       << std::endl;
@@ -210,7 +229,7 @@ ScriptResult ScriptRunner::Tap(const std::string& name) {
         return {false, "a tap on " + name, hit ? "the point lands on " + hit->Name() : "nothing under the point"};
     world.QueuePointerDown(x, y);
     world.QueuePointerUp(x, y);
-    app_.Frame(kFrame);
+    Step();
     return {};
 }
 
@@ -222,18 +241,19 @@ ScriptResult ScriptRunner::RunCommand(const std::vector<std::string>& w) {
         long long frames = 0;
         std::string expected;
         if (!ParseWaitFrames(c, w[1], &frames, &expected)) return {false, expected, w[1]};
-        for (long long i = 0; i < frames; ++i) app_.Frame(kFrame);
+        for (long long i = 0; i < frames && Step(); ++i) {
+        }
         return {};
     }
     if (c == "settle") {
         std::string why;
-        if (!Settle(world, [this] { return hooks_ && hooks_->Busy(); }, [this] { app_.Frame(kFrame); }, &why))
+        if (!Settle(world, [this] { return hooks_ && hooks_->Busy(); }, [this] { return Step(); }, &why))
             return {false, "the game to settle within 60 s", why};
         return {};
     }
     if (c == "pause" || c == "resume") {
         app_.SetPaused(c == "pause");
-        app_.Frame(kFrame);
+        Step();
         return {};
     }
     if (c == "screenshot") {

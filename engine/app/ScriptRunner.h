@@ -61,8 +61,9 @@ std::string ScriptUsage(const ScriptHooks* hooks);
 constexpr double kSettleQuietSeconds = 0.35;
 constexpr double kSettleTimeoutSeconds = 60;
 bool IsSettled(const World& world, bool busy);
-// Steps frames until settled. False after 60 s, with what was still going on in *why.
-bool Settle(World& world, const std::function<bool()>& busy, const std::function<void()>& step, std::string* why);
+// Steps frames until settled. False after 60 s, or when `step` returns false (the run is ending),
+// with what was still going on in *why.
+bool Settle(World& world, const std::function<bool()>& busy, const std::function<bool()>& step, std::string* why);
 
 class ScriptRunner {
 public:
@@ -73,6 +74,8 @@ public:
 
 private:
     ScriptResult RunCommand(const std::vector<std::string>& words);
+    // One frame, unless a stop signal came: then false and no frame.
+    bool Step();
     ScriptResult Tap(const std::string& name);
     Object* FindTarget(const std::string& name) const;
 

@@ -202,6 +202,19 @@ std::vector<Object*> World::FindAll(const std::string& name) const {
 
 void World::LoadScene(const std::string& name) { pendingScene_ = name; }
 
+void World::SetOutput(int width, int height, ScreenInsets insets) {
+    outputWidth = std::max(0, width);
+    outputHeight = std::max(0, height);
+    int left = std::clamp(insets.left, 0, std::max(0, outputWidth - 1));
+    int right = std::clamp(insets.right, 0, std::max(0, outputWidth - 1 - left));
+    int top = std::clamp(insets.top, 0, std::max(0, outputHeight - 1));
+    int bottom = std::clamp(insets.bottom, 0, std::max(0, outputHeight - 1 - top));
+    safeX = left;
+    safeY = top;
+    safeWidth = outputWidth - left - right;
+    safeHeight = outputHeight - top - bottom;
+}
+
 void World::ApplySceneLoad() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();

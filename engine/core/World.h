@@ -48,6 +48,11 @@ struct CanvasMapping {
     void ToCanvas(float px, float py, float* x, float* y) const;
 };
 
+// Insets of the display in output pixels: the parts a notch or rounded corners take away.
+struct ScreenInsets {
+    int top = 0, right = 0, bottom = 0, left = 0;
+};
+
 class World {
 public:
     explicit World(Resources* resources);
@@ -117,8 +122,12 @@ public:
     // component; -1: by aspect), kept up to date by the application.
     int outputWidth = 0, outputHeight = 0;
     float canvasMatch = -1;
-    // The safe area in output pixels (the whole output on a desktop).
+    // The safe area in output pixels, x from the left and y from the top edge (the whole output
+    // on a desktop unless insets are simulated).
     int safeX = 0, safeY = 0, safeWidth = 0, safeHeight = 0;
+    // Sets the output size and the safe area left inside the given insets (in pixels; insets that
+    // leave less than a pixel are shrunk so that one remains).
+    void SetOutput(int width, int height, ScreenInsets insets = {});
 
     // Callbacks of the application (pause/resume) for the game's services.
     std::function<void(bool paused)> onApplicationPause;

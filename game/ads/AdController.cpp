@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/framework/ClickEvent.h"
 #include "game/services/Settings.h"
 #include "game/services/UserData.h"
 
@@ -29,11 +31,16 @@ AdController::AdController() {
     RegisterHandler("CloseInterstitial", [this] { CloseInterstitial(); });
     RegisterHandler("CloseCompanySpot", [this] { CloseCompanySpot(); });
     RegisterHandler("CloseVideo", [this] { CloseVideo(); });
-    RegisterHandler("OnClickBanner", [] {
-        // A tap on the mediation banner is not a return from the background.
-        UserData::AddInt("PausedCount", -1);
-        SDL_Log("banner advertisement tapped");
-    });
+    RegisterHandler("CloseVideoEarly", [this] { CloseVideoEarly(); });
+    RegisterHandler("OnClickBanner", [] { VisitAdvertiser(); });
+}
+
+void AdController::VisitAdvertiser() {
+    // The banner's click event takes one off: the return from the advertiser's page adds it again.
+    UserData::AddInt("PausedCount", -1);
+    SDL_Log("banner advertisement tapped: visiting the advertiser");
+    OnApplicationPause(true);
+    OnApplicationPause(false);
 }
 
 void AdController::Awake() {
@@ -128,23 +135,81 @@ void AdController::ShowMovieAd() {
         SDL_Log("rewarded video show failed: no video is loaded");
         return;
     }
+    if (g_state.video) return;  // one video at a time
     g_state.video = true;
+    g_state.videoClosedEarly = false;
     instance_->videoFinished_ = false;
-    if (instance_->GO) (*instance_->GO)["AdVideoClose"].SetActive(false);
     Refresh();
-    instance_->StartRoutine(instance_->VideoCountdown());
+    instance_->videoRoutine_ = instance_->StartRoutine(instance_->VideoPlayback());
 }
 
-eng::Routine AdController::VideoCountdown() {
-    int seconds = Settings::Int("ads.videoSeconds", 5);
-    if (seconds < 1) seconds = 1;
-    for (int left = seconds; left > 0; --left) {
-        eng::SetText((*GO)["AdVideoCount"], std::to_string(left));
-        co_await eng::RealSeconds{1.0f};
+namespace {
+// The video's own parts, looked up under its card (names such as "AdClose" recur in the layer).
+eng::Object* VideoPart(const NamedObjectsPtr& go, const std::string& name) {
+    eng::Object* card = go ? (*go)["AdVideo"].Get() : nullptr;
+    return card ? card->FindDeep(name) : nullptr;
+}
+}  // namespace
+
+void AdController::ShowVideoProgress(float played, float length) {
+    float p = length > 0 ? std::clamp(played / length, 0.0f, 1.0f) : 1.0f;
+    if (eng::Object* count = VideoPart(GO, "AdVideoCount"))
+        if (auto* t = count->GetComponent<eng::Text>())
+            t->text = p < 1 ? std::to_string(static_cast<int>(std::ceil(length - played - 1e-4f))) : "";
+    if (eng::Object* timer = VideoPart(GO, "AdVideoTimer")) timer->SetActive(p < 1);
+    if (eng::Object* done = VideoPart(GO, "AdVideoDone")) done->SetActive(p >= 1);
+    // The bar fills from its left end; the knob rides on the fill's edge.
+    if (eng::Object* track = VideoPart(GO, "AdVideoBar"))
+        if (auto* r = track->GetComponent<eng::ColorRect>()) {
+            float left = track->position.x - r->width / 2;
+            if (eng::Object* fill = VideoPart(GO, "AdVideoBarFill"))
+                if (auto* f = fill->GetComponent<eng::ColorRect>()) {
+                    f->width = r->width * p;
+                    fill->position.x = left + f->width / 2;
+                }
+            if (eng::Object* knob = VideoPart(GO, "AdVideoBarKnob")) knob->position.x = left + r->width * p;
+        }
+    // The "video": the fish swim to and fro, the bubbles rise.
+    // Both fish are drawn facing left and turn round to swim right.
+    if (eng::Object* fish = VideoPart(GO, "AdVideoFish")) {
+        fish->position.x = -120 + 150 * std::sin(played * 1.3f);
+        fish->position.y = 110 + 30 * std::sin(played * 2.1f);
+        fish->scale.x = std::cos(played * 1.3f) > 0 ? -1.0f : 1.0f;
     }
-    eng::SetText((*GO)["AdVideoCount"], "");
+    if (eng::Object* fish = VideoPart(GO, "AdVideoFishSmall")) {
+        fish->position.x = 150 - 170 * std::sin(played * 1.7f + 1.0f);
+        fish->position.y = -90 + 25 * std::sin(played * 2.9f);
+        fish->scale.x = std::cos(played * 1.7f + 1.0f) < 0 ? -1.0f : 1.0f;
+    }
+    // Bubbles rise from the sand to the surface, fading as they go, and start again.
+    if (eng::Object* bubbles = VideoPart(GO, "AdVideoBubbles")) {
+        constexpr float kSand = -240, kRise = 620;
+        int i = 0;
+        for (auto& b : bubbles->Children()) {
+            float h = std::fmod(played * (110.0f + 25.0f * (i % 3)) + 137.0f * i, kRise);
+            b->position.y = kSand + h;
+            if (auto* s = b->GetComponent<eng::Sprite>()) s->color.a = 1.0f - 0.7f * h / kRise;
+            ++i;
+        }
+    }
+}
+
+eng::Routine AdController::VideoPlayback() {
+    float length = static_cast<float>(std::max(1, Settings::Int("ads.videoSeconds", 5)));
+    float played = 0;
+    if (eng::Object* skip = VideoPart(GO, "AdClose")) skip->SetActive(true);
+    if (eng::Object* close = VideoPart(GO, "AdVideoClose")) close->SetActive(false);
+    ShowVideoProgress(0, length);
+    while (played < length - 1e-4f) {
+        co_await eng::NextFrame{};
+        played += GetWorld().UnscaledDeltaTime();
+        ShowVideoProgress(played, length);
+    }
     videoFinished_ = true;
-    (*GO)["AdVideoClose"].SetActive(true);
+    videoRoutine_ = 0;
+    // The reward's close takes the place of the early close.
+    if (eng::Object* skip = VideoPart(GO, "AdClose")) skip->SetActive(false);
+    if (eng::Object* close = VideoPart(GO, "AdVideoClose")) close->SetActive(true);
 }
 
 void AdController::CloseInterstitial() {
@@ -159,12 +224,26 @@ void AdController::CloseCompanySpot() {
     Refresh();
 }
 
-void AdController::CloseVideo() {
-    if (!videoFinished_) return;  // pays out only once it has run to its end
+void AdController::HideVideo() {
+    if (videoRoutine_) StopRoutine(videoRoutine_);
+    videoRoutine_ = 0;
     g_state.video = false;
     Refresh();
+}
+
+void AdController::CloseVideo() {
+    if (!g_state.video || !videoFinished_) return;  // pays out only once it has run to its end
+    HideVideo();
     watchMovie = true;
     if (onVideoRewarded) onVideoRewarded();
+    if (onVideoClosed) onVideoClosed();
+}
+
+void AdController::CloseVideoEarly() {
+    if (!g_state.video || videoFinished_) return;
+    g_state.videoClosedEarly = true;
+    HideVideo();
+    SDL_Log("rewarded video closed before its end: no reward");
     if (onVideoClosed) onVideoClosed();
 }
 

@@ -39,6 +39,7 @@ public:
     struct State {
         bool bottom = false, top = false, rectangle = false, company = false;
         bool interstitial = false, companySpot = false, video = false;
+        bool videoClosedEarly = false;  // the last video was closed by the player before its end
         int interstitialsShown = 0;
     };
     static const State& Current();
@@ -50,7 +51,8 @@ public:
     // Work handed to the main thread.
     void Post(std::function<void()> action);
 
-    // Called by the rewarded-video card once it has run to its end and is closed.
+    // Rewarded-video events: paid out (the card ran to its end and was closed), and closed (also
+    // when it was closed early, which pays nothing).
     std::function<void()> onVideoRewarded;
     std::function<void()> onVideoClosed;
     std::function<void()> onInterstitialOpened;
@@ -62,11 +64,17 @@ private:
     void CloseInterstitial();
     void CloseCompanySpot();
     void CloseVideo();
-    eng::Routine VideoCountdown();
+    void CloseVideoEarly();
+    void HideVideo();
+    void ShowVideoProgress(float played, float length);
+    eng::Routine VideoPlayback();
+    // A tap on a banner strip takes the player to the advertiser and back.
+    static void VisitAdvertiser();
 
     static AdController* instance_;
     NamedObjectsPtr GO;
     std::mutex queueLock_;
     std::deque<std::function<void()>> _mainQueue;
     bool videoFinished_ = false;
+    int videoRoutine_ = 0;
 };

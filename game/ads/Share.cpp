@@ -32,10 +32,18 @@ std::string Share::Send(const std::string& text, const std::string& link) {
     return file;
 }
 
-void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, URL::GetStoreURL()); }
+std::string ShareComponent::Link() const {
+    if (link.empty()) return URL::GetStoreURL();
+    if (URL::IsAllowed(link)) return link;
+    SDL_Log("share link %s is not an https link: sharing the store page instead", link.c_str());
+    return URL::GetStoreURL();
+}
+
+void ShareComponent::Send() { Share::Send(IsJapanese() ? text : textEnglish, Link()); }
 
 REGISTER_COMPONENT(ShareComponent, "Share");
 
 std::unique_ptr<eng::Component> ShareComponent::FromConfig(const nlohmann::json& config) {
-    return std::make_unique<ShareComponent>(config.value("text", std::string()), config.value("en", std::string()));
+    return std::make_unique<ShareComponent>(config.value("text", std::string()), config.value("en", std::string()),
+                                            config.value("link", std::string()));
 }

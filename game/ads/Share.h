@@ -16,11 +16,15 @@ public:
     static const std::string& LastText();
 };
 
-// What a share button shares: its text (both languages) and this game's store page.
+// What a share button shares: its text (both languages) and its link, or this game's store page
+// when it has none.
 class ShareComponent : public eng::Component {
 public:
-    ShareComponent(std::string text, std::string textEnglish) : text(std::move(text)), textEnglish(std::move(textEnglish)) {}
+    ShareComponent(std::string text, std::string textEnglish, std::string link = "")
+        : text(std::move(text)), textEnglish(std::move(textEnglish)), link(std::move(link)) {}
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Send();
-    std::string text, textEnglish;
+    // The link that Send shares.
+    std::string Link() const;
+    std::string text, textEnglish, link;
 };

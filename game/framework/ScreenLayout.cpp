@@ -18,17 +18,44 @@ void CanvasSizeAjust::OnEnable() {
 }
 
 void SafeAreaAdjuster::Awake() {
+    basePosition_ = GetObject()->position;
+    baseScale_ = GetObject()->scale;
+    Apply();
+}
+
+void SafeAreaAdjuster::Update(float) {
+    const eng::World& w = GetWorld();
+    int now[6] = {w.outputWidth, w.outputHeight, w.safeX, w.safeY, w.safeWidth, w.safeHeight};
+    if (!std::equal(now, now + 6, applied_)) Apply();
+}
+
+void SafeAreaAdjuster::Apply() {
     eng::World& w = GetWorld();
-    if (w.outputWidth <= 0 || w.outputHeight <= 0) return;
+    int now[6] = {w.outputWidth, w.outputHeight, w.safeX, w.safeY, w.safeWidth, w.safeHeight};
+    std::copy(now, now + 6, applied_);
+    if (w.outputWidth <= 0 || w.outputHeight <= 0 || w.safeWidth <= 0 || w.safeHeight <= 0) return;
     float width = static_cast<float>(w.outputWidth), height = static_cast<float>(w.outputHeight);
     anchorMinX = w.safeX / width;
-    anchorMinY = w.safeY / height;
     anchorMaxX = (w.safeX + w.safeWidth) / width;
-    anchorMaxY = (w.safeY + w.safeHeight) / height;
-    if (isAutoScale) {
-        rate = std::clamp(w.safeHeight / height, 0.0f, 1.0f);
-        GetObject()->scale = {rate, rate, 1};
-    }
+    anchorMinY = (height - w.safeY - w.safeHeight) / height;
+    anchorMaxY = (height - w.safeY) / height;
+    // The safe area in canvas units, cut to the canvas: a letterbox margin is already safe.
+    eng::CanvasMapping m;
+    m.Fit(w.outputWidth, w.outputHeight);
+    float left, top, right, bottom;
+    m.ToCanvas(static_cast<float>(w.safeX), static_cast<float>(w.safeY), &left, &top);
+    m.ToCanvas(static_cast<float>(w.safeX + w.safeWidth), static_cast<float>(w.safeY + w.safeHeight), &right, &bottom);
+    constexpr float kHalfW = eng::CanvasMapping::kWidth / 2, kHalfH = eng::CanvasMapping::kHeight / 2;
+    left = std::max(left, -kHalfW);
+    right = std::min(right, kHalfW);
+    top = std::min(top, kHalfH);
+    bottom = std::max(bottom, -kHalfH);
+    if (right <= left || top <= bottom) return;
+    eng::Object* panel = GetObject();
+    rate = isAutoScale ? std::clamp((top - bottom) / eng::CanvasMapping::kHeight, 0.0f, 1.0f) : 1.0f;
+    panel->scale = {baseScale_.x * rate, baseScale_.y * rate, baseScale_.z};
+    panel->position.x = basePosition_.x * rate + (left + right) / 2;
+    panel->position.y = basePosition_.y * rate + (top + bottom) / 2;
 }
 
 ConectCheck::Reachability ConectCheck::Check() {

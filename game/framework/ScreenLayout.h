@@ -12,15 +12,23 @@ public:
     float match = -1;  // 0 width, 1 height; -1 before the first adjustment
 };
 
-// Fits its panel into the screen's safe area; with isAutoScale the panel shrinks to the safe height.
+// Fits its panel into the screen's safe area: the panel is centred on the part of the canvas that
+// lies inside the safe area, and with isAutoScale it shrinks so its full height fits there. It fits
+// again when the output or the safe area changes (a resized window).
 class SafeAreaAdjuster : public eng::Component {
 public:
-    explicit SafeAreaAdjuster(bool autoScale) : isAutoScale(autoScale) {}
+    explicit SafeAreaAdjuster(bool autoScale) : isAutoScale(autoScale) { wantsUpdate_ = true; }
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
+    void Update(float) override;
     bool isAutoScale = false;
-    // Anchors of the panel as fractions of the screen, and the applied scale.
+    // Anchors of the safe area as fractions of the screen (origin bottom left), and the applied scale.
     float anchorMinX = 0, anchorMinY = 0, anchorMaxX = 1, anchorMaxY = 1, rate = 1;
+
+private:
+    void Apply();
+    eng::Vec3 basePosition_, baseScale_{1, 1, 1};
+    int applied_[6] = {-1, -1, -1, -1, -1, -1};  // output size and safe area last fitted to
 };
 
 class ConectCheck : public eng::Component {

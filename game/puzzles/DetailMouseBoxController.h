@@ -1,36 +1,28 @@
 #pragma once
-// The mouse box of the attic: a four-digit lock (0 to 9, never-saved digits read 0) on the lid of a
-// box that opens once the code is found; inside, a book that turns into the treasure.
-#include <array>
+// The mouse box of the attic: a four-digit lock on the lid of a box that opens once the code is
+// found; inside, a book that turns into the treasure.
+#include "game/puzzles/CyclingPanelLock.h"
 
-#include "game/rooms/ViewController.h"
+// Digits 0 to 9: a never-saved digit reads 0 and nothing is written; a wrong code turns every digit
+// back to 0. Once solved, a digit or OK opens the box.
+inline const CyclingPanelLock kMouseBox{
+    .keyPrefix = "MouseBoxQuestNumber", .startValue = 0, .topValue = 8, .answer = {6, 2, 3, 4},
+    .atlas = SharedAtlas::Room4, .spritePrefix = "DetailMouseBox_Panel", .clearFlag = "MouseBoxQuestClear",
+    .whenSolved = CyclingPanelLock::WhenSolved::SolvedTap,
+};
 
-class DetailMouseBoxController : public ViewControllerOf<DetailMouseBoxController> {
+class DetailMouseBoxController : public ViewControllerOf<DetailMouseBoxController, CyclingPanelLockController> {
 public:
-    static constexpr int kPanels = 4;
-    static constexpr int kTopValue = 8;  // a digit above this wraps to 0
-    static constexpr std::array<int, kPanels + 1> correctAnswer{0, 6, 2, 3, 4};
+    DetailMouseBoxController() : ViewControllerOf(kMouseBox) {}
 
-    DetailMouseBoxController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-
-    void ChangeImagesByFlag() override;
-    void SetImage();
-    void OnClickPanel(int panelNumber);
-    void AnswerCheck();
-    void AnswerJudge();
-    void Reset();
     void OnClickMouseBox();
     void ShineAnimation();
     void OnClickBook();
     void GetItemBag();
 
-    std::array<int, kPanels + 1> answer{};
-    bool isEpual = true;
-
 protected:
-    void BindTaps() override;
-    void Prepare() override { SetImage(); }
-
-private:
-    void ShowPanel(int panelNumber);
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
+    void OnSolvedTap() override { OnClickMouseBox(); }
 };

@@ -1,25 +1,32 @@
 #include "game/puzzles/DetailToolBoxController.h"
 
-#include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
 REGISTER_COMPONENT(DetailToolBoxController);
 
 namespace {
+const char* const kPanelKey = "StandQuestAnswer";
 const char* const kPanelOff = "DetailToolBox_Panel1";
 const char* const kPanelOn = "DetailToolBox_Panel2";
-const char* const kSaved = "StandQuestAnswer";
 std::string PanelName(int i) { return UserData::Key("Panel", i); }
 }  // namespace
 
 TapTable DetailToolBoxController::Taps() {
-    TapTable taps = {
+    TapTable taps{
         {"ClearCollider", [this] { OnClickToolBox(); }},
         {"Magnet", [this] { GetItemMagnet(); }},
     };
     for (int i = 1; i <= kPanels; ++i) taps.push_back({PanelName(i), [this, i] { OnClickPanel(i); }, {.chain = true}});
     return taps;
+}
+
+FlagRules DetailToolBoxController::Rules() {
+    return {
+        When("ToolBoxQuestClear").Show("ClearCollider"),
+        When("OnClickToolBox").Hide("CloseBase").Show("Magnet"),
+        When("GetItemMagnet").Hide("Magnet"),
+    };
 }
 
 void DetailToolBoxController::MoreNames(NameList& names) {
@@ -36,7 +43,7 @@ void DetailToolBoxController::StartAnimations() {
 
 void DetailToolBoxController::SetImage() {
     for (int i = 1; i <= kPanels; ++i) {
-        answer[i] = UserData::GetQuestAnswer(kSaved, i) == 1;
+        answer[i] = UserData::GetQuestAnswer(kPanelKey, i) == 1;
         ShowPanel(i);
     }
 }
@@ -45,19 +52,11 @@ void DetailToolBoxController::ShowPanel(int number) {
     SetSprite(PanelName(number), SharedAtlas::Room3, answer[number] ? kPanelOn : kPanelOff, SpriteSize::Keep);
 }
 
-FlagRules DetailToolBoxController::Rules() {
-    return {
-        When("ToolBoxQuestClear").Show("ClearCollider"),
-        When("OnClickToolBox").Hide("CloseBase").Show("Magnet"),
-        When("GetItemMagnet").Hide("Magnet"),
-    };
-}
-
 void DetailToolBoxController::OnClickPanel(int buttonNumber) {
     Sound::PlaySE("pyoko", 1);
     answer[buttonNumber] = !answer[buttonNumber];
     ShowPanel(buttonNumber);
-    UserData::SetQuestAnswer(kSaved, buttonNumber, answer[buttonNumber] ? 1 : 0);
+    UserData::SetQuestAnswer(kPanelKey, buttonNumber, answer[buttonNumber] ? 1 : 0);
     AnswerCheck();
 }
 

@@ -1,6 +1,11 @@
 #include "game/rooms/ViewController.h"
 
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "game/framework/ClickEvent.h"
@@ -110,6 +115,23 @@ void ViewController::DeclareNames(NameList& names) {
         }
     for (const std::string& name : legacy_names::For(typeid(*this))) names.objects.push_back(name);
     MoreNames(names);
+}
+
+eng::ObjRef ViewController::Named(const std::string& name) {
+    if (!declaredKnown_) {
+        declaredKnown_ = true;
+        NameList names;
+        DeclareNames(names);
+        declared_.insert(names.objects.begin(), names.objects.end());
+    }
+    if (!declared_.count(name)) {
+        declared_.insert(name);  // once per name and view
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> type(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        SDL_Log("undeclared name: %s looks up %s", status == 0 ? type.get() : typeid(*this).name(), name.c_str());
+    }
+    return (*Dictionary())[name];
 }
 
 void ViewController::Bind(const Tap& tap) {

@@ -4,6 +4,7 @@
 // as a list of rules, the close button, the pick-up and use patterns, blocking animations and
 // sprites from the shared atlases. docs/rooms.md shows how a room is written.
 #include <functional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -72,7 +73,9 @@ protected:
     virtual void MoreNames(NameList&) {}
 
     virtual NamedObjectsPtr& Dictionary() = 0;
-    eng::ObjRef Named(const std::string& name) { return (*Dictionary())[name]; }
+    // The named object of the view. A name the controller does not declare is logged as
+    // "undeclared name: ..." (play scripts fail on it), since the content checker cannot see it.
+    eng::ObjRef Named(const std::string& name);
 
     // Runs an animation with UserData::isAnimation set from now on; it is cleared when the animation
     // completes (then onDone runs) or when it is killed with this view, to which it is bound. The
@@ -111,6 +114,8 @@ protected:
 private:
     void Bind(const Tap& tap);
     Shape shape_;
+    std::set<std::string> declared_;
+    bool declaredKnown_ = false;
     int blockingRunning_ = 0;
 };
 

@@ -39,10 +39,11 @@ void MovieAdBeforeManager::Update(float) {
         MovieFinishAction();
         return;
     }
-    // The video went away without paying out (it failed, or the ad service closed it early).
+    // The video went away without paying out. Closed early by the player, it pays nothing and the
+    // gate stays for another try; failed or cut off by the ad service, the notice leads on.
     if (videoShown_ && !AdController::Current().video) {
         videoShown_ = false;
-        OpenPopupNoMovie();
+        if (!AdController::Current().videoClosedEarly) OpenPopupNoMovie();
     }
 }
 

@@ -22,6 +22,16 @@ bool ParseInt(const std::string& s, int* out) {
 }
 }  // namespace
 
+GameScriptHooks::GameScriptHooks() {
+    Sound::RecordStartedClips(true);
+    Analytics::RecordSentEvents(true);
+}
+
+GameScriptHooks::~GameScriptHooks() {
+    Sound::RecordStartedClips(false);
+    Analytics::RecordSentEvents(false);
+}
+
 bool GameScriptHooks::GameBusy() { return BlackOutController::isBlackOuting || UserData::isAnimation; }
 
 std::string GameScriptHooks::Usage() const {

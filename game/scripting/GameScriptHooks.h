@@ -10,6 +10,10 @@ public:
     // A fade runs or a scripted animation plays: what `settle` waits for, in scripts and unit tests.
     static bool GameBusy();
 
+    // The clips and events a script checks are recorded only while its hooks exist.
+    GameScriptHooks();
+    ~GameScriptHooks() override;
+
     bool Busy() override { return GameBusy(); }
     std::optional<eng::ScriptResult> Command(const std::vector<std::string>& w) override;
     bool IsGameCommand(const std::vector<std::string>& w) const override;

@@ -8,6 +8,11 @@
 namespace {
 std::string g_file;
 std::vector<std::string> g_sent;
+bool g_record = false;
+
+void Record(const std::string& eventName) {
+    if (g_record) g_sent.push_back(eventName);
+}
 
 void Append(const nlohmann::json& line) {
     if (g_file.empty()) return;
@@ -23,13 +28,18 @@ void Append(const nlohmann::json& line) {
 void Analytics::SetSinkFile(const std::string& file) { g_file = file; }
 
 void Analytics::Send(const std::string& eventName) {
-    g_sent.push_back(eventName);
+    Record(eventName);
     Append({{"event", eventName}, {"time", SDL_GetTicks64()}});
 }
 
 void Analytics::Send(const std::string& eventName, const std::string& key, int value) {
-    g_sent.push_back(eventName);
+    Record(eventName);
     Append({{"event", eventName}, {key, value}, {"time", SDL_GetTicks64()}});
+}
+
+void Analytics::RecordSentEvents(bool on) {
+    g_record = on;
+    g_sent.clear();
 }
 
 std::vector<std::string> Analytics::TakeSentEvents() {

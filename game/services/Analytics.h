@@ -8,6 +8,8 @@ public:
     static void SetSinkFile(const std::string& file);
     static void Send(const std::string& eventName);
     static void Send(const std::string& eventName, const std::string& key, int value);
-    // Names sent since the last call (play scripts check them).
+    // Names sent since the last call while recording is on: play scripts and tests check them. Off
+    // by default, so a played game keeps no such list.
     static std::vector<std::string> TakeSentEvents();
+    static void RecordSentEvents(bool on);
 };

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 namespace {
@@ -26,13 +30,28 @@ bool ReadFile(const std::string& file, nlohmann::json* out) {
     }
 }
 
-const nlohmann::json* Walk(const nlohmann::json& root, const std::string& path) {
+// Each problem of a file is logged once, however often the game reads the field.
+std::set<std::string> g_logged;
+
+void LogOnce(const std::string& line) {
+    if (g_logged.insert(line).second) SDL_Log("%s", line.c_str());
+}
+
+// The field at a dotted path. A part on the way that is there but is no object is logged (with the
+// source) and reads as absent.
+const nlohmann::json* Walk(const nlohmann::json& root, const std::string& path, const std::string& source) {
     const nlohmann::json* cur = &root;
     size_t start = 0;
     while (true) {
         size_t dot = path.find('.', start);
         std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!cur->is_object() || !cur->contains(part)) return nullptr;
+        if (!cur->is_object()) {
+            LogOnce("settings file " + source + ": " +
+                    (start == 0 ? std::string("the file") : "field " + path.substr(0, start - 1)) +
+                    " is not an object: using the defaults of its fields");
+            return nullptr;
+        }
+        if (!cur->contains(part)) return nullptr;
         cur = &(*cur)[part];
         if (dot == std::string::npos) return cur;
         start = dot + 1;
@@ -40,11 +59,33 @@ const nlohmann::json* Walk(const nlohmann::json& root, const std::string& path) 
 }
 
 void WrongType(const std::string& source, const std::string& path, const char* want) {
-    SDL_Log("settings file %s: field %s is not %s: using the default", source.c_str(), path.c_str(), want);
+    LogOnce("settings file " + source + ": field " + path + " is not " + want + ": using the default");
+}
+
+// The sensible values of each numeric setting; one outside keeps the default.
+struct Range {
+    const char* path;
+    int64_t min, max;
+};
+constexpr Range kRanges[] = {
+    {"ads.videoSeconds", 1, 120},
+    {"window.width", 64, 8192},
+    {"window.height", 64, 8192},
+    {"ads.companyPublisherId", 0, INT32_MAX},
+    {"ads.companyMediaId", 0, INT32_MAX},
+    {"ads.companyBannerSpotId", 0, INT32_MAX},
+    {"ads.companyFullScreenSpotId", 0, INT32_MAX},
+};
+
+Range RangeOf(const std::string& path) {
+    for (const Range& r : kRanges)
+        if (path == r.path) return r;
+    return {"", INT32_MIN, INT32_MAX};
 }
 }  // namespace
 
 void Settings::Load(const std::string& contentDir, const std::string& userFile) {
+    g_logged.clear();
     g_base = nlohmann::json::object();
     g_user = nlohmann::json::object();
     g_baseName = (std::filesystem::path(contentDir) / "settings.json").string();
@@ -54,6 +95,7 @@ void Settings::Load(const std::string& contentDir, const std::string& userFile) 
 }
 
 void Settings::LoadFromJson(const nlohmann::json& base, const nlohmann::json& user, const std::string& userName) {
+    g_logged.clear();
     g_base = base;
     g_user = user;
     g_baseName = "settings.json";
@@ -61,12 +103,12 @@ void Settings::LoadFromJson(const nlohmann::json& base, const nlohmann::json& us
 }
 
 const nlohmann::json* Settings::Find(const std::string& path, std::string* source) {
-    if (const nlohmann::json* v = Walk(g_user, path)) {
+    if (const nlohmann::json* v = Walk(g_user, path, g_userName)) {
         *source = g_userName;
         return v;
     }
     *source = g_baseName;
-    return Walk(g_base, path);
+    return Walk(g_base, path, g_baseName);
 }
 
 std::string Settings::String(const std::string& path, const std::string& fallback) {
@@ -88,7 +130,16 @@ int Settings::Int(const std::string& path, int fallback) {
         WrongType(source, path, "a whole number");
         return fallback;
     }
-    return v->get<int>();
+    // Compared whole, before any cut to an int could turn a huge number into a plausible one.
+    const Range range = RangeOf(path);
+    const bool inRange = v->is_number_unsigned() ? v->get<uint64_t>() <= static_cast<uint64_t>(range.max)
+                                                 : v->get<int64_t>() >= range.min && v->get<int64_t>() <= range.max;
+    if (!inRange) {
+        LogOnce("settings file " + source + ": field " + path + " is " + v->dump() + ", outside " +
+                std::to_string(range.min) + " to " + std::to_string(range.max) + ": using the default");
+        return fallback;
+    }
+    return static_cast<int>(v->get<int64_t>());
 }
 
 bool Settings::Bool(const std::string& path, bool fallback) {
@@ -119,4 +170,13 @@ std::vector<std::string> Settings::Strings(const std::string& path) {
         out.push_back(e.get<std::string>());
     }
     return out;
+}
+
+eng::ScreenInsets Settings::SimulatedSafeAreaInsets() {
+    eng::ScreenInsets insets;
+    insets.top = std::max(0, Int("window.safeAreaInsets.top", 0));
+    insets.right = std::max(0, Int("window.safeAreaInsets.right", 0));
+    insets.bottom = std::max(0, Int("window.safeAreaInsets.bottom", 0));
+    insets.left = std::max(0, Int("window.safeAreaInsets.left", 0));
+    return insets;
 }

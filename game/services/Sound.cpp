@@ -18,6 +18,10 @@ bool Sound::_isEnable = true;
 
 namespace {
 std::vector<std::string> g_started;
+bool g_recordStarted = false;
+void Started(const std::string& clip) {
+    if (g_recordStarted) g_started.push_back(clip);
+}
 bool g_deviceOpen = false;
 
 struct Clip {
@@ -120,7 +124,7 @@ void Sound::PlayBGM(const std::string& fileName, float volume) {
     if (BGM.count(fileName)) return;
     StopBGM(0.2f);
     if (StartPlayer(BGM, fileName, "BGM_" + fileName, "Sounds/BGM/" + fileName, volume, true))
-        g_started.push_back(fileName);
+        Started(fileName);
 }
 
 void Sound::StopBGM(float fadeTime) { FadeOutAll(BGM, fadeTime); }
@@ -129,7 +133,7 @@ void Sound::PlaySE(const std::string& fileName, float volume) {
     StopSE(fileName);
     StopAllVoice();
     if (StartPlayer(SE, fileName, "SE_" + fileName, "Sounds/SE/" + fileName, volume, false))
-        g_started.push_back(fileName);
+        Started(fileName);
 }
 
 void Sound::StopSE(const std::string& fileName) { FadeOutEntry(SE, fileName, 0.5f); }
@@ -139,7 +143,7 @@ void Sound::PlayVoice(const std::string& characterName, const std::string& fileN
     StopAllVoice();
     if (!StartPlayer(Voice, characterName, "Voice_" + fileName, "Sounds/Voise/" + fileName, volume, false)) return;
     isLipAnimation = true;
-    g_started.push_back(fileName);
+    Started(fileName);
 }
 
 void Sound::StopVoice(const std::string& characterName) { FadeOutEntry(Voice, characterName, 0); }
@@ -163,6 +167,11 @@ void Sound::SetSoundDisable() {
     ApplyListenerVolume();
     SDL_Log("音出ない");
     UserData::SetInt("Sound_enable", 0);
+}
+
+void Sound::RecordStartedClips(bool on) {
+    g_recordStarted = on;
+    g_started.clear();
 }
 
 std::vector<std::string> Sound::TakeStartedClips() {

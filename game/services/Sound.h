@@ -58,8 +58,10 @@ public:
     // keeps its players and timing but is not heard).
     static bool OpenDevice();
     static void CloseDevice();
-    // Every clip started since the last call, in order (play scripts check them).
+    // Every clip started since the last call, in order, while recording is on: play scripts and
+    // tests check them. Off by default, so a played game keeps no such list.
     static std::vector<std::string> TakeStartedClips();
+    static void RecordStartedClips(bool on);
     static void ResetForTests();
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
 #include "game/framework/BlackOutController.h"
+#include "game/services/Analytics.h"
 #include "game/gamescreen/GameManager.h"
 #include "game/scripting/GameScriptHooks.h"
 #include "game/startup/Initializer.h"
@@ -24,12 +25,16 @@ public:
         UserData::ResetRuntimeValues();
         GameManager::isPushReload = false;
         Sound::ResetForTests();
+        Sound::RecordStartedClips(true);
+        Analytics::RecordSentEvents(true);
         Initializer::language = "Japanese";
         resources = std::make_unique<eng::Resources>(ESCAPE_CONTENT_DIR);
         world = std::make_unique<eng::World>(resources.get());
         Startup::CreateKeptObjects(*world);
     }
     void TearDown() override {
+        Sound::RecordStartedClips(false);
+        Analytics::RecordSentEvents(false);
         world.reset();
         UserData::SetStore(nullptr);
     }
@@ -43,8 +48,18 @@ public:
     // The play scripts' `settle`: no fade or scripted animation, every view set up and quiet.
     void Settle() {
         std::string why;
-        if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] { Step(); }, &why))
+        if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] {
+                Step();
+                return true;
+            },
+                         &why))
             ADD_FAILURE() << "the game did not settle within 60 s: " << why;
+    }
+    // Loads a scene and runs until it is set up and settled.
+    void EnterScene(const std::string& scene) {
+        world->LoadScene(scene);
+        Step(3);
+        Settle();
     }
     GameManager* EnterGame(bool tutorialDone = true) {
         if (tutorialDone) UserData::SetFlag("TutorialFinish", true);

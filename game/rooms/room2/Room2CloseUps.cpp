@@ -1,7 +1,6 @@
 #include "game/rooms/room2/Room2CloseUps.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -14,7 +13,9 @@ REGISTER_COMPONENT(DetailDishController);
 
 // --- the inkstone set ---
 
-TapTable DetailBrushSetController::Taps() { return {{"Ink", [this] { UseItemBrush(); }}}; }
+TapTable DetailBrushSetController::Taps() {
+    return {{"Ink", [this] { UseItemBrush(); }}};
+}
 
 void DetailBrushSetController::MoreNames(NameList& names) { names.TapTexts({"UseItemBrushBefore", "GetItemInk"}); }
 
@@ -50,7 +51,7 @@ FlagRules DetailDollController::Rules() {
 }
 
 void DetailDollController::MoreNames(NameList& names) {
-    names.TapTexts({"GetItemHairAfter", "UseItemHairTonicBefore", "UseItemScissorsBefore", "GetItemHair"})
+    names.TapTexts({"UseItemHairTonicBefore", "UseItemScissorsBefore", "GetItemHair", "GetItemHairAfter"})
         .Clips({"kowai1", "chiyoki"});
 }
 
@@ -172,9 +173,13 @@ void DetailWindowBottomController::GetItemRamen() {
 
 // --- the dishes ---
 
-TapTable DetailDishController::Taps() { return {{"Dish1", [this] { UseItemDish(); }}}; }
+TapTable DetailDishController::Taps() {
+    return {{"Dish1", [this] { UseItemDish(); }}};
+}
 
-FlagRules DetailDishController::Rules() { return {When("UseItemDish").Hide("Dish1").Show("Dish2")}; }
+FlagRules DetailDishController::Rules() {
+    return {When("UseItemDish").Hide("Dish1").Show("Dish2")};
+}
 
 void DetailDishController::MoreNames(NameList& names) { names.Clips({"mono_in"}); }
 

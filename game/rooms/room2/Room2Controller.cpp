@@ -1,7 +1,6 @@
 #include "game/rooms/room2/Room2Controller.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/core/Resources.h"
 #include "game/services/Analytics.h"
 #include "game/services/UserData.h"
 
@@ -11,8 +10,6 @@ namespace {
 // Where the upper-left panel rests once slid open, in the units of its rail.
 constexpr float kWindowOpenX = 1.3f;
 }  // namespace
-
-Room2Controller::Room2Controller() : ViewControllerOf(Room(kArrows)) {}
 
 void Room2Controller::BeforeActivation() { Analytics::Send("Room2"); }
 
@@ -26,9 +23,25 @@ TapTable Room2Controller::Taps() {
         {"WhiteCat1", [this] { UseItemPropeller(); }},
         {"WindowTopLeft",
          [this] {
-             if (UserData::isAnimation || UserData::GetFlag("UseItemPropeller")) return;
+             if (UserData::GetFlag("UseItemPropeller")) return;
              gameManager->ShowTapText("UseItemPropellerBefore");
-         }},
+         },
+         {.waitsForAnimation = true}},
+    };
+}
+
+FlagRules Room2Controller::Rules() {
+    return {
+        When("GetItemRamen").Hide("Ramen"),
+        When("UseItemHairTonic").Hide("Doll1").Show("Doll2"),
+        When("GetItemHair").Hide("Doll2").Show("Doll3"),
+        When("UseItemInk").Hide("HangingScroll1").Show("HangingScroll2"),
+        When("GetItemBall").Hide("Ball"),
+        When("UseItemPropeller")
+            .Hide("WhiteCat", "Shadow")
+            .Show("WindowTopLeftCollider")
+            .Place("WindowTopLeft", kWindowOpenX, 0),
+        When("UseItemDish").Hide("Dish1").Show("Dish2"),
     };
 }
 
@@ -40,18 +53,6 @@ void Room2Controller::MoreNames(NameList& names) {
 void Room2Controller::OpenCloseUp(const std::string& name) {
     if (UserData::isAnimation) return;
     gameManager->ShowDetail(name);
-}
-
-FlagRules Room2Controller::Rules() {
-    return {
-        When("GetItemRamen").Hide("Ramen"),
-        When("UseItemHairTonic").Hide("Doll1").Show("Doll2"),
-        When("GetItemHair").Hide("Doll2").Show("Doll3"),
-        When("UseItemInk").Hide("HangingScroll1").Show("HangingScroll2"),
-        When("GetItemBall").Hide("Ball"),
-        When("UseItemPropeller").Hide("WhiteCat", "Shadow").Show("WindowTopLeftCollider").Place("WindowTopLeft", kWindowOpenX, 0),
-        When("UseItemDish").Hide("Dish1").Show("Dish2"),
-    };
 }
 
 void Room2Controller::UseItemPropeller() {
@@ -68,10 +69,7 @@ void Room2Controller::WhiteCatAnimation() {
     eng::ObjRef cat = Named("WhiteCat");
     auto set = [this](const char* name, bool on) { return [this, name, on] { Named(name).SetActive(on); }; };
     auto seq = eng::Sequence::Create(GetObject());
-    seq.OnStart([set] {
-        UserData::isAnimation = true;
-        set("Propeller1", true)();
-    });
+    seq.OnStart(set("Propeller1", true));
     seq.InsertCallback(1.0f, set("WhiteCat1", false));
     seq.InsertCallback(1.0f, set("WhiteCat2", true));
     seq.InsertCallback(1.0f, set("Propeller1", false));
@@ -87,7 +85,8 @@ void Room2Controller::WhiteCatAnimation() {
     seq.Append(eng::Tween::Fade(Named("WhiteCat3"), 0, 0.5f));
     seq.Join(eng::Tween::Fade(Named("Propeller2"), 0, 0.5f));
     seq.InsertCallback(6.8f, [this] { AnimationChangeRoom(); });
-    seq.OnComplete([] { UserData::isAnimation = false; });
+    // The 6.8 s of the flight hold the arrows, the bag, the hint and the close-ups.
+    PlayBlocking(seq);
 }
 
 void Room2Controller::OnClickWindowTop() {

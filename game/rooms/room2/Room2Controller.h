@@ -7,7 +7,7 @@ public:
     static constexpr const char* kArrows = "R";
     static constexpr int kPropeller = 21;
     static constexpr int kAttic = 8;
-    Room2Controller();
+    Room2Controller() : ViewControllerOf(Room(kArrows)) {}
 
     void UseItemPropeller();
     void WhiteCatAnimation();

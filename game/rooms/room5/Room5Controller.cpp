@@ -1,6 +1,5 @@
 #include "game/rooms/room5/Room5Controller.h"
 
-#include "engine/core/Resources.h"
 #include "game/rooms/Facing.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
@@ -10,48 +9,26 @@ REGISTER_COMPONENT(DetailSaucepanController);
 
 namespace {
 constexpr float kFacingRight = 180, kFacingLeft = 0;
+constexpr float kCatchDelay = 0.5f;
 const eng::Vec3 kWalkLeftEnd{-500, -450, -10}, kWalkRightEnd{500, -400, -10};
 const eng::Vec3 kDashLeftEnd{-500, -400, -10}, kDashRightEnd{500, -400, -10};
 const eng::Vec3 kUnderTheWok{20, -370, -10};
 const char* const kSmoke[] = {"Smoke1", "Smoke2", "Smoke3", "Smoke4"};
 }  // namespace
 
-Room5Controller::Room5Controller() : ViewControllerOf(Room(kArrows)) {}
-
 TapTable Room5Controller::Taps() {
-    constexpr TapOptions kWaits{.waitsForAnimation = true};
+    const TapOptions guarded{.waitsForAnimation = true};
     return {
         {"Saucepan5", [this] { gameManager->ShowDetail("Saucepan"); }},
-        {"ToolBox", [this] { gameManager->ShowDetail("ToolBox"); }, kWaits},
+        {"ToolBox", [this] { gameManager->ShowDetail("ToolBox"); }, guarded},
         {"Saucepan1", [this] { UseItemRod(); }},
-        {"Saucepan2", [this] { UseItemRamen(); }, kWaits},
-        {"Saucepan4", [this] { OnClickTrap(); }, kWaits},
-        {"Raccoon", [this] { RaccoonRanning(); }, kWaits},
+        {"Saucepan2", [this] { UseItemRamen(); }, guarded},
+        {"Saucepan4", [this] { OnClickTrap(); }, guarded},
+        {"Raccoon", [this] { RaccoonRanning(); }, guarded},
         {"Leaf1", [this] { GetItemLeaf(); }},
         {"Leaf2", [this] { gameManager->ShowTapText("OnClickRamenAfter"); }},
-        {"WhiteCat", [this] { gameManager->ShowTapText("OnClickWhiteCatR4After"); }, kWaits},
+        {"WhiteCat", [this] { gameManager->ShowTapText("OnClickWhiteCatR4After"); }, guarded},
     };
-}
-
-void Room5Controller::MoreNames(NameList& names) {
-    names.Objects({"Smoke"})
-        .ObjectRange("Smoke", 1, 4)
-        .TapTexts({"OnClickRamenAfter", "OnClickWhiteCatR4After", "UseItemRodBefore", "UseItemRamenBefore",
-                   "GetItemLeaf"})
-        .Clips({"Owari"});
-}
-
-void Room5Controller::StartAnimations() {
-    BuildSequences();
-    bool caught = UserData::GetFlag("OnClickTrapBefore");
-    if (UserData::GetFlag("RaccoonMove") && !caught) RaccoonWalking();
-    if (UserData::GetFlag("UseItemRamen") && !caught) {
-        // The trap was baited but the room was left before the catch ended: count the raccoon as
-        // caught, and release the tap guard that the cut-off catch may have left set.
-        Named("Raccoon").SetActive(false);
-        UserData::SetFlag("OnClickTrapBefore", true);
-        UserData::isAnimation = false;
-    }
 }
 
 FlagRules Room5Controller::Rules() {
@@ -63,6 +40,25 @@ FlagRules Room5Controller::Rules() {
         When("GetItemLeaf").Hide("Leaf1").Show("Leaf2"),
         When("UseItemPropeller").Show("WhiteCat"),
     };
+}
+
+void Room5Controller::MoreNames(NameList& names) {
+    names.Objects({"Smoke", "Smoke1", "Smoke2", "Smoke3", "Smoke4"})
+        .TapTexts({"UseItemRodBefore", "UseItemRamenBefore", "GetItemLeaf", "OnClickRamenAfter",
+                   "OnClickWhiteCatR4After"})
+        .Clips({"Owari"});
+}
+
+void Room5Controller::StartAnimations() {
+    BuildSequences();
+    bool caught = UserData::GetFlag("OnClickTrapBefore");
+    if (UserData::GetFlag("RaccoonMove") && !caught) RaccoonWalking();
+    if (UserData::GetFlag("UseItemRamen") && !caught) {
+        // The trap was baited but the room was left before the catch ended: count the raccoon as
+        // caught (the cut-off catch released its hold on the game with its view).
+        Named("Raccoon").SetActive(false);
+        UserData::SetFlag("OnClickTrapBefore", true);
+    }
 }
 
 eng::Sequence Room5Controller::Dash(eng::Vec3 to, float facingAtEnd) {
@@ -92,10 +88,9 @@ void Room5Controller::BuildSequences() {
     ranningRightSeq = Dash(kDashRightEnd, kFacingLeft);
     ranningLeftSeq = Dash(kDashLeftEnd, kFacingRight);
 
+    // Played after the catch's start delay; the delay itself does not hold the game.
     caughtSeq = eng::Sequence::Create(GetObject());
-    caughtSeq.SetDelay(0.5f);
     caughtSeq.OnStart([this, raccoon] {
-        UserData::isAnimation = true;
         walkingSeq.Pause();
         // A dash still running would move the raccoon against the catch.
         ranningLeftSeq.Kill();
@@ -110,12 +105,6 @@ void Room5Controller::BuildSequences() {
     caughtSeq.Append(eng::Tween::Fade(raccoon, 0, 0.5f));
     caughtSeq.InsertCallback(0.8f, [this] { Named("Saucepan3").SetActive(false); });
     caughtSeq.InsertCallback(0.8f, [this] { Named("Saucepan4").SetActive(true); });
-    caughtSeq.OnComplete([raccoon] {
-        UserData::isAnimation = false;
-        UserData::SetFlag("OnClickTrapBefore", true);
-        // Gone under the wok: its invisible tap area must not cover the trap.
-        raccoon.SetActive(false);
-    });
     caughtSeq.Pause();
 }
 
@@ -143,7 +132,15 @@ void Room5Controller::UseItemRod() {
 void Room5Controller::UseItemRamen() {
     if (!UseSelected(kRamen, "UseItemRamen")) return;
     ChangeImagesByFlag();
-    caughtSeq.Play();
+    eng::Tween::Delay(GetObject(), kCatchDelay, [this] {
+        eng::ObjRef raccoon = Named("Raccoon");
+        PlayBlocking(caughtSeq, [raccoon] {
+            UserData::SetFlag("OnClickTrapBefore", true);
+            // Gone under the wok: its invisible tap area must not cover the trap.
+            raccoon.SetActive(false);
+        });
+        caughtSeq.Play();
+    });
 }
 
 void Room5Controller::OnClickTrap() {

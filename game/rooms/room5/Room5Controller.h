@@ -8,7 +8,7 @@ public:
     static constexpr const char* kArrows = "L";
     static constexpr int kRod = 6, kRamen = 5, kLeaf = 15;
     static constexpr int kWalkRounds = 10;
-    Room5Controller();
+    Room5Controller() : ViewControllerOf(Room(kArrows)) {}
 
     void UseItemRod();
     void UseItemRamen();

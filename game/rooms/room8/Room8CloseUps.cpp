@@ -1,25 +1,27 @@
 #include "game/rooms/room8/Room8CloseUps.h"
 
-#include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
-REGISTER_CONTROLLER(DetailShoujiController);
-REGISTER_CONTROLLER(DetailTansuController);
-REQUIRE_NAMES(DetailShoujiController, {"ButtonBatsu"});
-REQUIRE_NAMES(DetailTansuController, {"ButtonBatsu", "DrawerClose", "DrawerOpen", "Bar"});
+REGISTER_COMPONENT(DetailShoujiController);
+REGISTER_COMPONENT(DetailTansuController);
 
-void DetailTansuController::BindTaps() {
-    OnTap("DrawerClose", [this] { UseItemKey(); });
-    OnTap("Bar", [this] { GetItemBar(); });
+TapTable DetailTansuController::Taps() {
+    return {
+        {"DrawerClose", [this] { UseItemKey(); }},
+        {"Bar", [this] { GetItemBar(); }},
+    };
 }
 
-void DetailTansuController::ChangeImagesByFlag() {
-    if (UserData::GetFlag("UseItemKey")) {
-        Named("DrawerClose").SetActive(false);
-        Named("DrawerOpen").SetActive(true);
-    }
-    if (UserData::GetFlag("GetItemBar")) Named("Bar").SetActive(false);
+FlagRules DetailTansuController::Rules() {
+    return {
+        When("UseItemKey").Hide("DrawerClose").Show("DrawerOpen"),
+        When("GetItemBar").Hide("Bar"),
+    };
+}
+
+void DetailTansuController::MoreNames(NameList& names) {
+    names.TapTexts({"UseItemKeyBefore", "GetItemBar"}).Clips({"key_open"});
 }
 
 void DetailTansuController::UseItemKey() {

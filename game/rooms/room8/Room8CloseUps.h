@@ -5,19 +5,17 @@
 
 class DetailShoujiController : public ViewControllerOf<DetailShoujiController> {
 public:
-    DetailShoujiController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-
-protected:
-    bool CallsChangeImagesOnActivation() const override { return false; }
+    DetailShoujiController() : ViewControllerOf(CloseUp()) {}
 };
 
 class DetailTansuController : public ViewControllerOf<DetailTansuController> {
 public:
-    DetailTansuController() : ViewControllerOf(Kind::CloseUp, "", true) {}
-    void ChangeImagesByFlag() override;
+    DetailTansuController() : ViewControllerOf(CloseUp()) {}
     void UseItemKey();
     void GetItemBar();
 
 protected:
-    void BindTaps() override;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };

@@ -6,15 +6,13 @@
 
 class Room8Controller : public ViewControllerOf<Room8Controller> {
 public:
-    static constexpr const char* kArrows = "N";
     // Where the mouse offers the dish, and the stops of its hop there.
     static constexpr eng::Vec3 kMouseOffer{50, -210, -4};
     static constexpr eng::Vec3 kMouseHop{226, -65, -4};
     static constexpr eng::Vec3 kMouseLanding{226, -165, -4};
 
-    Room8Controller() : ViewControllerOf(Kind::Room, kArrows, false) {}
+    Room8Controller() : ViewControllerOf(Room("N")) {}
 
-    void ChangeImagesByFlag() override;
     void OnClickShouji();
     void StillFadeOut();
     void UseItemGold();
@@ -22,11 +20,7 @@ public:
     void GetItemDish();
 
 protected:
-    void BindTaps() override;
-    void OnDestroy() override;
-
-private:
-    // Runs animation with isAnimation set until every such animation of this view has ended.
-    void PlayBlocking(eng::Tween animation, std::function<void()> onDone);
-    int blocking_ = 0;
+    TapTable Taps() override;
+    FlagRules Rules() override;
+    void MoreNames(NameList& names) override;
 };

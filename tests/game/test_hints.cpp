@@ -148,3 +148,39 @@ TEST_F(Hints, BackReturnsToTheRoomThatWasLeft) {
 }
 
 }  // namespace
+
+namespace {
+// Closing the video and tapping a hint button in the same frame opens the page with the rectangle
+// shown again by the reward: the page's way back still lies clear of it.
+TEST_F(Hints, ThePagesMenuButtonStaysReachableAfterARewardInTheSameFrame) {
+    Enter();
+    Tap("ButtonHintSecond");
+    Step(2);
+    Tap("ButtonShow");
+    StepSeconds(Settings::Int("ads.videoSeconds", 5) + 0.1f);
+    ASSERT_TRUE(Active("AdVideoClose"));
+    float x, y;
+    for (const char* name : {"AdVideoClose", "ButtonHintFirst"}) {  // two clicks queued in one frame
+        eng::Object* o = world->FindObject(name);
+        ASSERT_NE(o, nullptr) << name;
+        world->HitCentre(o, &x, &y);
+        world->QueuePointerDown(x, y);
+        world->QueuePointerUp(x, y);
+    }
+    Step();
+    ASSERT_TRUE(Active("HintFirst"));
+    EXPECT_TRUE(UserData::GetFlag("HintSecondOpen_1"));
+    EXPECT_TRUE(AdController::Current().rectangle);
+    eng::Object* menu = nullptr;
+    for (eng::Object* c : world->FindAll("ButtonMenu"))
+        if (c->ActiveInHierarchy()) menu = c;
+    ASSERT_NE(menu, nullptr);
+    world->HitCentre(menu, &x, &y);
+    eng::Object* hit = world->HitTest(x, y);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == menu || hit->Parent() == menu) << "the tap lands on " << hit->Name();
+    StepSeconds(0.5f);
+    Tap("ButtonMenu");
+    EXPECT_TRUE(Active("HintMenu"));
+}
+}  // namespace

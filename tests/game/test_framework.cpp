@@ -288,3 +288,40 @@ TEST_F(Framework, CanvasScalerAndSafeAreaUseTheDrawableSize) {
     EXPECT_FLOAT_EQ(o->AddComponent<SafeAreaAdjuster>(true)->rate, 1);
 }
 }  // namespace
+
+namespace {
+// The panel is centred on the safe part of the canvas and, scaling, fits its height there; insets
+// inside a letterbox margin change nothing.
+TEST_F(Framework, SafeAreaFitsThePanelIntoWhatTheInsetsLeave) {
+    struct Case {
+        int w, h;
+        eng::ScreenInsets insets;
+        float rate, y, anchorMinY, anchorMaxY;
+    } cases[] = {{1080, 1920, {}, 1, 0, 0, 1},
+                 {1080, 1920, {132, 0, 102, 0}, 1686 / 1920.0f, -15, 102 / 1920.0f, 1788 / 1920.0f},
+                 {540, 960, {66, 0, 51, 0}, 1686 / 1920.0f, -15, 51 / 960.0f, 894 / 960.0f},
+                 {1080, 2400, {120, 0, 0, 0}, 1, 0, 0, 2280 / 2400.0f},
+                 {1080, 1920, {5000, 0, 5000, 0}, 1 / 1920.0f, -959.5f, 0, 1 / 1920.0f}};
+    for (auto& c : cases) {
+        world->SetOutput(c.w, c.h, c.insets);
+        eng::Object* panel = world->CreateObject("Panel");
+        auto* safe = panel->AddComponent<SafeAreaAdjuster>(true);
+        EXPECT_NEAR(safe->rate, c.rate, 1e-4) << c.w << "x" << c.h << " top " << c.insets.top;
+        EXPECT_NEAR(panel->scale.y, c.rate, 1e-4);
+        EXPECT_NEAR(panel->position.y, c.y, 0.01) << c.w << "x" << c.h << " top " << c.insets.top;
+        EXPECT_NEAR(panel->position.x, 0, 0.01);
+        EXPECT_NEAR(safe->anchorMinY, c.anchorMinY, 1e-4);
+        EXPECT_NEAR(safe->anchorMaxY, c.anchorMaxY, 1e-4);
+        world->Destroy(panel);
+    }
+    // Without auto-scale the panel only moves; a later change of the safe area fits it again.
+    world->SetOutput(1080, 1920, {200, 0, 0, 0});
+    eng::Object* panel = world->CreateObject("Panel");
+    auto* safe = panel->AddComponent<SafeAreaAdjuster>(false);
+    EXPECT_FLOAT_EQ(safe->rate, 1);
+    EXPECT_FLOAT_EQ(panel->position.y, -100);
+    world->SetOutput(1080, 1920);
+    Step();
+    EXPECT_FLOAT_EQ(panel->position.y, 0);
+}
+}  // namespace

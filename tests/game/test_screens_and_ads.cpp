@@ -20,11 +20,7 @@ public:
         Settings::Load(ESCAPE_CONTENT_DIR, "");
         Step();
     }
-    void Enter(const std::string& scene) {
-        world->LoadScene(scene);
-        Step(3);
-        Settle();
-    }
+    void Enter(const std::string& scene) { EnterScene(scene); }
 };
 
 TEST_F(Screens, BannersPerScreen) {
@@ -205,5 +201,72 @@ TEST_F(Screens, APendingRewardLetsTheGatePassAndContinueKeepsTheRoom) {
     EXPECT_EQ(world->SceneName(), "GameScene");
     EXPECT_EQ(UserData::nowRoomNumber, 7);
     EXPECT_FALSE(UserData::GetFlag("GameOverContinue"));
+}
+}  // namespace
+
+#include "game/ads/Share.h"
+#include "game/services/Sound.h"
+
+namespace {
+// A tap on a banner takes the player to the advertiser and back, as on a phone: the click takes one
+// off "PausedCount", the return adds it again, and the game screen sees the return.
+TEST_F(Screens, ABannerTapIsAVisitToTheAdvertiser) {
+    EnterGame();
+    for (const char* banner : {"AdBannerBottom", "AdBannerTop"}) {
+        UserData::SetInt("PausedCount", 1);
+        Tap(banner);
+        EXPECT_EQ(UserData::GetInt("PausedCount"), 1) << banner;
+        Step();
+        EXPECT_FALSE(UserData::GetFlag("pause")) << banner;  // the game screen took the return
+    }
+    // A visit that is the third return shows the interstitial the return rule asks for.
+    int before = AdController::Current().interstitialsShown;
+    UserData::SetInt("PausedCount", 3);
+    Tap("AdBannerBottom");
+    Step();
+    EXPECT_EQ(AdController::Current().interstitialsShown, before + 1);
+    EXPECT_EQ(UserData::GetInt("PausedCount"), 0);
+}
+
+// The video's close control is there from the start: closing early pays nothing, restarts the music
+// and leaves the gate in place; a whole video afterwards still lets the player through.
+TEST_F(Screens, AVideoClosedEarlyPaysNothingAndTheGateStays) {
+    UserData::nowRoomNumber = 7;
+    Enter("MovieAdBeforeScene");
+    UserData::SetInt("showHintCount", 2);
+    Tap("ButtonOk");
+    Step();
+    ASSERT_TRUE(Active("AdVideo"));
+    EXPECT_TRUE(Active("AdClose"));
+    EXPECT_FALSE(Active("AdVideoClose"));
+    StepSeconds(2);
+    Sound::TakeStartedClips();
+    Tap("AdClose");
+    EXPECT_FALSE(Active("AdVideo"));
+    EXPECT_FALSE(AdController::watchMovie);
+    EXPECT_EQ(UserData::GetInt("showHintCount"), 2);  // no reward: the counts stay
+    auto clips = Sound::TakeStartedClips();
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "game"), clips.end());
+    Settle();
+    StepSeconds(6);
+    EXPECT_EQ(world->SceneName(), "MovieAdBeforeScene");
+
+    Tap("ButtonOk");
+    StepSeconds(Settings::Int("ads.videoSeconds", 5) + 0.1f);
+    EXPECT_FALSE(Active("AdClose"));  // the reward's close has taken its place
+    Tap("AdVideoClose");
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameOverScene");
+}
+
+TEST(SettingsAndLinks, ShareUsesTheLinkOnTheShareObject) {
+    Settings::Load(ESCAPE_CONTENT_DIR, "");
+    struct Case {
+        const char* link;
+        std::string shared;
+    } cases[] = {{"https://example.org/escape", "https://example.org/escape"},
+                 {"", URL::GetStoreURL()},
+                 {"javascript:alert(1)", URL::GetStoreURL()}};
+    for (auto& c : cases) EXPECT_EQ(ShareComponent("t", "t", c.link).Link(), c.shared) << c.link;
 }
 }  // namespace

@@ -151,13 +151,16 @@ TEST(ParseScript, WaitsTakeFromNothingToAnHourAndNothingOdd) {
 TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
     eng::Resources resources(ESCAPE_CONTENT_DIR);
     eng::World world(&resources);
-    auto step = [&] { world.Step(1.0f / 60.0f); };
+    auto step = [&] {
+        world.Step(1.0f / 60.0f);
+        return true;
+    };
     EXPECT_TRUE(eng::IsSettled(world, false)) << "nothing was ever set up";
     EXPECT_FALSE(eng::IsSettled(world, true));
 
     int busyFrames = 10, frames = 0;
     std::string why;
-    ASSERT_TRUE(eng::Settle(world, [&] { return busyFrames-- > 0; }, [&] { step(); ++frames; }, &why));
+    ASSERT_TRUE(eng::Settle(world, [&] { return busyFrames-- > 0; }, [&] { return ++frames, step(); }, &why));
     EXPECT_EQ(frames, 10);
 
     world.lastSetupTime = world.UnscaledTime();
@@ -165,11 +168,13 @@ TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
     EXPECT_FALSE(eng::IsSettled(world, false));
     world.pendingSetups = 0;
     frames = 0;
-    ASSERT_TRUE(eng::Settle(world, nullptr, [&] { step(); ++frames; }, &why));
+    ASSERT_TRUE(eng::Settle(world, nullptr, [&] { return ++frames, step(); }, &why));
     EXPECT_EQ(frames, 21) << "0.35 s after the last set-up, counted in whole frames";
 
     EXPECT_FALSE(eng::Settle(world, [] { return true; }, step, &why));
     EXPECT_EQ(why, "still busy");
+    EXPECT_FALSE(eng::Settle(world, [] { return true; }, [] { return false; }, &why));
+    EXPECT_EQ(why, "the run was stopped");
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ TEST_F(Rooms, ToolBoxClosedDuringTheCatchLeavesTheKitchenUsable) {
     Tap("Saucepan2");  // the catch starts 0.5 s later
     Step(2);
     Tap("ToolBox");
-    Step(40);  // the close-up's fade and set-up; settling would wait for the catch to end
+    // Not Settle, which waits for the catch to end: the close-up is up and its buttons take taps
+    // while the catch (0.5 s to 1.5 s after the bait) still runs.
+    StepSeconds(0.95f);
     ASSERT_TRUE(Active("Detail_ToolBox"));
     ASSERT_TRUE(UserData::isAnimation) << "the catch is running under the close-up";
     ASSERT_FALSE(UserData::GetFlag("OnClickTrapBefore"));

@@ -1,6 +1,7 @@
 // The room skeleton on a view made here: the order of the activation hooks, flag rules (later
 // rules win, code steps in place), the blocking animation that owns isAnimation, taps that wait for
 // it, and the names a controller declares.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +27,6 @@ protected:
     void BeforeActivation() override { g_calls.push_back(std::string("before, isDetail ") + (UserData::isDetail ? "1" : "0")); }
     void Prepare() override { g_calls.push_back("prepare"); }
     TapTable Taps() override {
-        g_calls.push_back("taps");
         return {{"Door", [this] { ++doorTaps; }, {.waitsForAnimation = true}}, {"Cat", [] {}, {.chain = true}}};
     }
     void StartAnimations() override { g_calls.push_back("animations"); }
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(Skeleton, ActivationRunsTheHooksInOrder) {
     Open();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"before, isDetail 0", "prepare", "taps", "animations", "after images"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"before, isDetail 0", "prepare", "animations", "after images"}));
     EXPECT_TRUE(UserData::isDetail);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Skeleton, TapsThatWaitForAnimationsAndTheCloseButtonAreIgnoredMeanwhile) 
     UserData::isAnimation = true;
     Tap("Door");
     Tap("ButtonBatsu");
-    StepSeconds(0.6f);  // longer than a close's fade; settling would wait for the animation
+    StepSeconds(1);  // longer than a fade (Settle would wait for the animation)
     EXPECT_EQ(c->doorTaps, 0);
     EXPECT_NE(world->FindObject("Detail_Test"), nullptr) << "still open";
     UserData::isAnimation = false;
@@ -135,6 +135,24 @@ TEST_F(Skeleton, AControllerDeclaresItsTapsRuleObjectsSpritesAndTexts) {
     EXPECT_EQ(names.sprites, (std::vector<std::pair<std::string, std::string>>{{"Images/Room_Texture1", "Room1_Coat"}}));
     EXPECT_EQ(names.tapTexts, std::vector<std::string>{"GetItemHandkerchief"});
     EXPECT_EQ(names.clips, std::vector<std::string>{"pyoko"});
+}
+
+TEST_F(Skeleton, ALookUpOfAnUndeclaredNameIsLoggedOnce) {
+    auto* c = Open();
+    static std::vector<std::string> logged;
+    logged.clear();
+    SDL_LogOutputFunction previous;
+    void* previousData;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* m) { logged.emplace_back(m); }, nullptr);
+    c->Named("Door");
+    c->Named("Lid");
+    c->Named("Lid");
+    SDL_LogSetOutputFunction(previous, previousData);
+    std::vector<std::string> undeclared;
+    for (auto& m : logged)
+        if (m.find("undeclared name:") == 0) undeclared.push_back(m);
+    EXPECT_EQ(undeclared, std::vector<std::string>{"undeclared name: (anonymous namespace)::TestCloseUp looks up Lid"});
 }
 
 }  // namespace

@@ -179,6 +179,10 @@ public:
         for (int attempt = 0; attempt < 60; ++attempt) {
             Calm();
             if (PlainRoom()) break;
+            if (Active("AdVideo") && !Active("AdVideoClose")) {
+                StepSeconds(1);  // a video is the way on only when it runs to its reward: no early close
+                continue;
+            }
             bool tapped = false;
             for (const char* n : waysOut)
                 if (TapIfActive(n)) {

@@ -1,0 +1,253 @@
+// Screen layout: no advertisement covers a control or a popup's text on a screen where both can be
+// shown, the tap-text box leaves the arrows and the bag free, and the safe area is honoured.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "engine/core/Components.h"
+#include "game/ads/AdController.h"
+#include "game/framework/ClickEvent.h"
+#include "game/services/Settings.h"
+
+namespace {
+
+struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+// The world-space bounds of a box of size w x h centred at (ox, oy) on the object.
+Box Bounds(eng::World& world, const eng::Object* o, float w, float h, float ox = 0, float oy = 0) {
+    eng::Affine m = world.WorldTransform(o);
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float sx : {-0.5f, 0.5f})
+        for (float sy : {-0.5f, 0.5f}) {
+            float x, y;
+            m.Apply(ox + sx * w, oy + sy * h, &x, &y);
+            b.left = std::min(b.left, x);
+            b.right = std::max(b.right, x);
+            b.bottom = std::min(b.bottom, y);
+            b.top = std::max(b.top, y);
+        }
+    return b;
+}
+
+bool InsideAdLayer(const eng::Object* o) {
+    for (; o; o = o->Parent())
+        if (o->Name() == "AdController") return true;
+    return false;
+}
+
+bool IsControl(const eng::Object* o) {
+    return o->GetComponent<eng::Button>() || o->GetComponent<eng::ClickHandler>() ||
+           o->GetComponent<OnPointerClickEvent>() || o->GetComponent<OnPointerPressEvent>() ||
+           o->GetComponent<OnPointerUpEvent>();
+}
+
+class ScreenLayout : public GameFixture {
+public:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Settings::Load(ESCAPE_CONTENT_DIR, "");
+        Step();
+    }
+    // Every active control and every shown text lies clear of the given advertisements, and so does
+    // every picture of `whole` (a popup or a page) but a full-screen dimmer.
+    void ExpectClear(const std::string& where, const std::vector<std::string>& ads, const eng::Object* whole = nullptr) {
+        for (const std::string& adName : ads) {
+            eng::Object* ad = world->FindObject(adName);
+            ASSERT_NE(ad, nullptr) << adName;
+            auto* hit = ad->GetComponent<eng::HitArea>();
+            ASSERT_NE(hit, nullptr) << adName;
+            float w, h;
+            hit->Size(&w, &h);
+            Box adBox = Bounds(*world, ad, w, h, hit->offsetX, hit->offsetY);
+            for (eng::Object* o : AllActive()) {
+                if (InsideAdLayer(o)) continue;
+                if (auto* a = o->GetComponent<eng::HitArea>(); a && IsControl(o)) {
+                    float cw, ch;
+                    a->Size(&cw, &ch);
+                    // A tap area over the whole screen (a popup's "tap anywhere") stays reachable.
+                    if (cw >= eng::CanvasMapping::kWidth && ch >= eng::CanvasMapping::kHeight) continue;
+                    EXPECT_FALSE(Bounds(*world, o, cw, ch, a->offsetX, a->offsetY).Overlaps(adBox))
+                        << where << ": control " << o->Name() << " lies under " << adName;
+                }
+                if (auto* t = o->GetComponent<eng::Text>(); t && !t->text.empty()) {
+                    EXPECT_FALSE(Bounds(*world, o, t->width, t->height).Overlaps(adBox))
+                        << where << ": text of " << o->Name() << " lies under " << adName;
+                }
+                auto* s = o->GetComponent<eng::Sprite>();
+                if (s && s->asset && Within(o, whole) && !(s->width >= eng::CanvasMapping::kWidth && s->height >= eng::CanvasMapping::kHeight)) {
+                    EXPECT_FALSE(Bounds(*world, o, s->width, s->height).Overlaps(adBox))
+                        << where << ": picture " << o->Name() << " lies under " << adName;
+                }
+            }
+        }
+    }
+    static bool Within(const eng::Object* o, const eng::Object* whole) {
+        for (; whole && o; o = o->Parent())
+            if (o == whole) return true;
+        return false;
+    }
+    // Opens a popup under the screen's popup parent, checks it (each of its pages in turn) and
+    // closes it again.
+    void ExpectPopupClear(const std::string& parent, const std::string& popup, const std::vector<std::string>& ads,
+                          const std::vector<std::string>& pages = {}) {
+        eng::Object* p = world->Instantiate("Prefabs/Popup/" + popup, world->FindObject(parent));
+        ASSERT_NE(p, nullptr) << popup;
+        Step(2);
+        ExpectClear(popup, ads, p);
+        for (const std::string& page : pages) {
+            for (const std::string& other : pages) {
+                eng::Object* o = p->Find(other);
+                ASSERT_NE(o, nullptr) << popup << "/" << other;
+                o->SetActive(other == page);
+            }
+            ExpectClear(popup + "/" + page, ads, p);
+        }
+        world->Destroy(p);
+        Step();
+    }
+    Box HitBox(eng::Object* o) {
+        auto* a = o->GetComponent<eng::HitArea>();
+        float w, h;
+        a->Size(&w, &h);
+        return Bounds(*world, o, w, h, a->offsetX, a->offsetY);
+    }
+    std::vector<eng::Object*> AllActive() {
+        std::vector<eng::Object*> out, stack;
+        for (auto& r : world->Roots()) stack.push_back(r.get());
+        while (!stack.empty()) {
+            eng::Object* o = stack.back();
+            stack.pop_back();
+            if (o->IsDestroyed() || !o->ActiveSelf()) continue;
+            out.push_back(o);
+            for (auto& c : o->Children()) stack.push_back(c.get());
+        }
+        return out;
+    }
+};
+
+TEST_F(ScreenLayout, NoControlOrPopupTextLiesUnderAnAdShownWithIt) {
+    UserData::SetFlag("TutorialFinish", true);
+    EnterScene("TitleScene");
+    ExpectClear("title", {"AdCompanyBanner"});
+    ExpectPopupClear("Popup", "Popup_Continue", {"AdCompanyBanner"});
+    ExpectPopupClear("Popup", "Popup_Review", {"AdCompanyBanner"});
+
+    EnterScene("MangaScene");
+    ExpectPopupClear("Popup", "Popup_Synopsis", {});
+
+    // The game screen in every room, with its popups and an open tap text.
+    const std::vector<std::string> gameAds = {"AdBannerTop", "AdBannerBottom"};
+    GameManager* gm = EnterGame();
+    for (int room = 1; room <= 8; ++room) {
+        gm->ChangeRoom(room);
+        Settle();
+        ExpectClear("room " + std::to_string(room), gameAds);
+    }
+    gm->ShowTapText("GetItemHandkerchief");
+    Step();
+    ExpectClear("tap text", gameAds);
+    ExpectPopupClear("PopupLayer", "Popup_GetItem", gameAds);
+    ExpectPopupClear("PopupLayer", "Popup_ItemMax", gameAds);
+    ExpectPopupClear("PopupLayer", "Popup_Tutorial1", gameAds, {"Tutorial1", "Tutorial2"});
+
+    // The hint screen: the rectangle and the bottom strip can each be up with any panel or popup
+    // (a reward arriving on a page shows the rectangle again).
+    const std::vector<std::string> hintAds = {"AdRectangle", "AdBannerBottom"};
+    EnterScene("HintScene");
+    ExpectClear("hint menu", hintAds);
+    for (const char* page : {"HintFirst", "HintSecond", "Answer"}) {
+        for (const char* panel : {"HintMenu", "HintFirst", "HintSecond", "Answer"})
+            world->FindObject(panel)->SetActive(std::string(panel) == page);
+        if (std::string(page) == "Answer") world->FindObject("Image")->SetActive(true);  // stage 14's picture
+        ExpectClear(page, hintAds, world->FindObject(page));
+    }
+    world->FindObject("Answer")->SetActive(false);
+    world->FindObject("HintMenu")->SetActive(true);
+    ExpectPopupClear("Popup", "Popup_Tutorial1", hintAds, {"Tutorial1", "Tutorial2"});
+    ExpectPopupClear("Popup", "Popup_ShowMovie", hintAds);
+
+    // The video gate keeps the top strip the game screen showed.
+    EnterScene("MovieAdBeforeScene");
+    ExpectClear("video gate", {"AdBannerTop"});
+    ExpectPopupClear("Popup", "Popup_NoMovie", {"AdBannerTop"});
+
+    EnterScene("ClearScene");
+    ExpectClear("clear", {"AdCompanyBanner"});
+}
+
+// While a text is open, every arrow and bag slot stays reachable: a tap on the down arrow walks on
+// instead of only closing the text.
+TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {
+    GameManager* gm = EnterGame();
+    for (int room = 8; room >= 1; --room) {
+        gm->ChangeRoom(room);
+        Settle();
+        gm->ShowTapText("GetItemHandkerchief");
+        Step();
+        eng::Object* box = world->FindObject("TextArea");
+        ASSERT_TRUE(box && box->ActiveInHierarchy());
+        std::vector<std::string> controls = {"LeftButton", "RightButton", "DownButton"};
+        for (int slot = 1; slot <= 6; ++slot) controls.push_back("ItemBag_" + std::to_string(slot));
+        for (const std::string& name : controls) {
+            eng::Object* o = world->FindObject(name);
+            ASSERT_NE(o, nullptr) << name;
+            if (!o->ActiveInHierarchy()) continue;
+            EXPECT_FALSE(HitBox(o).Overlaps(HitBox(box))) << "room " << room << ": " << name << " lies under the text";
+        }
+        gm->HideTapText();
+        Step();
+    }
+    gm->ShowTapText("GetItemHandkerchief");
+    Step(60);  // past the game screen's button lock
+    Tap("DownButton");
+    EXPECT_EQ(UserData::nowRoomNumber, 3);
+}
+
+// With insets simulated by the setting, the screen and its advertisements shrink into what is left:
+// the top row moves down out of the notch and taps still land on what they aim at.
+TEST_F(ScreenLayout, TheSafeAreaSettingMovesTheTopButtonsInside) {
+    auto topOf = [&](const std::string& name) { return HitBox(world->FindObject(name)).top; };
+    world->SetOutput(1080, 1920);
+    GameManager* gm = EnterGame();
+    gm->ChangeRoom(4);  // both side arrows
+    Settle();
+    AdController::ShowTopBanner();
+    float plainHint = topOf("HintButton"), plainBanner = topOf("AdBannerTop");
+    EXPECT_GT(plainBanner, 940);
+
+    Settings::LoadFromJson(nlohmann::json::object(),
+                           {{"window", {{"safeAreaInsets", {{"top", 132}, {"bottom", 102}, {"left", 0}, {"right", 0}}}}}},
+                           "notch.json");
+    world->SetOutput(1080, 1920, Settings::SimulatedSafeAreaInsets());
+    EXPECT_EQ(world->safeY, 132);
+    EXPECT_EQ(world->safeHeight, 1920 - 132 - 102);
+    world->LoadScene("GameScene");
+    Step(3);
+    Settle();
+    Settle();
+    EXPECT_LT(topOf("HintButton"), plainHint - 100);
+    const float safeTop = 960 - 132, safeBottom = -960 + 102;
+    for (eng::Object* o : AllActive()) {
+        if (!o->GetComponent<eng::HitArea>() || !IsControl(o)) continue;
+        Box b = HitBox(o);
+        EXPECT_LE(b.top, safeTop + 0.5f) << o->Name();
+        EXPECT_GE(b.bottom, safeBottom - 0.5f) << o->Name();
+    }
+    EXPECT_LE(topOf("AdBannerTop"), safeTop + 0.5f);
+    // A tap at the hint button's new place reaches it.
+    float x, y;
+    world->HitCentre(world->FindObject("HintButton"), &x, &y);
+    EXPECT_EQ(world->HitTest(x, y), world->FindObject("HintButton"));
+    Settings::Load(ESCAPE_CONTENT_DIR, "");
+}
+
+}  // namespace
