@@ -149,10 +149,8 @@ TEST_F(MemberViews, ClosingTheShelfLockBeforeItsSecondIsUpOpensNoOtherCloseUp) {
     Open(3, "ShelfButtonQuest");
     PressShelfCode();
     EXPECT_TRUE(UserData::GetFlag("ShelfButtonQuestClear"));
-    // The clear text covers the screen: the first tap closes it, the second the close-up, both
-    // within the lock's second.
     StepSeconds(0.3f);
-    Tap("TextArea");
+    Tap("TextArea");  // "QuestClear" first, as a player does
     StepSeconds(0.4f);
     Tap("ButtonBatsu");
     StepSeconds(2.0f);
