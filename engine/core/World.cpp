@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
@@ -71,11 +72,15 @@ void CanvasMapping::ToCanvas(float px, float py, float* x, float* y) const {
 
 World::World(Resources* resources) : resources_(resources) {
     g_current = this;
-    Tweens::Attach(*this);
+    RegisterAnimatorComponent();
+    tweens_ = std::make_unique<Tweens>(*this);
+    AddSystem(tweens_.get());
 }
 
 World::~World() {
-    Tweens::Detach(*this);
+    // Tweens go before the objects, so none of their callbacks runs on the way out.
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), tweens_.get()), systems_.end());
+    tweens_.reset();
     for (auto& r : roots_) {
         r->MarkDestroyed();
     }
@@ -241,9 +246,9 @@ void World::ApplySceneLoad() {
 }
 
 
-void World::QueuePointerDown(float x, float y) { pointerQueue_.push_back({0, x, y}); }
-void World::QueuePointerUp(float x, float y) { pointerQueue_.push_back({1, x, y}); }
-void World::QueuePointerMove(float x, float y) { pointerQueue_.push_back({2, x, y}); }
+void World::QueuePointerDown(float x, float y) { pointerQueue_.push_back({PointerInput::Down, x, y}); }
+void World::QueuePointerUp(float x, float y) { pointerQueue_.push_back({PointerInput::Up, x, y}); }
+void World::QueuePointerMove(float x, float y) { pointerQueue_.push_back({PointerInput::Move, x, y}); }
 
 void World::Dispatch(Object* hit, PointerKind kind) {
     for (Object* o = hit; o; o = o->parent_) {
@@ -272,10 +277,10 @@ void World::DeliverPointer(const PointerEvent& e) {
         if (hit) Dispatch(hit, PointerKind::Enter);
         hit = HitTest(e.x, e.y);
     }
-    if (e.kind == 0) {
+    if (e.input == PointerInput::Down) {
         pressedRef_ = hit ? hit->weak_from_this() : std::weak_ptr<Object>();
         if (hit) Dispatch(hit, PointerKind::Down);
-    } else if (e.kind == 1) {
+    } else if (e.input == PointerInput::Up) {
         auto pressed = pressedRef_.lock();
         pressedRef_.reset();
         if (pressed && !pressed->destroyed_) Dispatch(pressed.get(), PointerKind::Up);
