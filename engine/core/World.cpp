@@ -510,33 +510,8 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
         bool pressed = false;
         for (const Object* p = o; p && !pressed; p = p->parent_)
             if (auto* b = p->GetComponent<Button>()) pressed = b->Pressed();
-        for (auto& c : o->components_) {
-            if (auto* s = dynamic_cast<Sprite*>(c.get())) {
-                if (!s->asset || s->color.a <= 0) continue;
-                float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
-                Color tint = s->color;
-                if (pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
-                if (s->asset->slices.Any() && angle == 0) {
-                    g.DrawImageSliced(s->asset->file, {px - w / 2, py - h / 2, w, h}, s->asset->slices,
-                                      std::min(std::fabs(sx), std::fabs(sy)) * m.scale, tint);
-                } else {
-                    g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
-                }
-            } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
-                if (r->color.a <= 0) continue;
-                float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;
-                g.FillRect({px - w / 2, py - h / 2, w, h}, r->color);
-            } else if (auto* t = dynamic_cast<Text*>(c.get())) {
-                if (t->text.empty()) continue;
-                float w = t->width * std::fabs(sx) * m.scale, h = t->height * std::fabs(sy) * m.scale;
-                if (sy == 0) continue;
-                // Laid out in the object's own units, so every window size shows the same lines.
-                TextBox box = t->Box();
-                box.width *= std::fabs(sx / sy);
-                box.padX *= std::fabs(sx / sy);
-                g.DrawTextBox(t->text, box, std::fabs(sy) * m.scale, t->color, {px - w / 2, py - h / 2, w, h}, angle);
-            }
-        }
+        const DrawContext ctx{g, px, py, sx, sy, m.scale, angle, pressed};
+        for (auto& c : o->components_) c->Draw(ctx);
     }
     g.SetClip(std::nullopt);
     g.EndFrame();
