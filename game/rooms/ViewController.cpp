@@ -14,36 +14,6 @@
 
 ViewController::ViewController(Shape shape) : shape_(std::move(shape)) {}
 
-ViewController::ViewController(Kind kind, std::string arrowCode, bool ownDictionary)
-    : shape_{kind, std::move(arrowCode), ownDictionary ? Keeps::OwnDictionary : Keeps::SharedDictionary} {}
-
-void ViewController::OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick,
-                           int uniqueId) {
-    Bind({name, std::move(handler), {.chain = enableChainClick, .uniqueId = uniqueId}});
-}
-
-void ViewController::BindCloseButton(bool ignoredWhileAnimating) {
-    Bind({"ButtonBatsu", [this] { Close(); }, {.waitsForAnimation = ignoredWhileAnimating}});
-}
-
-namespace legacy_names {
-namespace {
-std::map<std::type_index, std::vector<std::string>>& Table() {
-    static std::map<std::type_index, std::vector<std::string>> table;
-    return table;
-}
-}  // namespace
-void Register(std::type_index type, std::vector<std::string> names) {
-    auto& list = Table()[type];
-    list.insert(list.end(), names.begin(), names.end());
-}
-const std::vector<std::string>& For(std::type_index type) {
-    static const std::vector<std::string> none;
-    auto it = Table().find(type);
-    return it == Table().end() ? none : it->second;
-}
-}  // namespace legacy_names
-
 void ViewController::OnActiveLayout() {
     BeforeActivation();
     UserData::isDetail = shape_.kind == Kind::CloseUp;
@@ -61,9 +31,8 @@ void ViewController::OnActiveLayout() {
         Bind({"ButtonBatsu", [this] { Close(); },
               {.waitsForAnimation = shape_.close == CloseButton::NotWhileAnimating}});
     for (const Tap& tap : Taps()) Bind(tap);
-    BindTaps();
     StartAnimations();
-    if (CallsChangeImagesOnActivation()) ChangeImagesByFlag();
+    ChangeImagesByFlag();
     AfterChangeImages();
 }
 
@@ -113,7 +82,6 @@ void ViewController::DeclareNames(NameList& names) {
             if (!step.object.empty()) names.objects.push_back(step.object);
             if (step.action == FlagRule::Action::Sprite) names.sprites.emplace_back(SharedAtlasPath(step.atlas), step.sprite);
         }
-    for (const std::string& name : legacy_names::For(typeid(*this))) names.objects.push_back(name);
     MoreNames(names);
 }
 

@@ -6,8 +6,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -54,7 +52,7 @@ public:
     // the close button and the tap table, StartAnimations, ChangeImagesByFlag, AfterChangeImages.
     void OnActiveLayout() final;
     // Applies the flag rules in order (a later rule wins); repeatable; only reads flags.
-    virtual void ChangeImagesByFlag();
+    void ChangeImagesByFlag();
     // The tap table, the names of the flag rules and MoreNames.
     void DeclareNames(NameList& names) final;
 
@@ -101,15 +99,6 @@ protected:
 
     GameManager* gameManager = nullptr;
 
-    // Controllers written before the tap table and the flag rules: they bind their taps in
-    // BindTaps and draw by flag in their own ChangeImagesByFlag. Rooms move off this path to
-    // Taps() and Rules(); it goes when the last one has.
-    ViewController(Kind kind, std::string arrowCode, bool ownDictionary);
-    virtual void BindTaps() {}
-    virtual bool CallsChangeImagesOnActivation() const { return true; }
-    void OnTap(const std::string& name, std::function<void()> handler, bool enableChainClick = false,
-               int uniqueId = 0);
-    void BindCloseButton(bool ignoredWhileAnimating = false);
 
 private:
     void Bind(const Tap& tap);
@@ -122,18 +111,6 @@ private:
 // Each controller class keeps its own static dictionary of named objects. Base is ViewController,
 // or a mechanism built on it (a lock): class DetailDoorQuestController
 //     : public ViewControllerOf<DetailDoorQuestController, CyclingPanelLockController>
-// Names an older controller looks up, for the content checker: REQUIRE_NAMES(Room2Controller, {"Doll"});
-namespace legacy_names {
-void Register(std::type_index type, std::vector<std::string> names);
-const std::vector<std::string>& For(std::type_index type);
-}  // namespace legacy_names
-#define REQUIRE_NAMES(Type, ...)                                                 \
-    static const bool Type##_names = [] {                                        \
-        legacy_names::Register(typeid(Type), std::vector<std::string> __VA_ARGS__); \
-        return true;                                                             \
-    }()
-#define REGISTER_CONTROLLER(Type) REGISTER_COMPONENT(Type)
-
 template <class Derived, class Base = ViewController>
 class ViewControllerOf : public Base {
 public:

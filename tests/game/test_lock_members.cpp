@@ -149,7 +149,9 @@ TEST_F(MemberViews, ClosingTheShelfLockBeforeItsSecondIsUpOpensNoOtherCloseUp) {
     Open(3, "ShelfButtonQuest");
     PressShelfCode();
     EXPECT_TRUE(UserData::GetFlag("ShelfButtonQuestClear"));
-    StepSeconds(0.7f);
+    StepSeconds(0.3f);
+    Tap("TextArea");  // "QuestClear" first, as a player does
+    StepSeconds(0.4f);
     Tap("ButtonBatsu");
     StepSeconds(2.0f);
     Settle();

@@ -248,7 +248,9 @@ TEST_F(BearFight, AClipThatCannotPlayStillEndsTheFight) {
         EXPECT_FALSE(UserData::isAnimation) << c.won;
         EXPECT_EQ(UserData::GetFlag("BattleEnd"), c.won);
         EXPECT_EQ(loads, c.won ? std::vector<std::string>{} : std::vector<std::string>{"MovieAdBeforeScene"});
-        if (c.won) EXPECT_TRUE(Active("Boss2"));
+        if (c.won) {
+            EXPECT_TRUE(Active("Boss2"));
+        }
         TearDown();
     }
     SetUp();
