@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include <cstdlib>
+#include <mutex>
+
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/services/UserData.h"
@@ -126,6 +129,12 @@ bool Sound::OpenDevice() {
     }
     Mix_AllocateChannels(32);
     g_deviceOpen = true;
+    // The loaded clips are ours: freed with the device, at the latest when the process ends.
+    static std::once_flag closeAtExit;
+    std::call_once(closeAtExit, [] {
+        Clips();  // made first, so it is still there when the device closes
+        std::atexit(CloseDevice);
+    });
     ApplyListenerVolume();
     return true;
 }
