@@ -9,4 +9,11 @@ if [ "${1:-}" = "--sanitize" ]; then dir=build-sanitize flags=(-DESCAPE_SANITIZE
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
 cmake --build "$dir"
 export SDL_AUDIODRIVER=dummy
+# Leaks owned by libraries are listed, with their reasons, in the suppressions file.
+if [ "$dir" = build-sanitize ]; then
+  # Full stacks through the libraries, so an entry can name the library function that leaks.
+  export ASAN_OPTIONS="fast_unwind_on_malloc=0"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_AUDIO;
+    // Sound starts with the sound service, which says in one line when there is no device.
+    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS;
     if (!options.headless) flags |= SDL_INIT_VIDEO;
     if (SDL_Init(flags) != 0) {
         std::cerr << "escape: cannot start SDL: " << SDL_GetError() << "\n";

@@ -29,6 +29,7 @@ struct Node {
     int loops = 1;
     Ease ease = kDefaultEase;
     bool unscaled = false;
+    bool pauseWhileHidden = false;
     bool playing = true;
     bool killed = false;
     bool started = false;
@@ -251,15 +252,6 @@ using tween_detail::SeqNode;
 
 namespace {
 
-struct Registry {
-    World* world;
-    std::unique_ptr<Tweens> tweens;
-};
-std::vector<Registry>& Worlds() {
-    static std::vector<Registry> w;
-    return w;
-}
-
 Tweens* SystemFor(const Object* o) {
     Tweens* t = o ? Tweens::Of(o->GetWorld()) : nullptr;
     if (!t) t = Tweens::Current();
@@ -286,25 +278,7 @@ Tweens::~Tweens() {
         if (a) a->system_ = nullptr;
 }
 
-void Tweens::Attach(World& world) {
-    RegisterAnimatorComponent();
-    if (Of(&world)) return;
-    auto t = std::make_unique<Tweens>(world);
-    world.AddSystem(t.get());
-    Worlds().push_back({&world, std::move(t)});
-}
-
-void Tweens::Detach(World& world) {
-    auto& w = Worlds();
-    w.erase(std::remove_if(w.begin(), w.end(), [&](const Registry& r) { return r.world == &world; }), w.end());
-}
-
-Tweens* Tweens::Of(const World* world) {
-    if (!world) return nullptr;
-    for (auto& r : Worlds())
-        if (r.world == world) return r.tweens.get();
-    return nullptr;
-}
+Tweens* Tweens::Of(const World* world) { return world ? world->TweenSystem() : nullptr; }
 
 Tweens* Tweens::Current() { return Of(CurrentWorld()); }
 
@@ -357,6 +331,12 @@ void Tweens::Step(float scaledDt, float unscaledDt) {
         if (!alive) {
             Kill(*node);
             continue;
+        }
+        if (node->pauseWhileHidden) {
+            bool shown = true;
+            for (auto& b : node->binds)
+                if (!b.raw->ActiveInHierarchy()) shown = false;
+            if (!shown) continue;
         }
         double dt = node->unscaled ? unscaledDt : scaledDt;
         if (dt <= 0) continue;
@@ -522,6 +502,11 @@ Tween& Tween::SetUnscaled(bool unscaled) {
 
 Tween& Tween::OnStart(std::function<void()> fn) {
     if (auto n = Lock()) n->onStart = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::PauseWhileHidden(bool pause) {
+    if (auto n = Lock(); n && !IsNested(*n, "PauseWhileHidden")) n->pauseWhileHidden = pause;
     return *this;
 }
 

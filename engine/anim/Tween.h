@@ -63,6 +63,9 @@ public:
     Tween& OnStart(std::function<void()> fn);     // once, when it starts after its delay
     Tween& OnComplete(std::function<void()> fn);  // once, after the last loop
     Tween& BindTo(ObjRef object);                 // also killed when object is destroyed
+    // Holds still while any object it is bound to is inactive in the hierarchy, and goes on where
+    // it was once they are shown again. Off by default: tweens run on while their object is hidden.
+    Tween& PauseWhileHidden(bool pause = true);
 
     void Play();
     void Pause();
@@ -105,6 +108,7 @@ public:
     Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
     Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
     Sequence& BindTo(ObjRef object) { Tween::BindTo(std::move(object)); return *this; }
+    Sequence& PauseWhileHidden(bool pause = true) { Tween::PauseWhileHidden(pause); return *this; }
     Sequence& SetEase(Ease) = delete;  // a sequence's timeline is linear; ease its tweens
 
 private:
@@ -119,10 +123,9 @@ public:
     explicit Tweens(World& world);
     ~Tweens() override;
 
-    // Made and registered by World's constructor, dropped by its destructor (no callbacks run).
-    static void Attach(World& world);
-    static void Detach(World& world);
-    static Tweens* Of(const World* world);  // nullptr for a world without one
+    // Each world makes its own in its constructor and drops it first in its destructor (no
+    // callbacks run).
+    static Tweens* Of(const World* world);  // nullptr for no world
     static Tweens* Current();               // of CurrentWorld()
 
     void Step(float scaledDt, float unscaledDt) override;

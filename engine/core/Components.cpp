@@ -1,5 +1,7 @@
 #include "engine/core/Components.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 
 namespace eng {
@@ -44,6 +46,30 @@ void Button::OnPointer(PointerKind k) {
         }
         default: break;
     }
+}
+
+void Sprite::Draw(const DrawContext& c) const {
+    if (!asset || color.a <= 0) return;
+    float w = width * std::fabs(c.sx) * c.toPixels, h = height * std::fabs(c.sy) * c.toPixels;
+    Color tint = color;
+    if (c.pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
+    c.g.DrawImage(asset->file, {c.px - w / 2, c.py - h / 2, w, h}, c.angle, tint, c.sx < 0, c.sy < 0);
+}
+
+void ColorRect::Draw(const DrawContext& c) const {
+    if (color.a <= 0) return;
+    float w = width * std::fabs(c.sx) * c.toPixels, h = height * std::fabs(c.sy) * c.toPixels;
+    c.g.FillRect({c.px - w / 2, c.py - h / 2, w, h}, color);
+}
+
+void Text::Draw(const DrawContext& c) const {
+    if (text.empty() || c.sy == 0) return;
+    float w = width * std::fabs(c.sx) * c.toPixels, h = height * std::fabs(c.sy) * c.toPixels;
+    // Laid out in the object's own units, so every window size shows the same lines.
+    TextBox box = Box();
+    box.width *= std::fabs(c.sx / c.sy);
+    box.padX *= std::fabs(c.sx / c.sy);
+    c.g.DrawTextBox(text, box, std::fabs(c.sy) * c.toPixels, color, {c.px - w / 2, c.py - h / 2, w, h}, c.angle);
 }
 
 }  // namespace eng

@@ -17,6 +17,16 @@ struct SpriteAsset {
     Insets slices;  // a frame drawn by nine slices (from the picture's data-slice)
 };
 
+// Where the object of a drawing component lands this frame.
+struct DrawContext {
+    Graphics& g;
+    float px, py;      // the object's centre in pixels
+    float sx, sy;      // its world scale; negative mirrors
+    float toPixels;    // reference units to pixels
+    float angle;       // degrees, screen direction
+    bool pressed;      // under a button held down: pictures darken a little
+};
+
 class Sprite : public Component {
 public:
     const SpriteAsset* asset = nullptr;  // nullptr: an image element without a picture (draws nothing)
@@ -29,6 +39,7 @@ public:
             height = asset->height;
         }
     }
+    void Draw(const DrawContext& c) const override;
 };
 
 // A plain coloured box (the fade overlay, dimmers, banner strips).
@@ -36,6 +47,7 @@ class ColorRect : public Component {
 public:
     Color color{0, 0, 0, 1};
     float width = 100, height = 100;
+    void Draw(const DrawContext& c) const override;
 };
 
 class Text : public Component {
@@ -49,6 +61,7 @@ public:
     float width = 800, height = 100;  // wrap width and box height, reference units
     float padX = 0, padY = 0;         // kept clear inside the box
     TextBox Box() const { return {fontSize, minFontSize, face, align, width, height, padX, padY}; }
+    void Draw(const DrawContext& c) const override;
 };
 
 class HitArea : public Component {

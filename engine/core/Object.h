@@ -20,6 +20,8 @@ struct Vec3 {
 
 enum class PointerKind { Down, Up, Click, Enter, Exit };
 
+struct DrawContext;
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -33,6 +35,8 @@ public:
     virtual void OnDestroy() {}
     virtual bool HandlesPointer(PointerKind) const { return false; }
     virtual void OnPointer(PointerKind) {}
+    // Draws what the component shows, where the context puts its object; most draw nothing.
+    virtual void Draw(const DrawContext&) const {}
 
     // Routines owned by this component: stopped when it is disabled or its object destroyed.
     // Returns an id that StopRoutine accepts. The first step runs before this returns.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
@@ -71,11 +72,15 @@ void CanvasMapping::ToCanvas(float px, float py, float* x, float* y) const {
 
 World::World(Resources* resources) : resources_(resources) {
     g_current = this;
-    Tweens::Attach(*this);
+    RegisterAnimatorComponent();
+    tweens_ = std::make_unique<Tweens>(*this);
+    AddSystem(tweens_.get());
 }
 
 World::~World() {
-    Tweens::Detach(*this);
+    // Tweens go before the objects, so none of their callbacks runs on the way out.
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), tweens_.get()), systems_.end());
+    tweens_.reset();
     for (auto& r : roots_) {
         r->MarkDestroyed();
     }
@@ -241,9 +246,9 @@ void World::ApplySceneLoad() {
 }
 
 
-void World::QueuePointerDown(float x, float y) { pointerQueue_.push_back({0, x, y}); }
-void World::QueuePointerUp(float x, float y) { pointerQueue_.push_back({1, x, y}); }
-void World::QueuePointerMove(float x, float y) { pointerQueue_.push_back({2, x, y}); }
+void World::QueuePointerDown(float x, float y) { pointerQueue_.push_back({PointerInput::Down, x, y}); }
+void World::QueuePointerUp(float x, float y) { pointerQueue_.push_back({PointerInput::Up, x, y}); }
+void World::QueuePointerMove(float x, float y) { pointerQueue_.push_back({PointerInput::Move, x, y}); }
 
 void World::Dispatch(Object* hit, PointerKind kind) {
     for (Object* o = hit; o; o = o->parent_) {
@@ -272,10 +277,10 @@ void World::DeliverPointer(const PointerEvent& e) {
         if (hit) Dispatch(hit, PointerKind::Enter);
         hit = HitTest(e.x, e.y);
     }
-    if (e.kind == 0) {
+    if (e.input == PointerInput::Down) {
         pressedRef_ = hit ? hit->weak_from_this() : std::weak_ptr<Object>();
         if (hit) Dispatch(hit, PointerKind::Down);
-    } else if (e.kind == 1) {
+    } else if (e.input == PointerInput::Up) {
         auto pressed = pressedRef_.lock();
         pressedRef_.reset();
         if (pressed && !pressed->destroyed_) Dispatch(pressed.get(), PointerKind::Up);
@@ -505,33 +510,8 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
         bool pressed = false;
         for (const Object* p = o; p && !pressed; p = p->parent_)
             if (auto* b = p->GetComponent<Button>()) pressed = b->Pressed();
-        for (auto& c : o->components_) {
-            if (auto* s = dynamic_cast<Sprite*>(c.get())) {
-                if (!s->asset || s->color.a <= 0) continue;
-                float w = s->width * std::fabs(sx) * m.scale, h = s->height * std::fabs(sy) * m.scale;
-                Color tint = s->color;
-                if (pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
-                if (s->asset->slices.Any() && angle == 0) {
-                    g.DrawImageSliced(s->asset->file, {px - w / 2, py - h / 2, w, h}, s->asset->slices,
-                                      std::min(std::fabs(sx), std::fabs(sy)) * m.scale, tint);
-                } else {
-                    g.DrawImage(s->asset->file, {px - w / 2, py - h / 2, w, h}, angle, tint, sx < 0, sy < 0);
-                }
-            } else if (auto* r = dynamic_cast<ColorRect*>(c.get())) {
-                if (r->color.a <= 0) continue;
-                float w = r->width * std::fabs(sx) * m.scale, h = r->height * std::fabs(sy) * m.scale;
-                g.FillRect({px - w / 2, py - h / 2, w, h}, r->color);
-            } else if (auto* t = dynamic_cast<Text*>(c.get())) {
-                if (t->text.empty()) continue;
-                float w = t->width * std::fabs(sx) * m.scale, h = t->height * std::fabs(sy) * m.scale;
-                if (sy == 0) continue;
-                // Laid out in the object's own units, so every window size shows the same lines.
-                TextBox box = t->Box();
-                box.width *= std::fabs(sx / sy);
-                box.padX *= std::fabs(sx / sy);
-                g.DrawTextBox(t->text, box, std::fabs(sy) * m.scale, t->color, {px - w / 2, py - h / 2, w, h}, angle);
-            }
-        }
+        const DrawContext ctx{g, px, py, sx, sy, m.scale, angle, pressed};
+        for (auto& c : o->components_) c->Draw(ctx);
     }
     g.SetClip(std::nullopt);
     g.EndFrame();

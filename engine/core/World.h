@@ -14,6 +14,7 @@
 namespace eng {
 
 class Resources;
+class Tweens;
 
 // Per-frame systems stepped after delayed calls (tweens, animators).
 class FrameSystem {
@@ -108,6 +109,8 @@ public:
 
     // --- systems, routines, delayed calls ---
     void AddSystem(FrameSystem* s) { systems_.push_back(s); }
+    // The world's tween system, made with the world and dropped first when it goes.
+    Tweens* TweenSystem() const { return tweens_.get(); }
     int StartRoutine(Component* owner, Routine r);
     void StopRoutine(int id);
     void StopRoutinesOf(Component* owner);
@@ -152,8 +155,9 @@ private:
         long long setFrame;
         bool dead = false;
     };
+    enum class PointerInput { Down, Up, Move };
     struct PointerEvent {
-        int kind;  // 0 down, 1 up, 2 move
+        PointerInput input;
         float x, y;
     };
     void DeliverPointer(const PointerEvent& e);
@@ -172,6 +176,7 @@ private:
     std::list<RoutineEntry> routines_;
     std::list<InvokeEntry> invokes_;
     std::vector<FrameSystem*> systems_;
+    std::unique_ptr<Tweens> tweens_;
     std::vector<PointerEvent> pointerQueue_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -55,6 +55,9 @@ std::optional<FontFace> FamilyFace(const char* family, int weight) {
 std::vector<FontFace> Lookup(TextFace which) {
     std::vector<FontFace> chain;
     if (!FcInit()) return chain;
+    // Fontconfig's configuration and caches stay for the process; hand them back at its end.
+    static std::once_flag releaseAtExit;
+    std::call_once(releaseAtExit, [] { std::atexit(FcFini); });
     // Body text a little heavier than regular: it stays readable at small window sizes.
     const int weight = which == TextFace::Heading ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM;
     static const char* const primary[] = {"M PLUS Rounded 1c", "M PLUS 2", "M PLUS 1p", "M PLUS 1"};

@@ -46,11 +46,10 @@ void AdController::VisitAdvertiser() {
 void AdController::Awake() {
     instance_ = this;
     g_state = {};
-    eng::Object* layer = GetWorld().Instantiate("Prefabs/Ads/AdLayer", GetObject());
+    GetWorld().Instantiate("Prefabs/Ads/AdLayer", GetObject());
     ObjectController::GetAllGameObject(GetObject());
     GO = ObjectController::ObjectGO();
     ObjectController::HideDictionary();
-    (void)layer;
     // Creation: every banner starts hidden; each screen shows what it needs.
     adViewId = Settings::Int("ads.companyBannerSpotId", 0);
     SDL_Log("advertising ready (app key %s)", Settings::String("ads.mediationAppKey", "").empty() ? "missing" : "set");

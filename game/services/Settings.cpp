@@ -46,8 +46,8 @@ const nlohmann::json* Walk(const nlohmann::json& root, const std::string& path, 
         size_t dot = path.find('.', start);
         std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (!cur->is_object()) {
-            LogOnce("settings file " + source + ": " +
-                    (start == 0 ? std::string("the file") : "field " + path.substr(0, start - 1)) +
+            if (start == 0) return nullptr;  // no file loaded; a file that is no object was logged when read
+            LogOnce("settings file " + source + ": field " + path.substr(0, start - 1) +
                     " is not an object: using the defaults of its fields");
             return nullptr;
         }

@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <cstdlib>
+#include <mutex>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -78,14 +86,55 @@ SoundPlayer* StartPlayer(std::map<std::string, eng::ObjRef>& players, const std:
 }
 }  // namespace
 
+namespace {
+// The audio back ends write their own complaints straight to the console while they look for a
+// device; a machine without one should see a single line from the game instead.
+class QuietConsole {
+public:
+    QuietConsole() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietConsole() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
+
 bool Sound::OpenDevice() {
     if (g_deviceOpen) return true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_Log("no audio device (%s): playing silently", Mix_GetError());
+    std::string why;
+    {
+        QuietConsole quiet;
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            why = SDL_GetError();
+        else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+            why = Mix_GetError();
+    }
+    if (!why.empty()) {
+        SDL_Log("sound is off: no sound device could be opened (%s)", why.c_str());
         return false;
     }
     Mix_AllocateChannels(32);
     g_deviceOpen = true;
+    // The loaded clips are ours: freed with the device, at the latest when the process ends.
+    static std::once_flag closeAtExit;
+    std::call_once(closeAtExit, [] {
+        Clips();  // made first, so it is still there when the device closes
+        std::atexit(CloseDevice);
+    });
     ApplyListenerVolume();
     return true;
 }

@@ -9,10 +9,14 @@ trap 'rm -rf "$dir"' EXIT
 fail=0
 for sig in TERM INT; do
   rm -f "$dir"/prefs.sqlite*
-  # Started in the background, a job ignores SIGINT unless it is given its own handling: the game's.
+  # A background job starts with SIGINT ignored; the game takes both signals over itself.
   "$escape" --headless --script "$dir/long.play" --prefs "$dir/prefs.sqlite" 2>"$dir/err" &
   pid=$!
-  sleep 1
+  # Signalled once the run is in its long wait: the first line's write is saved by then.
+  for _ in $(seq 600); do
+    [ "$(sqlite3 "$dir/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'ScriptProbe'" 2>/dev/null)" = 5 ] && break
+    sleep 0.1
+  done
   kill -s "$sig" "$pid"
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then echo "FAILED: SIG$sig did not end the run"; kill -9 "$pid"; fail=1; continue; fi
@@ -22,7 +26,7 @@ for sig in TERM INT; do
   [ $rc -eq $want ] || { echo "FAILED: SIG$sig exited $rc, not $want"; fail=1; }
   grep -Eq "^line [0-9]+: wait 216000: stopped by SIG$sig; saving and ending the run$" "$dir/err" || { echo "FAILED: no clear line:"; cat "$dir/err"; fail=1; }
   stored=$(sqlite3 "$dir/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'ScriptProbe'")
-  [ "$stored" = 5 ] || { echo "FAILED: SIG$sig lost the save (ScriptProbe '$stored')"; fail=1; }
+  [ "$stored" = 5 ] || { echo "FAILED: SIG$sig: the save holds ScriptProbe '$stored', not 5"; fail=1; }
 done
 [ $fail -eq 0 ] && echo "passed: SIGTERM and SIGINT end a headless run with a commit and a clear line"
 exit $fail

@@ -139,6 +139,25 @@ TEST_F(TweenTest, StartAndEndLandOnTheFramesTheirTimesAreReached) {
     }
 }
 
+TEST_F(TweenTest, ATweenPausedWithItsHiddenOwnerGoesOnWhereItWasAndOthersRunOn) {
+    eng::Object* parent = Make("Parent");
+    eng::Object* held = Make("Held", parent);
+    eng::Object* free = Make("Free", parent);
+    Tween::LocalMove(held, {60, 0, 0}, 1.0f).SetEase(Ease::Linear).PauseWhileHidden();
+    Tween::LocalMove(free, {60, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Step(30);
+    EXPECT_NEAR(held->position.x, 30, 1e-3);
+    parent->SetActive(false);  // hidden with its parent
+    Step(20);
+    EXPECT_NEAR(held->position.x, 30, 1e-3) << "held still while hidden";
+    EXPECT_NEAR(free->position.x, 50, 1e-3) << "the default runs on, hidden or not";
+    parent->SetActive(true);
+    Step(15);
+    EXPECT_NEAR(held->position.x, 45, 1e-3);
+    Step(15);
+    EXPECT_NEAR(held->position.x, 60, 1e-3);
+}
+
 TEST_F(TweenTest, ValuesFollowTheEaseBetweenStartAndEnd) {
     eng::Object* o = Make("Box");
     auto* s = o->AddComponent<eng::Sprite>();

@@ -184,8 +184,8 @@ TEST_F(ScreenLayout, NoControlOrPopupTextLiesUnderAnAdShownWithIt) {
     ExpectClear("clear", {"AdCompanyBanner"});
 }
 
-// While a text is open, every arrow and bag slot stays reachable: a tap on the down arrow walks on
-// instead of only closing the text.
+// While a text is open, every arrow, bag slot and close-up close button stays reachable: a tap on
+// the down arrow walks on instead of only closing the text.
 TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {
     GameManager* gm = EnterGame();
     for (int room = 8; room >= 1; --room) {
@@ -206,6 +206,16 @@ TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {
         gm->HideTapText();
         Step();
     }
+    // A close-up's close button too.
+    gm->ShowDetail("Shoes");
+    Settle();
+    gm->ShowTapText("GetItemHandkerchief");
+    Step();
+    ASSERT_TRUE(Active("ButtonBatsu"));
+    EXPECT_FALSE(HitBox(world->FindObject("ButtonBatsu")).Overlaps(HitBox(world->FindObject("TextArea"))));
+    gm->HideTapText();
+    gm->HideDetail();
+    Settle();
     gm->ShowTapText("GetItemHandkerchief");
     Step(60);  // past the game screen's button lock
     Tap("DownButton");

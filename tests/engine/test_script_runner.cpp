@@ -149,7 +149,7 @@ TEST(ParseScript, WaitsTakeFromNothingToAnHourAndNothingOdd) {
 }
 
 TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
-    eng::Resources resources(ESCAPE_CONTENT_DIR);
+    eng::Resources resources(ESCAPE_SOURCE_DIR "/content");
     eng::World world(&resources);
     auto step = [&] {
         world.Step(1.0f / 60.0f);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SIGKILL at random moments of a run that saves every frame: the save file always passes SQLite's
+# integrity check, is never taken for damaged, keeps what the last commits wrote, and a restart on it
+# plays on.
+set -u
+escape=$1
+kills=${2:-5}
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+{
+  echo "settle"
+  for i in $(seq 1 20000); do echo "set KillProbe $i"; echo "wait 1"; done
+} > "$dir/long.play"
+printf 'settle\nexpect scene GameScene\nwait 5\n' > "$dir/restart.play"
+store() {  # prints KillProbe, or "integrity: ..." when the check fails
+  python3 - "$dir/prefs.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+check = db.execute("PRAGMA integrity_check").fetchall()
+if check != [("ok",)]:
+    print("integrity:", check); sys.exit(0)
+row = db.execute("SELECT value FROM prefs WHERE key = 'KillProbe'").fetchone()
+print(row[0] if row else 0)
+PY
+}
+fail=0 most=0
+for k in $(seq 1 "$kills"); do
+  "$escape" --headless --scene GameScene --lang ja --script "$dir/long.play" --prefs "$dir/prefs.sqlite" 2>>"$dir/err" &
+  pid=$!
+  sleep "0.$((RANDOM % 9 + 1))$((RANDOM % 10))"
+  kill -KILL "$pid" 2>/dev/null || { wait "$pid"; echo "FAILED: run $k ended before the kill"; tail -3 "$dir/err"; fail=1; break; }
+  wait "$pid" 2>/dev/null
+  # The check runs on the files as the kill left them (log included), as the next start finds them.
+  probe=$(store)
+  case $probe in
+    integrity:*) echo "FAILED: kill $k left a damaged store: $probe"; fail=1; break ;;
+  esac
+  "$escape" --headless --scene GameScene --lang ja --script "$dir/restart.play" --prefs "$dir/prefs.sqlite" 2>>"$dir/err" \
+    || { echo "FAILED: the restart after kill $k did not run"; tail -5 "$dir/err"; fail=1; break; }
+  after=$(store)
+  [ "$after" = "$probe" ] || { echo "FAILED: the restart after kill $k changed KillProbe $probe to $after"; fail=1; }
+  if ls "$dir"/prefs.sqlite.damaged-* >/dev/null 2>&1; then echo "FAILED: kill $k: the store was taken for damaged"; fail=1; break; fi
+  echo "kill $k: KillProbe $probe"
+  [ "$probe" -gt "$most" ] && most=$probe
+done
+[ "$most" -gt 0 ] || { echo "FAILED: no run got as far as saving"; fail=1; }
+[ $fail -eq 0 ] && echo "passed: $kills kills with SIGKILL, each store intact and each restart ran"
+exit $fail
