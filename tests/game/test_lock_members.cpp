@@ -12,15 +12,7 @@
 
 namespace {
 
-class LockMembers : public ::testing::Test {
-protected:
-    void SetUp() override {
-        store_ = eng::MakeMemoryPrefStore();
-        UserData::SetStore(store_.get());
-    }
-    void TearDown() override { UserData::SetStore(nullptr); }
-    std::unique_ptr<eng::PrefStore> store_;
-};
+using LockMembers = StoreFixture;
 
 struct CyclingCase {
     const CyclingPanelLock* lock;

@@ -33,15 +33,7 @@ const PushOrderLock kTwoButtons{2,
                                 "TestLowShelf",
                                 1.0f};
 
-class Locks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        store_ = eng::MakeMemoryPrefStore();
-        UserData::SetStore(store_.get());
-    }
-    void TearDown() override { UserData::SetStore(nullptr); }
-    std::unique_ptr<eng::PrefStore> store_;
-};
+using Locks = StoreFixture;
 
 TEST_F(Locks, APanelNeverSavedReadsTheStartValueWhichIsSavedUnlessItIsZero) {
     struct Case {

@@ -17,6 +17,17 @@
 #include "game/startup/Startup.h"
 #include "game/services/UserData.h"
 
+// Only the in-memory store, for tests of saved values without a world.
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store_ = eng::MakeMemoryPrefStore();
+        UserData::SetStore(store_.get());
+    }
+    void TearDown() override { UserData::SetStore(nullptr); }
+    std::unique_ptr<eng::PrefStore> store_;
+};
+
 class GameFixture : public ::testing::Test {
 public:
     void SetUp() override {
