@@ -102,6 +102,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     } else {
         roots_.push_back(o);
     }
+    Object::TreeChanged();
     return o.get();
 }
 
@@ -135,6 +136,7 @@ Object* World::Instantiate(const std::string& path, Object* parent) {
         parent->children_.push_back(root);
     else
         roots_.push_back(root);
+    Object::TreeChanged();
     Adopt(root.get());
     return root.get();
 }
@@ -154,6 +156,7 @@ void World::Destroy(Object* object) {
     if (wasActive) {
         // Disable first so components see the usual OnDisable before they go.
         object->active_ = false;
+        Object::TreeChanged();
         object->PropagateActive(true);
         object->active_ = true;
     }
@@ -185,6 +188,7 @@ void World::FlushDestroys() {
             } else {
                 roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
             }
+            Object::TreeChanged();
         }
     }
 }
@@ -238,6 +242,7 @@ void World::ApplySceneLoad() {
             item->parent_ = nullptr;
             roots_.push_back(item);
         }
+        Object::TreeChanged();
         for (auto& item : items) item->SetLiveRecursive(this);
         for (auto& item : items) AwakeAll(item.get());
         for (auto& item : items) EnableAll(item.get());
@@ -300,8 +305,8 @@ void World::Step(float unscaledDt) {
     pointerQueue_.clear();
     for (auto& e : events) DeliverPointer(e);
 
-    // Update of active components in tree order.
-    std::vector<Object*> order = DrawOrder();
+    // Update of active components in tree order, as it stood when the phase began.
+    const std::vector<Object*>& order = DrawOrder();
     std::vector<std::weak_ptr<Object>> refs;
     refs.reserve(order.size());
     for (Object* o : order) refs.push_back(o->weak_from_this());
@@ -455,14 +460,28 @@ void World::CollectDrawOrder(Object* o, std::vector<Object*>& out) const {
     for (auto& c : o->children_) CollectDrawOrder(c.get(), out);
 }
 
-std::vector<Object*> World::DrawOrder() const {
+bool World::DrawOrderCurrent() const {
+    if (drawOrderRevision_ != Object::TreeRevision() || drawOrderSorts_.size() != roots_.size()) return false;
+    // Sort orders are plain fields that anyone may set: compare them rather than trust a signal.
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i]->sortOrder != drawOrderSorts_[i]) return false;
+    return true;
+}
+
+const std::vector<Object*>& World::DrawOrder() const {
+    if (DrawOrderCurrent()) return drawOrder_;
     std::vector<Object*> rootsSorted;
-    for (auto& r : roots_) rootsSorted.push_back(r.get());
+    drawOrderSorts_.clear();
+    for (auto& r : roots_) {
+        rootsSorted.push_back(r.get());
+        drawOrderSorts_.push_back(r->sortOrder);
+    }
     std::stable_sort(rootsSorted.begin(), rootsSorted.end(),
                      [](Object* a, Object* b) { return RootSortOrder(a) < RootSortOrder(b); });
-    std::vector<Object*> out;
-    for (Object* r : rootsSorted) CollectDrawOrder(r, out);
-    return out;
+    drawOrder_.clear();
+    for (Object* r : rootsSorted) CollectDrawOrder(r, drawOrder_);
+    drawOrderRevision_ = Object::TreeRevision();
+    return drawOrder_;
 }
 
 bool World::HitCentre(Object* o, float* x, float* y) const {
@@ -477,7 +496,7 @@ bool World::HitCentre(Object* o, float* x, float* y) const {
 }
 
 Object* World::HitTest(float x, float y) const {
-    std::vector<Object*> order = DrawOrder();
+    const std::vector<Object*>& order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* o = *it;
         auto* h = o->GetComponent<HitArea>();
@@ -497,6 +516,7 @@ Object* World::HitTest(float x, float y) const {
 void World::Render(Graphics& g, const CanvasMapping& m) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
+    // Drawing changes no links between objects, so the order stays current through the loop.
     for (Object* o : DrawOrder()) {
         Affine wt = WorldTransform(o);
         float cx, cy;

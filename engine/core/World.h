@@ -168,7 +168,9 @@ private:
     void ApplySceneLoad();
     void ReleaseComponentBindings(Object* o);
     void CollectDrawOrder(Object* o, std::vector<Object*>& out) const;
-    std::vector<Object*> DrawOrder() const;
+    // Active objects in drawing order, collected again only after the tree has changed.
+    const std::vector<Object*>& DrawOrder() const;
+    bool DrawOrderCurrent() const;
 
     Resources* resources_;
     std::vector<std::shared_ptr<Object>> roots_;
@@ -178,6 +180,9 @@ private:
     std::vector<FrameSystem*> systems_;
     std::unique_ptr<Tweens> tweens_;
     std::vector<PointerEvent> pointerQueue_;
+    mutable std::vector<Object*> drawOrder_;
+    mutable std::vector<int> drawOrderSorts_;  // the roots' sort orders it was collected with
+    mutable unsigned long long drawOrderRevision_ = ~0ULL;
     std::string sceneName_;
     std::string pendingScene_;
     int nextRoutineId_ = 1;
