@@ -9,6 +9,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/app/App.h"
+#include "engine/app/DrawSignature.h"
 #include "engine/platform/PrefStore.h"
 #include "game/framework/BlackOutController.h"
 #include "game/gamescreen/GameManager.h"
@@ -112,5 +113,19 @@ void BM_FrameWithFadeAndTweens(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithFadeAndTweens)->Unit(benchmark::kMillisecond);
+
+// What the window pays for a frame it does not draw: the idle query and the signature of the draw
+// list, which it compares with what it shows (a full draw: BM_FrameUpdateAndRender).
+void BM_StillScreenCheck(benchmark::State& state) {
+    Game g("GameScene");
+    eng::World& w = g.app->GetWorld();
+    eng::DrawSignature signature;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.IdleSeconds());
+        w.Render(signature, g.app->Mapping());
+        benchmark::DoNotOptimize(signature.Value());
+    }
+}
+BENCHMARK(BM_StillScreenCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

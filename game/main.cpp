@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     if (!notice.empty() && !options.headless)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
     app.endOfFrame.push_back([&store] { store->Commit(); });
+    app.needsFrame.push_back([&store] { return store->HasPending(); });  // a failed commit retries
     app.beforeQuit = [&store] { store->Commit(); };
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
     Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());

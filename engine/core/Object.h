@@ -48,6 +48,9 @@ public:
     void CancelInvokes();
 
     bool HasUpdate() const { return wantsUpdate_; }
+    // Asked between frames of a component with an Update: whether the next Update has anything to
+    // do. While none has (and nothing else runs) the window sleeps; the default keeps it awake.
+    virtual bool NeedsFrame() const { return true; }
 
 protected:
     bool wantsUpdate_ = false;  // set by components that override Update

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -320,6 +321,55 @@ void World::Step(float unscaledDt) {
     for (FrameSystem* s : systems_) s->Step(scaledDt_, unscaledDt_);
     FlushDestroys();
     if (!pendingScene_.empty()) ApplySceneLoad();
+}
+
+double World::IdleSeconds() const {
+    if (!pointerQueue_.empty() || !pendingScene_.empty() || !destroyQueue_.empty()) return 0;
+    for (const FrameSystem* s : systems_)
+        if (s->NeedsFrame()) return 0;
+    for (const Object* o : DrawOrder())
+        for (auto& c : o->components_)
+            if (c->HasUpdate() && c->NeedsFrame()) return 0;
+    return WaitsEndIn();
+}
+
+double World::WaitsEndIn() const {
+    // Scaled waits never end while time stands still.
+    auto scaled = [this](double remaining) {
+        return timeScale > 0 ? remaining / timeScale : std::numeric_limits<double>::infinity();
+    };
+    double end = std::numeric_limits<double>::infinity();
+    for (const auto& r : routines_) {
+        if (r.dead || r.routine.Done()) continue;
+        const WaitState& w = r.routine.Wait();
+        switch (w.kind) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::Until: return 0;
+            case WaitKind::ScaledSeconds: end = std::min(end, scaled(w.remaining)); break;
+            case WaitKind::UnscaledSeconds: end = std::min(end, w.remaining); break;
+        }
+    }
+    for (const auto& i : invokes_)
+        if (!i.dead) end = std::min(end, scaled(i.remaining));
+    return std::max(0.0, end);
+}
+
+void World::PassIdleTime(double seconds) {
+    // Input queued since the last frame does not hold the clocks: only an ending wait does.
+    seconds = std::min(seconds, WaitsEndIn());
+    if (!(seconds > 0)) return;
+    const double scaled = seconds * timeScale;
+    unscaledTime_ += seconds;
+    scaledTime_ += scaled;
+    for (auto& r : routines_) {
+        if (r.dead || r.routine.Done()) continue;
+        WaitState& w = r.routine.Wait();
+        if (w.kind == WaitKind::ScaledSeconds) w.remaining -= scaled;
+        if (w.kind == WaitKind::UnscaledSeconds) w.remaining -= seconds;
+    }
+    for (auto& i : invokes_)
+        if (!i.dead) i.remaining -= scaled;
 }
 
 int World::StartRoutine(Component* owner, Routine r) {

@@ -23,6 +23,8 @@ public:
     virtual void Step(float scaledDt, float unscaledDt) = 0;
     // The object is being destroyed: drop everything bound to it without running callbacks.
     virtual void OnObjectDestroyed(Object* object) = 0;
+    // Whether the next Step has work (something moves or counts frames); the default says yes.
+    virtual bool NeedsFrame() const { return true; }
 };
 
 struct Affine {
@@ -91,6 +93,16 @@ public:
 
     // One frame: pointer events queued since the last step are delivered first.
     void Step(float unscaledDt);
+
+    // How long the world can go without a frame, in unscaled seconds: 0 when the next frame has
+    // work (input queued, a scene to load, a routine waiting a frame or a condition, a tween or an
+    // animation playing, an Update with something to do), else the time until the first timed
+    // wait or delayed call ends, infinity when nothing waits. Between frames, nothing changes.
+    double IdleSeconds() const;
+    // Time that went by without frames while the world was idle: the clocks and the timed waits
+    // move on as if frames had run, and none of them ends (at most the time until the first wait
+    // ends is taken; the next Step ends it).
+    void PassIdleTime(double seconds);
 
     // --- pointer input (reference canvas units) ---
     void QueuePointerDown(float x, float y);
@@ -167,6 +179,8 @@ private:
     void FlushDestroys();
     void ApplySceneLoad();
     void ReleaseComponentBindings(Object* o);
+    // Time until the first routine wait or delayed call ends (0: one waits for the next frame).
+    double WaitsEndIn() const;
     void CollectDrawOrder(Object* o, std::vector<Object*>& out) const;
     std::vector<Object*> DrawOrder() const;
 

@@ -168,6 +168,8 @@ void GameManager::Update(float dt) {
     }
 }
 
+bool GameManager::NeedsFrame() const { return isPushReload || UserData::GetFlag("pause"); }
+
 // --- rooms and close-ups ---
 
 void GameManager::ChangeRoom(int _roomNumber) {

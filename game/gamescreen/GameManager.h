@@ -18,6 +18,7 @@ public:
     GameManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
+    bool NeedsFrame() const override;  // the reload lock counting down, or a pause to answer
 
     // Operations for room and close-up controllers.
     void ChangeRoom(int _roomNumber);
