@@ -238,7 +238,7 @@ void App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
     if (!force && shownKnown_ && signature_.Value() == shown_) return;
-    world_->Render(*graphics_, mapping_);
+    RenderNow();
     shown_ = signature_.Value();
     shownKnown_ = true;
 }
