@@ -182,6 +182,32 @@ TEST_F(IdleTest, PassedTimeMovesTheClocksAndTheWaits) {
 
 // --- the window's pacing, on a simulated clock ---
 
+TEST(FramePacerTest, WakingStepsOneFrameAfterTheTimeSleptAndAPauseCountsNoTime) {
+    FramePacer pacer(10);
+    EXPECT_DOUBLE_EQ(pacer.Due(0), 10) << "the first frame runs at once";
+    EXPECT_FLOAT_EQ(pacer.Start(10).dt, kFrame);
+    pacer.Finish(0);
+    EXPECT_DOUBLE_EQ(pacer.Due(kForever), 10 + FramePacer::kFrame) << "work left: the usual pace";
+    FramePacer::Step stall = pacer.Start(15);
+    EXPECT_FLOAT_EQ(stall.dt, FramePacer::kMaxStep) << "a stall jumps no whole seconds";
+    EXPECT_EQ(stall.idlePassed, 0);
+
+    pacer.Finish(2);  // the next wait ends in 2 s
+    ASSERT_TRUE(pacer.Asleep());
+    EXPECT_DOUBLE_EQ(pacer.Due(2), 17 - FramePacer::kFrame) << "woken a frame before the wait ends";
+    EXPECT_DOUBLE_EQ(pacer.Due(0), 15 + FramePacer::kFrame) << "input: at once, at the usual pace";
+    FramePacer::Step woken = pacer.Start(16);
+    EXPECT_FLOAT_EQ(woken.dt, kFrame);
+    EXPECT_NEAR(woken.idlePassed, 1 - FramePacer::kFrame, 1e-9);
+
+    pacer.Finish(kForever);
+    EXPECT_EQ(pacer.Due(kForever), kForever) << "only an event wakes it";
+    pacer.Restart(100);  // back from a pause
+    FramePacer::Step back = pacer.Start(pacer.Due(0));
+    EXPECT_FLOAT_EQ(back.dt, kFrame);
+    EXPECT_EQ(back.idlePassed, 0);
+}
+
 struct Moment {
     long long frame;
     double time;
