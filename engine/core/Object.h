@@ -88,7 +88,9 @@ public:
     Vec3 position;            // local, reference units, y up
     float rotation = 0;       // degrees, counter-clockwise
     Vec3 scale{1, 1, 1};
-    int sortOrder = 0;        // roots only: higher draws above (kept overlays)
+    // Draw layer: 0 draws with the parent; any other value draws this subtree in that layer, above
+    // every lower layer whatever the tree order (kept overlays, a screen's popups). Roots start at 0.
+    int sortOrder = 0;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -497,21 +497,22 @@ void World::WorldScale(const Object* o, float* sx, float* sy) const {
     }
 }
 
-static int RootSortOrder(const Object* o) { return o->sortOrder; }
-
-void World::CollectDrawOrder(Object* o, std::vector<Object*>& out) const {
+void World::CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const {
     if (o->destroyed_ || !o->active_) return;
-    out.push_back(o);
-    for (auto& c : o->children_) CollectDrawOrder(c.get(), out);
+    if (o->sortOrder != 0) layer = o->sortOrder;
+    out.emplace_back(layer, o);
+    for (auto& c : o->children_) CollectDrawOrder(c.get(), layer, out);
 }
 
 std::vector<Object*> World::DrawOrder() const {
-    std::vector<Object*> rootsSorted;
-    for (auto& r : roots_) rootsSorted.push_back(r.get());
-    std::stable_sort(rootsSorted.begin(), rootsSorted.end(),
-                     [](Object* a, Object* b) { return RootSortOrder(a) < RootSortOrder(b); });
+    std::vector<std::pair<int, Object*>> layered;
+    for (auto& r : roots_) CollectDrawOrder(r.get(), 0, layered);
+    // Tree order within a layer; a layer is drawn (and hit) above every lower one.
+    std::stable_sort(layered.begin(), layered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Object*> out;
-    for (Object* r : rootsSorted) CollectDrawOrder(r, out);
+    out.reserve(layered.size());
+    for (auto& [layer, o] : layered) out.push_back(o);
     return out;
 }
 

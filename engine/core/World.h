@@ -114,6 +114,8 @@ public:
     bool HitCentre(Object* o, float* x, float* y) const;
 
     // --- drawing ---
+    // Active objects in the order they are drawn, updated and hit (the last is the front-most).
+    std::vector<Object*> DrawOrder() const;
     void Render(Graphics& g, const CanvasMapping& m);
     Affine WorldTransform(const Object* o) const;
     float WorldRotation(const Object* o) const;
@@ -181,8 +183,7 @@ private:
     void ReleaseComponentBindings(Object* o);
     // Time until the first routine wait or delayed call ends (0: one waits for the next frame).
     double WaitsEndIn() const;
-    void CollectDrawOrder(Object* o, std::vector<Object*>& out) const;
-    std::vector<Object*> DrawOrder() const;
+    void CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const;
 
     Resources* resources_;
     std::vector<std::shared_ptr<Object>> roots_;

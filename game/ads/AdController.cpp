@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/framework/DrawLayers.h"
 #include "game/services/Settings.h"
 #include "game/services/UserData.h"
 
@@ -51,6 +52,9 @@ void AdController::Awake() {
     ObjectController::GetAllGameObject(GetObject());
     GO = ObjectController::ObjectGO();
     ObjectController::HideDictionary();
+    // A popup dims the banners under it; a full-screen advertisement covers the popups too.
+    for (const char* card : {"AdInterstitial", "AdCompanySpot", "AdVideo"})
+        if (eng::Object* o = (*GO)[card].Get()) o->sortOrder = DrawLayer::kFullScreenAds;
     // Creation: every banner starts hidden; each screen shows what it needs.
     adViewId = Settings::Int("ads.companyBannerSpotId", 0);
     SDL_Log("advertising ready (app key %s)", Settings::String("ads.mediationAppKey", "").empty() ? "missing" : "set");

@@ -4,13 +4,14 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
+#include "game/framework/DrawLayers.h"
 #include "game/services/UserData.h"
 #include "game/startup/Initializer.h"
 
 void SaveNotice::Create(eng::World& world) {
     eng::Object* root = world.CreateObject("SaveNotice");
     root->SetKeptAcrossScenes(true);
-    root->sortOrder = 1100;  // above the fade, so it is read even while the screen is black
+    root->sortOrder = DrawLayer::kSaveNotice;
     eng::Object* box = world.CreateObject("SaveNoticeBox", root);
     box->position = {0, 760, 0};
     auto* strip = box->AddComponent<eng::ColorRect>();

@@ -5,6 +5,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
 #include "game/framework/BlackOutController.h"
+#include "game/framework/DrawLayers.h"
 #include "game/ads/AdController.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
@@ -28,14 +29,14 @@ void Startup::CreateKeptObjects(eng::World& world) {
     world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
     eng::Object* ads = world.CreateObject("AdController");
     ads->SetKeptAcrossScenes(true);
-    ads->sortOrder = 900;
+    ads->sortOrder = DrawLayer::kAdBanners;  // its full-screen cards lift themselves above the popups
     ads->AddComponent<AdController>();
     eng::Object* video = world.CreateObject("VideoScript");
     video->SetKeptAcrossScenes(true);
     video->AddComponent<VideoScript>();
     if (eng::Object* overlay = world.Instantiate("Prefabs/BlackOut", nullptr)) {
         overlay->SetKeptAcrossScenes(true);
-        overlay->sortOrder = 1000;
+        overlay->sortOrder = DrawLayer::kFade;
     }
     SaveNotice::Create(world);
     Sound::OpenDevice();
