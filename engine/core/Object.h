@@ -86,6 +86,9 @@ public:
     float rotation = 0;       // degrees, counter-clockwise
     Vec3 scale{1, 1, 1};
     int sortOrder = 0;        // roots only: higher draws above (kept overlays)
+    // Not drawn, nor anything under it, while set: a view waiting for its set-up. Taps and lookups
+    // still find it, so only the picture waits.
+    bool drawHeld = false;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

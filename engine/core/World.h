@@ -103,6 +103,8 @@ public:
 
     // --- drawing ---
     void Render(Graphics& g, const CanvasMapping& m);
+    // Whether Render draws the object this frame: live, active, and not under a held view.
+    bool Drawn(const Object* o) const;
     Affine WorldTransform(const Object* o) const;
     float WorldRotation(const Object* o) const;
     void WorldScale(const Object* o, float* sx, float* sy) const;
