@@ -91,6 +91,9 @@ public:
     // Draw layer: 0 draws with the parent; any other value draws this subtree in that layer, above
     // every lower layer whatever the tree order (kept overlays, a screen's popups). Roots start at 0.
     int sortOrder = 0;
+    // Not drawn, nor anything under it, while set: a view waiting for its set-up. Taps and lookups
+    // still find it, so only the picture waits.
+    bool drawHeld = false;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -516,6 +516,19 @@ std::vector<Object*> World::DrawOrder() const {
     return out;
 }
 
+static bool IsUnder(const Object* o, const Object* ancestor) {
+    for (const Object* p = o->Parent(); p; p = p->Parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+bool World::Drawn(const Object* o) const {
+    if (!o || !o->IsLive() || o->IsDestroyed() || !o->ActiveInHierarchy()) return false;
+    for (const Object* p = o; p; p = p->Parent())
+        if (p->drawHeld) return false;
+    return true;
+}
+
 bool World::HitCentre(Object* o, float* x, float* y) const {
     Affine m = WorldTransform(o);
     float ox = 0, oy = 0;
@@ -548,7 +561,12 @@ Object* World::HitTest(float x, float y) const {
 void World::Render(Graphics& g, const CanvasMapping& m) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
+    const Object* held = nullptr;  // the held object whose subtree is being skipped
     for (Object* o : DrawOrder()) {
+        // The order lists a subtree right after its root: skip until the walk leaves it.
+        if (held && IsUnder(o, held)) continue;
+        held = o->drawHeld ? o : nullptr;
+        if (held) continue;
         Affine wt = WorldTransform(o);
         float cx, cy;
         wt.Apply(0, 0, &cx, &cy);

@@ -117,6 +117,8 @@ public:
     // Active objects in the order they are drawn, updated and hit (the last is the front-most).
     std::vector<Object*> DrawOrder() const;
     void Render(Graphics& g, const CanvasMapping& m);
+    // Whether Render draws the object this frame: live, active, and not under a held view.
+    bool Drawn(const Object* o) const;
     Affine WorldTransform(const Object* o) const;
     float WorldRotation(const Object* o) const;
     void WorldScale(const Object* o, float* sx, float* sy) const;

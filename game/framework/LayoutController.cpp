@@ -8,6 +8,8 @@ void LayoutController::OnEnable() {
         setupPending_ = true;
         ++GetWorld().pendingSetups;
     }
+    // Until its set-up the view would show its file's defaults (a placeholder picture, empty texts).
+    GetObject()->drawHeld = true;
     StartRoutine(Activation());
 }
 
@@ -26,6 +28,7 @@ eng::Routine LayoutController::Activation() {
     }
     GetWorld().lastSetupTime = GetWorld().UnscaledTime();
     OnActiveLayout();
+    GetObject()->drawHeld = false;
 }
 
 void LayoutController::ChangeScene(const std::string& sceneName) {
