@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/framework/BlackOutController.h"
 #include "game/ads/AdController.h"
+#include "game/gamescreen/GameManager.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
@@ -26,6 +27,10 @@ void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
     world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
+    // The game screen builds its room once loaded.
+    world.onPrepareScene = [&world](const std::string& scene) {
+        if (scene == "GameScene") GameManager::PrepareEntryRoom(world);
+    };
     eng::Object* ads = world.CreateObject("AdController");
     ads->SetKeptAcrossScenes(true);
     ads->sortOrder = 900;
