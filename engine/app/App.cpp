@@ -103,6 +103,7 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
 App::App(AppOptions options, AppIdentity identity) : options_(std::move(options)), identity_(std::move(identity)) {}
 App::~App() {
     world_.reset();
+    preparer_.reset();
     graphics_.reset();
 }
 
@@ -114,8 +115,12 @@ bool App::Init(const char* argv0, std::string* error) {
     gc.width = options_.width ? options_.width : (options_.headless ? 1080 : 540);
     gc.height = options_.height ? options_.height : (options_.headless ? 1920 : 960);
     gc.title = identity_.title;
+    gc.pictureCacheFolder = options_.pictureCache;
     graphics_ = Graphics::Create(gc, error);
     if (!graphics_) return false;
+    preparer_ = MakePreparingGraphics(*graphics_);
+    world_->preparing = preparer_.get();
+    world_->preparingMapping = &mapping_;
     UpdateOutput();
     world_->captureScreen = [this](const std::string& file) {
         RenderNow();
@@ -138,6 +143,12 @@ void App::UpdateOutput() {
 
 void App::RenderNow() {
     UpdateOutput();
+    // A frame that shows a new scene or view draws many pictures at once: listed first, they are
+    // made side by side on the workers while this thread draws.
+    if (preparePictures && (world_->pendingSetups > 0 || world_->SceneName() != preparedScene_)) {
+        preparedScene_ = world_->SceneName();
+        world_->Render(*preparer_, mapping_);
+    }
     world_->Render(*graphics_, mapping_);
     shownKnown_ = false;  // drawn outside the window loop's reckoning
 }

@@ -30,6 +30,7 @@ struct AppIdentity {
 struct AppOptions {
     bool headless = false;
     std::string script, prefs, lang, scene, shots, settings, content;
+    std::string pictureCache;  // folder of rasterised pictures kept between runs; empty: none
     int width = 0, height = 0;  // 0: default
     bool help = false;
 };
@@ -75,6 +76,8 @@ public:
 
     void Frame(float dt);
     void RenderNow();
+    // Off: pictures are made only in the frame that first draws them (benchmarks compare).
+    bool preparePictures = true;
     bool Screenshot(const std::string& file);
     // Window loop until quit; returns the exit code. It steps the world only while it has work or
     // input comes, sleeping in between, and presents a frame only when what it draws has changed
@@ -107,6 +110,8 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Graphics> preparer_;  // prepares on graphics_
+    std::string preparedScene_;           // the scene of the last frame whose pictures were prepared
     CanvasMapping mapping_;
     bool paused_ = false;
     bool quit_ = false;

@@ -148,6 +148,19 @@ public:
     // leave less than a pixel are shrunk so that one remains).
     void SetOutput(int width, int height, ScreenInsets insets = {});
 
+    // --- preparing pictures ---
+    // Starts rasterising, on worker threads, the pictures the view at path would draw under parent
+    // (PrepareView) or the scene would draw (PrepareScene), without building either into the world:
+    // called as the screen fades to black, so the view shown after it draws copies. Changes nothing
+    // else; a picture not ready in time is made when drawn, as without it.
+    void PrepareView(const std::string& path, Object* parent);
+    void PrepareScene(const std::string& name);
+    // Where pictures are prepared and at what scale (set by the application; none in bare worlds).
+    Graphics* preparing = nullptr;
+    const CanvasMapping* preparingMapping = nullptr;
+    // Called by PrepareScene, for the views the scene builds itself once loaded.
+    std::function<void(const std::string& scene)> onPrepareScene;
+
     // Callbacks of the application (pause/resume) for the game's services.
     std::function<void(bool paused)> onApplicationPause;
     std::function<void(const std::string& scene)> onSceneLoaded;

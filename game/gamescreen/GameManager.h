@@ -47,6 +47,10 @@ public:
     void HidePopup();
 
     void FirstRoom();
+    // The room the game screen opens on (a hint or a continued game keeps the room).
+    static int EntryRoom();
+    // Prepares that room's pictures while the screen fades to the game screen.
+    static void PrepareEntryRoom(eng::World& world);
     void SetRoom();
     void SetItemBagImage();
     // Rewrites "ItemCount" and "ItemMax" from the six slots.
