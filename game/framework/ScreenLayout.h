@@ -1,7 +1,7 @@
 #pragma once
 // How a screen fits the display: the canvas scaling rule, the safe-area panel, and a network check.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
 
