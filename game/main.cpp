@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         GameScriptHooks hooks;
         rc = app.RunHeadless(&hooks);
+        // The kill campaign turns its kill moments into frames with this.
+        SDL_Log("headless run ended after %lld frames", app.GetWorld().FrameCount());
     } else {
         rc = app.RunWindow();
     }
