@@ -18,7 +18,9 @@ jobs=${KILL_JOBS:-2}
 build=${ESCAPE_BUILD:-build}
 escape=$(realpath "$build/escape") check=$(realpath "$build/save_check")
 story=tests/play/whole_story_ja
-export SDL_AUDIODRIVER=dummy
+# Every frame of every run is checked too (game/main.cpp): a moment that would leave a broken save
+# ends the run with exit 3 even where no kill lands.
+export SDL_AUDIODRIVER=dummy ESCAPE_SAVE_CHECK=1
 for tool in "$escape" "$check"; do
   [ -x "$tool" ] || { echo "kill campaign: $tool is not built (cmake --build $build)"; exit 2; }
 done
@@ -52,7 +54,7 @@ for k in $(seq 1 "$max"); do
   t0=$(now_ms)
   if ! "$escape" --headless --lang ja --script "$story.$k.play" --prefs "$work/story/prefs.sqlite" --shots "$work/story" \
       >"$work/story/part$k.out" 2>"$work/story/part$k.log"; then
-    echo "kill campaign: story part $k does not play through:"; tail -5 "$work/story/part$k.out" "$work/story/part$k.log"
+    echo "kill campaign: story part $k does not play through:"; tail -n 5 "$work/story/part$k.out" "$work/story/part$k.log"
     keep=1; exit 1
   fi
   part_ms[$k]=$(($(now_ms) - t0))
