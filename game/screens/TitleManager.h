@@ -24,7 +24,7 @@ public:
     eng::ObjRef soundON, soundOFF, popup;
 };
 
-// The logo animation (clip "TitleLogo": the sign drops in, the cat blinks) raises EndAnimation at its
+// The logo animation (clip "TitleLogo": the sign drops in on the sitting cat) raises EndAnimation at its
 // end, which decides what follows.
 class LogoAnimationController : public eng::Component, public eng::HandlerSource {
 public:
