@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/framework/DrawLayers.h"
@@ -65,8 +66,16 @@ void AdController::OnDestroy() {
 }
 
 void AdController::Post(std::function<void()> action) {
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        _mainQueue.push_back(std::move(action));
+    }
+    eng::App::Wake();  // a sleeping window runs it in its next frame
+}
+
+bool AdController::NeedsFrame() const {
     std::lock_guard<std::mutex> lock(queueLock_);
-    _mainQueue.push_back(std::move(action));
+    return !_mainQueue.empty();
 }
 
 void AdController::Update(float) {

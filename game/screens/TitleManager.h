@@ -44,6 +44,8 @@ class ContinueController : public LayoutController {
 public:
     void DeclareNames(NameList& names) override;
     ContinueController();
+    ~ContinueController() override;
+    void Awake() override;
     void OnActiveLayout() override;
     void OnClickButtonYes();
     void OnClickButtonNo();
@@ -54,5 +56,7 @@ public:
     static bool IsOpen();
 
 private:
+    void Uncount();
     bool answered_ = false;
+    bool counted_ = false;
 };

@@ -74,6 +74,12 @@ void SaveNotice::Update(float) {
     Show(text);
 }
 
+bool SaveNotice::NeedsFrame() const {
+    if (hideAt_ >= 0) return true;
+    const eng::PrefStore* store = UserData::Store();
+    return store && (store->Status().problem == eng::SaveProblem::None) != (told_ == eng::SaveProblem::None);
+}
+
 void SaveNotice::Show(const std::string& text) {
     if (GetObject()->Children().empty()) return;
     eng::Object* box = GetObject()->Children()[0].get();

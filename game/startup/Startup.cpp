@@ -7,6 +7,7 @@
 #include "game/framework/BlackOutController.h"
 #include "game/framework/DrawLayers.h"
 #include "game/ads/AdController.h"
+#include "game/gamescreen/GameManager.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
@@ -27,6 +28,10 @@ void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
     world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
+    // The game screen builds its room once loaded.
+    world.onPrepareScene = [&world](const std::string& scene) {
+        if (scene == "GameScene") GameManager::PrepareEntryRoom(world);
+    };
     eng::Object* ads = world.CreateObject("AdController");
     ads->SetKeptAcrossScenes(true);
     ads->sortOrder = DrawLayer::kAdBanners;  // its full-screen cards lift themselves above the popups

@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
 #include "game/ads/AdController.h"
 #include "game/ads/URL.h"
 #include "game/services/Settings.h"
 #include "game/screens/StoryPages.h"
+#include "game/screens/TitleManager.h"
 
 namespace {
 
@@ -160,6 +162,29 @@ TEST_F(Screens, TitleSetUpCountsAPlayAndClearsTheRoomKeepers) {
     EXPECT_FALSE(UserData::GetFlag("GameOverContinue"));
     Enter("TitleScene");
     EXPECT_EQ(UserData::GetPlayCount(), 2);
+}
+
+// A continue popup made outside a world (as the content checker makes one) or left open when its
+// world went away must not keep the title's buttons shut in the next world.
+TEST_F(Screens, OnlyAContinuePopupOnScreenKeepsTheTitleButtonsShut) {
+    auto built = eng::Resources::CreateComponent("ContinueController", nlohmann::json::object());
+    ASSERT_TRUE(built);
+    built.reset();
+    UserData::SetFlag("GameStart", true);
+    Enter("TitleScene");
+    EXPECT_FALSE(ContinueController::IsOpen());
+    Tap("ButtonStart");
+    Settle();
+    ASSERT_TRUE(ContinueController::IsOpen());
+    world.reset();
+    EXPECT_FALSE(ContinueController::IsOpen());
+
+    world = std::make_unique<eng::World>(resources.get());
+    Startup::CreateKeptObjects(*world);
+    Enter("TitleScene");
+    Tap("ButtonContinue");
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameScene");
 }
 
 TEST(SettingsAndLinks, WrongTypesKeepDefaultsAndOnlyHttpsOpens) {
