@@ -58,3 +58,8 @@ void OneLabelSize(const std::vector<eng::ObjRef>& labels) {
     for (const eng::ObjRef& ref : labels)
         if (auto* t = ref.Component<eng::Text>(); t && size < t->fontSize) t->fontSize = size;
 }
+
+eng::ObjRef LabelOf(const eng::ObjRef& button) {
+    eng::Object* b = button.Get();
+    return b ? eng::ObjRef(b->Find("Label")) : eng::ObjRef();
+}

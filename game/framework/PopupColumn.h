@@ -29,3 +29,5 @@ void StackOnFrame(const eng::ObjRef& frame, const std::vector<PopupRow>& rows, f
 // Draws every label at the size the most crowded of them fits at (down to its box's floor), so the
 // buttons of one popup read alike.
 void OneLabelSize(const std::vector<eng::ObjRef>& labels);
+// The "Label" text of a button (an empty handle when it has none).
+eng::ObjRef LabelOf(const eng::ObjRef& button);

@@ -205,6 +205,7 @@ void ShowMovieController::OnActiveLayout() {
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
     // Over the whole hint list, so that no button shows half under it.
     constexpr float kCoversTheHintButtons = 600;
+    OneLabelSize({LabelOf((*popupGO)["ButtonShow"]), LabelOf((*popupGO)["ButtonClose"])});
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonShow"], (*popupGO)["ButtonClose"]}, 56}},
                  kCoversTheHintButtons);
 }

@@ -105,8 +105,7 @@ void ReviewController::OnActiveLayout() {
                 }
     }
     std::vector<eng::ObjRef> labels;
-    for (const char* button : buttons)
-        if (eng::Object* b = (*popupGO)[button].Get()) labels.emplace_back(b->Find("Label"));
+    for (const char* button : buttons) labels.push_back(LabelOf((*popupGO)[button]));
     OneLabelSize(labels);
     // One button a row, the widest label given room: rate first, then the two ways out.
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Image"]}},

@@ -158,6 +158,7 @@ void ContinueController::OnActiveLayout() {
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
                                : "May I erase the data in the middle of the game?";
+    OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonYes"], (*popupGO)["ButtonNo"]}, 56}});
 }
 
