@@ -48,19 +48,20 @@ public:  // the cases below change the fixture through lambdas
         fs::remove_all(dir);
     }
 
-    // The order worked out from scratch: roots by sort order (ties in creation order), each
-    // followed by its active, undestroyed descendants depth first.
+    // The order worked out from scratch: tree order, active and undestroyed objects only, each
+    // subtree in the layer of its nearest sort order, layers from the lowest up.
     std::vector<Object*> Expected() const {
-        std::vector<Object*> roots;
-        for (auto& r : world->Roots()) roots.push_back(r.get());
-        std::stable_sort(roots.begin(), roots.end(), [](Object* x, Object* y) { return x->sortOrder < y->sortOrder; });
-        std::vector<Object*> out;
-        std::function<void(Object*)> walk = [&](Object* o) {
+        std::vector<std::pair<int, Object*>> layered;
+        std::function<void(Object*, int)> walk = [&](Object* o, int layer) {
             if (o->IsDestroyed() || !o->ActiveSelf()) return;
-            out.push_back(o);
-            for (auto& ch : o->Children()) walk(ch.get());
+            if (o->sortOrder != 0) layer = o->sortOrder;
+            layered.emplace_back(layer, o);
+            for (auto& ch : o->Children()) walk(ch.get(), layer);
         };
-        for (Object* r : roots) walk(r);
+        for (auto& r : world->Roots()) walk(r.get(), 0);
+        std::stable_sort(layered.begin(), layered.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        std::vector<Object*> out;
+        for (auto& [layer, o] : layered) out.push_back(o);
         return out;
     }
 
@@ -98,6 +99,9 @@ TEST_F(DrawOrderTest, EveryChangeOfTheTreeShowsInTheNextLookup) {
         {"moved out to be a root", [](DrawOrderTest& t) { t.a2->SetParent(nullptr); }},
         {"a root raised above the others", [](DrawOrderTest& t) { t.a->sortOrder = 10; }},
         {"a root lowered below the others", [](DrawOrderTest& t) { t.c->sortOrder = -3; }},
+        {"a child lifted into a layer of its own", [](DrawOrderTest& t) { t.a1->sortOrder = 7; }},
+        {"a child's layer dropped", [](DrawOrderTest& t) { t.a1->sortOrder = 0; },
+         [](DrawOrderTest& t) { t.a1->sortOrder = 9; }},
         {"a view built under a parent", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", t.b); }},
         {"a view built as a root", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", nullptr); }},
         {"a scene change keeping one root",
