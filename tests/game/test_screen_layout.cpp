@@ -292,6 +292,42 @@ TEST_F(ScreenLayout, EveryDrawnAdvertisementCarriesItsBadge) {
     }
 }
 
+// A dimmed screen under a popup shows each of its controls whole or not at all: none peeks out half
+// from under the popup's frame, in either language.
+TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
+    struct Case {
+        const char* scene;
+        const char* popup;
+    };
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        for (const Case& c : {Case{"TitleScene", "Popup_Continue"}, Case{"TitleScene", "Popup_Review"},
+                              Case{"HintScene", "Popup_ShowMovie"}, Case{"MovieAdBeforeScene", "Popup_NoMovie"},
+                              Case{"MangaScene", "Popup_Synopsis"}}) {
+            EnterScene(c.scene);
+            eng::Object* p = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject("Popup"));
+            ASSERT_NE(p, nullptr) << c.popup;
+            Step(2);
+            eng::Object* frame = p->Find("Frame");
+            auto* fs = frame->GetComponent<eng::Sprite>();
+            const Box f = Bounds(*world, frame, fs->width, fs->height);
+            for (eng::Object* o : AllActive()) {
+                if (InsideAdLayer(o) || Within(o, p) || !IsControl(o) || !o->GetComponent<eng::HitArea>()) continue;
+                float w, h;
+                o->GetComponent<eng::HitArea>()->Size(&w, &h);
+                if (w >= eng::CanvasMapping::kWidth && h >= eng::CanvasMapping::kHeight) continue;
+                const Box b = HitBox(o);
+                const bool covered = b.left >= f.left && b.right <= f.right && b.bottom >= f.bottom && b.top <= f.top;
+                EXPECT_TRUE(covered || !b.Overlaps(f))
+                    << language << " " << c.popup << ": " << o->Name() << " (" << b.bottom << ".." << b.top
+                    << ") shows half under the frame (" << f.bottom << ".." << f.top << ")";
+            }
+            world->Destroy(p);
+            Step();
+        }
+    }
+}
+
 // While a text is open, every arrow, bag slot and close-up close button stays reachable: a tap on
 // the down arrow walks on instead of only closing the text.
 TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {
