@@ -21,7 +21,7 @@
 // HandlerSource of a component on the animated object or its nearest ancestor that has one.
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <vector>

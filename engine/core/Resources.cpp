@@ -54,6 +54,7 @@ TextAlign ParseAlign(const json& j) {
 }  // namespace
 
 Resources::Resources(std::string contentDir) : dir_(std::move(contentDir)) {}
+Resources::~Resources() = default;
 
 void Resources::RegisterComponent(const std::string& type, ComponentFactory factory) {
     Registry()[type] = std::move(factory);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ using ComponentFactory = std::function<std::unique_ptr<Component>(const nlohmann
 class Resources {
 public:
     explicit Resources(std::string contentDir);
+    ~Resources();  // out of line: the cached views are complete only there
     const std::string& ContentDir() const { return dir_; }
 
     // Every SVG of the atlas folder, keyed by file name without extension; nullptr if the folder is

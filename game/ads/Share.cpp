@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"

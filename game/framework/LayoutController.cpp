@@ -32,6 +32,7 @@ eng::Routine LayoutController::Activation() {
 }
 
 void LayoutController::ChangeScene(const std::string& sceneName) {
+    if (eng::World* w = eng::CurrentWorld()) w->PrepareScene(sceneName);
     BlackOutController::ToBlack([sceneName] {
         if (eng::World* w = eng::CurrentWorld()) w->LoadScene(sceneName);
         BlackOutController::FromBlack();

@@ -1,5 +1,7 @@
 #include "game/framework/LocalizedSprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
 #include "game/framework/AtlasSprite.h"

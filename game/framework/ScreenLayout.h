@@ -1,7 +1,7 @@
 #pragma once
 // How a screen fits the display: the canvas scaling rule, the safe-area panel, and a network check.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
 
@@ -21,6 +21,7 @@ public:
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
     void Update(float) override;
+    bool NeedsFrame() const override;  // the output or the safe area changed
     bool isAutoScale = false;
     // Anchors of the safe area as fractions of the screen (origin bottom left), and the applied scale.
     float anchorMinX = 0, anchorMinY = 0, anchorMaxX = 1, anchorMaxY = 1, rate = 1;

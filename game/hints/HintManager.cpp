@@ -80,6 +80,8 @@ void HintManager::Update(float) {
     if (GO && AdController::watchMovie) MovieFinishAction();
 }
 
+bool HintManager::NeedsFrame() const { return GO && AdController::watchMovie; }
+
 void HintManager::SetFace(const std::string& object, const std::string& sprite) {
     SetSprite((*GO)[object], atlasSprite.get(), sprite, SpriteSize::Keep);
 }

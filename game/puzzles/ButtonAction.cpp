@@ -1,5 +1,7 @@
 #include "game/puzzles/ButtonAction.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Tween.h"
 #include "engine/core/Resources.h"
 #include "game/framework/AtlasSprite.h"

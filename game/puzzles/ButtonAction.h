@@ -3,7 +3,7 @@
 // picture from the second room atlas (types 1 to 3). It binds its press and release handlers on
 // its own object the first time it is enabled; they run whether or not the lock takes the press.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Object.h"

@@ -142,12 +142,13 @@ void LogoAnimationController::ShowReviewPopup() {
 
 // --- continue popup ---
 
+// Popups live in a world: one built but never started (the content checker's) is not open, and one
+// whose world is torn down without destroying it stops counting when it is freed.
 static int g_openContinuePopups = 0;
 
 bool ContinueController::IsOpen() { return g_openContinuePopups > 0; }
 
 ContinueController::ContinueController() {
-    ++g_openContinuePopups;
     RegisterHandler("OnClickButtonYes", [this] { OnClickButtonYes(); });
     RegisterHandler("OnClickButtonNo", [this] { OnClickButtonNo(); });
 }
@@ -180,6 +181,19 @@ void ContinueController::OnClickButtonNo() {
     Hide();
 }
 
-void ContinueController::OnDestroy() { --g_openContinuePopups; }
+void ContinueController::Awake() {
+    counted_ = true;
+    ++g_openContinuePopups;
+}
+
+void ContinueController::Uncount() {
+    if (!counted_) return;
+    counted_ = false;
+    --g_openContinuePopups;
+}
+
+void ContinueController::OnDestroy() { Uncount(); }
+
+ContinueController::~ContinueController() { Uncount(); }
 
 void ContinueController::Hide() { GetWorld().Destroy(GetObject()); }

@@ -3,7 +3,7 @@
 // a user file may set any field. A missing file, a field of the wrong type (or under a parent that is
 // no object) or a number outside its sensible range keeps the default and is logged once with the file
 // and the field.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/World.h"
 #include <string>

@@ -1,6 +1,8 @@
 // Characters turning about the vertical axis, and components removed from a live object.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
 #include "engine/anim/Tween.h"
 #include "game/rooms/Facing.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,78 @@ TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
             world->Destroy(p);
             Step();
         }
+    }
+}
+
+// A popup is drawn above the banner strips (all shown at once here), so its dimmer darkens them too
+// and a dimmed strip takes no tap; a popup without a dimmer leaves them tappable. A full-screen advertisement covers any
+// popup, and its close button takes the tap.
+TEST_F(ScreenLayout, APopupDimsTheBannersAndAFullScreenAdCoversThePopup) {
+    UserData::SetFlag("TutorialFinish", true);
+    const std::vector<std::string> banners = {"AdBannerTop", "AdBannerBottom", "AdCompanyBanner", "AdRectangle"};
+    struct Case {
+        const char *scene, *layer, *popup;
+    } cases[] = {{"TitleScene", "Popup", "Popup_Continue"},         {"TitleScene", "Popup", "Popup_Review"},
+                 {"MangaScene", "Popup", "Popup_Synopsis"},         {"GameScene", "PopupLayer", "Popup_Tutorial1"},
+                 {"GameScene", "PopupLayer", "Popup_GetItem"},      {"GameScene", "PopupLayer", "Popup_ItemMax"},
+                 {"HintScene", "Popup", "Popup_ShowMovie"},         {"HintScene", "Popup", "Popup_Tutorial1"},
+                 {"MovieAdBeforeScene", "Popup", "Popup_NoMovie"}};
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.scene) + "/" + c.popup;
+        EnterScene(c.scene);
+        AdController::ShowBottomBanner();
+        AdController::ShowTopBanner();
+        AdController::ShowCompanyBanner();
+        AdController::ShowRectangleBanner();
+        eng::Object* popup = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject(c.layer));
+        ASSERT_NE(popup, nullptr) << where;
+        Step(2);
+        auto first = [&](const eng::Object* whole) {
+            std::vector<eng::Object*> order = world->DrawOrder();
+            for (size_t i = 0; i < order.size(); ++i)
+                if (Within(order[i], whole)) return static_cast<long>(i);
+            return -1L;
+        };
+        auto last = [&](const eng::Object* whole) {
+            std::vector<eng::Object*> order = world->DrawOrder();
+            long at = -1;
+            for (size_t i = 0; i < order.size(); ++i)
+                if (Within(order[i], whole)) at = static_cast<long>(i);
+            return at;
+        };
+        eng::Object* dim = popup->Find("Dim");
+        const bool dimmed = dim && dim->ActiveInHierarchy();
+        for (const std::string& name : banners) {
+            eng::Object* banner = world->FindObject(name);
+            ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << name;
+            EXPECT_LT(last(banner), first(popup)) << where << ": " << name << " is drawn over the popup";
+            float x, y;
+            world->HitCentre(banner, &x, &y);
+            eng::Object* hit = world->HitTest(x, y);
+            if (dimmed)
+                EXPECT_TRUE(Within(hit, popup)) << where << ": the dimmed " << name << " takes the tap";
+            else if (eng::Object* frame = popup->Find("Frame"); frame && !HitBox(banner).Overlaps(HitBox(frame)))
+                EXPECT_TRUE(hit && InsideAdLayer(hit)) << where << ": " << name << " is not tappable beside the popup";
+        }
+        for (auto [show, card] : {std::pair{&AdController::ShowInterstitial, "AdInterstitial"},
+                                  std::pair{&AdController::ShowCompanyAd, "AdCompanySpot"},
+                                  std::pair{&AdController::ShowMovieAd, "AdVideo"}}) {
+            show();
+            Step();
+            eng::Object* ad = world->FindObject(card);
+            ASSERT_TRUE(ad && ad->ActiveInHierarchy()) << card;
+            EXPECT_GT(first(ad), last(popup)) << where << ": the popup is drawn over " << card;
+            eng::Object* close = ad->Find("AdClose");
+            float x, y;
+            world->HitCentre(close, &x, &y);
+            EXPECT_EQ(world->HitTest(x, y), close) << where << ": " << card;
+            world->QueuePointerDown(x, y);
+            world->QueuePointerUp(x, y);
+            Step();
+            EXPECT_FALSE(ad->ActiveInHierarchy()) << where << ": " << card;
+        }
+        world->Destroy(popup);
+        Step();
     }
 }
 

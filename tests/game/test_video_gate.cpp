@@ -2,6 +2,8 @@
 // leads through the notice to the game-over screen; a whole video goes straight on.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
 #include "game/ads/AdController.h"
 #include "game/services/Settings.h"
