@@ -12,7 +12,8 @@
 //   where none of them changes anything is a dead end.
 // Finally the ordinary ways out lead back to a room whose exit works.
 // Environment: MONKEY_TAPS (taps in all), MONKEY_SEED, MONKEY_EPISODE (run that episode alone) and
-// MONKEY_EPISODE_TAPS; a failure prints the values that reproduce it.
+// MONKEY_EPISODE_TAPS; a failure prints the values that reproduce it, MONKEY_TRACE=1 logs each tap
+// and frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ struct MonkeyConfig {
     long long taps = 0;
     int episodeTaps = 0;   // 0: the taps shared over two passes of the starts (clean, then damaged)
     int onlyEpisode = -1;  // >= 0: that episode alone
+    bool trace = false;    // every tap and frame on stderr
 
     // The defaults given, overridden by the environment.
     static MonkeyConfig FromEnvironment(long long defaultTaps) {
@@ -45,6 +47,7 @@ struct MonkeyConfig {
         if (const char* v = std::getenv("MONKEY_TAPS")) c.taps = std::atoll(v);
         if (const char* v = std::getenv("MONKEY_EPISODE_TAPS")) c.episodeTaps = std::atoi(v);
         if (const char* v = std::getenv("MONKEY_EPISODE")) c.onlyEpisode = std::atoi(v);
+        c.trace = std::getenv("MONKEY_TRACE") != nullptr;
         return c;
     }
 };
@@ -57,7 +60,7 @@ public:
     static constexpr int kBlackFrames = 4;
     static constexpr int kLongestAnimationFrames = 60 * 20;
     // Random taps that change nothing before every tappable thing is tried in turn.
-    static constexpr int kTapsWithoutChange = 150;
+    static constexpr int kTapsWithoutChange = 80;
 
     struct Totals {
         long long taps = 0, frames = 0, episodes = 0, probes = 0;
@@ -201,6 +204,7 @@ public:
         char buf[64];
         std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", x, y);
         trail_.push_back(what + " " + buf + " -> " + (hit ? hit->Name() : "nothing"));
+        if (config.trace) std::fprintf(stderr, "tap %d: %s\n", tap_, trail_.back().c_str());
         if (trail_.size() > 12) trail_.pop_front();
     }
 
@@ -259,6 +263,11 @@ public:
         eng::Object* overlay = BlackOutController::GO.Peek();
         bool shown = overlay && overlay->ActiveInHierarchy() && BlackOutController::Alpha() > 0;
         overlayFrames_ = shown ? overlayFrames_ + 1 : 0;
+        if (config.trace)
+            std::fprintf(stderr, "frame %lld: fade %.3f%s, room %d%s%s\n", static_cast<long long>(world->FrameCount()),
+                         BlackOutController::Alpha(), BlackOutController::isBlackOuting ? " (busy)" : "",
+                         UserData::nowRoomNumber, UserData::isDetail ? ", close-up" : "",
+                         UserData::isAnimation ? ", animation guard" : "");
         blackFrames_ = shown && BlackOutController::Alpha() >= 0.999f ? blackFrames_ + 1 : 0;
         blankFrames_ = SomethingDrawn() ? 0 : blankFrames_ + 1;
         guardedFrames_ = UserData::isAnimation ? guardedFrames_ + 1 : 0;
@@ -405,27 +414,36 @@ public:
 
     // --- the way on at the end of an episode ---
 
+    // Until nothing has moved for long enough to pass the tap guards and the button lock (an
+    // animation a room starts on its own a moment after it appears included).
     void Calm() {
-        for (int i = 0; i < 60 * 30 && !failed_ &&
-                        (BlackOutController::isBlackOuting || world->pendingSetups > 0 || world->SceneLoadPending() ||
-                         UserData::isAnimation);
-             ++i)
+        for (int i = 0, quiet = 0; i < 60 * 30 && quiet < 66 && !failed_; ++i) {
             Frame();
-        Frames(66);  // past the tap guards and the button lock
+            bool busy = BlackOutController::isBlackOuting || world->pendingSetups > 0 || world->SceneLoadPending() ||
+                        UserData::isAnimation;
+            quiet = busy ? 0 : quiet + 1;
+        }
         NoteScreens();
     }
     bool PlainRoom() {
         return world->SceneName() == "GameScene" && !UserData::isDetail && !UserData::showPopup && !Active("TextArea") &&
                !Active("Popup_ItemMax") && !Active("Popup_GetItem") && !Active("AdInterstitial") &&
+               !Active("AdCompanySpot") &&
                (Active("LeftButton") || Active("RightButton") || Active("DownButton") ||
                 (UserData::nowRoomNumber == 8 && Active("FloorHole")));  // not the bear's command window
+    }
+    // A tap on the point lands on target or on something inside it.
+    static bool Reaches(eng::Object* hit, eng::Object* target) {
+        for (eng::Object* o = hit; o; o = o->Parent())
+            if (o == target) return true;
+        return false;
     }
     bool TapIfActive(const std::string& name) {
         auto all = world->FindAll(name);
         for (auto it = all.rbegin(); it != all.rend(); ++it)  // the front-most first
             if (eng::Object* o = *it; o->ActiveInHierarchy() && o->GetComponent<eng::HitArea>()) {
                 float px, py;
-                if (!world->HitCentre(o, &px, &py)) continue;
+                if (!world->HitCentre(o, &px, &py) || !Reaches(world->HitTest(px, py), o)) continue;  // covered
                 Remember("way out", px, py);
                 world->QueuePointerDown(px, py);
                 world->QueuePointerUp(px, py);
