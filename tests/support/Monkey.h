@@ -83,8 +83,12 @@ public:
             if (config.onlyEpisode < 0 && totals.taps >= config.taps) break;
             int pass = static_cast<int>(episode / startCount);
             MonkeyStart start = MonkeyStarts(ESCAPE_CONTENT_DIR, pass / 2)[episode % startCount];
+            long long before = totals.taps;
             RunEpisode(episode, start, pass % 2 == 1, perEpisode);
             ++totals.episodes;
+            if (totals.taps / 100000 != before / 100000)  // progress of a long run
+                std::printf("monkey: %lld taps, %lld episodes, %.0f s\n", totals.taps, totals.episodes,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             if (failed_ || config.onlyEpisode >= 0) break;
         }
         totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -491,6 +495,15 @@ public:
     void NoteScreens() {
         const std::string& scene = world->SceneName();
         if (scene.empty() || BlackOutController::isBlackOuting || world->SceneLoadPending()) return;
+        // Popups and the full-screen advert cards on any screen.
+        std::function<void(eng::Object*)> popups = [&](eng::Object* o) {
+            if (o->IsDestroyed() || !o->ActiveSelf()) return;
+            const std::string& n = o->Name();
+            if (n.rfind("Popup_", 0) == 0 || n == "AdInterstitial" || n == "AdVideo" || n == "AdCompanySpot")
+                ++totals.screens[ViewName(o)];
+            for (auto& c : o->Children()) popups(c.get());
+        };
+        for (auto& r : world->Roots()) popups(r.get());
         if (scene != "GameScene") {
             ++totals.screens[scene == "MangaScene" ? (UserData::GetFlag("GameClear") ? "MangaScene ending"
                                                                                      : "MangaScene opening")
@@ -500,7 +513,7 @@ public:
         GameManager* gm = GameManager::Find();
         if (!gm || !gm->GO || world->pendingSetups > 0) return;
         if (!Live(gm->room.Get()).empty()) ++totals.screens["Room" + std::to_string(UserData::nowRoomNumber)];
-        for (eng::Object* layer : {gm->detail.Get(), gm->detail2.Get(), gm->popup.Get()})
+        for (eng::Object* layer : {gm->detail.Get(), gm->detail2.Get()})
             for (eng::Object* v : Live(layer)) ++totals.screens[ViewName(v)];
     }
 
