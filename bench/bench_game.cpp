@@ -1,16 +1,21 @@
 // The game's own timings: start-up to the first rendered frame, a room change's view replacement,
-// one frame (update and render), and a frame with a running fade and tweens.
+// one frame (update and render), a frame with a running fade and tweens, and the longest frame of
+// each kind of view change.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 #include "engine/anim/Tween.h"
 #include "engine/app/App.h"
+#include "engine/app/DrawSignature.h"
 #include "engine/platform/PrefStore.h"
 #include "game/framework/BlackOutController.h"
+#include "game/framework/LayoutController.h"
 #include "game/gamescreen/GameManager.h"
 #include "game/startup/Initializer.h"
 #include "game/services/Settings.h"
@@ -23,7 +28,9 @@ struct Game {
     std::unique_ptr<eng::PrefStore> store = eng::MakeMemoryPrefStore();
     std::unique_ptr<eng::App> app;
 
-    explicit Game(const std::string& scene) {
+    // pictureCache: folder of rasterised pictures kept between runs (empty: none); prepare false
+    // makes every picture in the frame that first draws it.
+    explicit Game(const std::string& scene, const std::string& pictureCache = "", bool prepare = true) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
         UserData::SetStore(store.get());
@@ -34,9 +41,14 @@ struct Game {
         eng::AppOptions o;
         o.headless = true;
         o.content = ESCAPE_CONTENT_DIR;
+        o.pictureCache = pictureCache;
         app = std::make_unique<eng::App>(o, eng::AppIdentity{});
         std::string error;
         if (!app->Init(nullptr, &error)) std::abort();
+        if (!prepare) {
+            app->preparePictures = false;
+            app->GetWorld().preparing = nullptr;
+        }
         Settings::Load(ESCAPE_CONTENT_DIR, "");
         BootManager::firstScene = scene;
         app->GetWorld().LoadScene("Boot");
@@ -112,5 +124,83 @@ void BM_FrameWithFadeAndTweens(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithFadeAndTweens)->Unit(benchmark::kMillisecond);
+
+// What the window pays for a frame it does not draw: the idle query and the signature of the draw
+// list, which it compares with what it shows (a full draw: BM_FrameUpdateAndRender).
+void BM_StillScreenCheck(benchmark::State& state) {
+    Game g("GameScene");
+    eng::World& w = g.app->GetWorld();
+    eng::DrawSignature signature;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.IdleSeconds());
+        w.Render(signature, g.app->Mapping());
+        benchmark::DoNotOptimize(signature.Value());
+    }
+}
+BENCHMARK(BM_StillScreenCheck)->Unit(benchmark::kMicrosecond);
+
+// Each kind of view change on first visits, every frame updated and drawn as in the window; the
+// longest frame of each kind in ms. Modes: 0 pictures made when first drawn (as before they were
+// prepared), 1 prepared as the fade starts with an empty picture cache (the first start ever),
+// 2 prepared with the cache an earlier start left.
+struct LongestFrames {
+    double room = 0, closeUp = 0, scene = 0;
+};
+
+LongestFrames PlayViewChanges(const std::string& cache, bool prepare) {
+    Game g("GameScene", cache, prepare);
+    GameManager* gm = GameManager::Find();
+    auto frames = [&](double* longest) {
+        for (int i = 0; i < 45; ++i) {  // the fade's 31 frames, the views' set-up and a little more
+            const auto start = std::chrono::steady_clock::now();
+            g.Frame();
+            g.app->RenderNow();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (longest) *longest = std::max(*longest, ms);
+            gm = GameManager::Find();
+        }
+    };
+    frames(nullptr);
+    LongestFrames out;
+    const char* closeUps[9] = {"", "Shoes", "Dish", "LowShelf", "Armor", "Saucepan", "Glass", "", "Tansu"};
+    for (int room = 2; room <= 8; ++room) {
+        gm->ChangeRoom(room);
+        frames(&out.room);
+        if (!*closeUps[room]) continue;
+        UserData::isDetail = true;
+        gm->ShowDetail(closeUps[room]);
+        frames(&out.closeUp);
+        gm->HideDetail();
+        frames(&out.closeUp);
+    }
+    LayoutController::ChangeScene("TitleScene");
+    frames(&out.scene);
+    LayoutController::ChangeScene("GameScene");
+    frames(&out.scene);
+    return out;
+}
+
+void BM_LongestViewChangeFrame(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::temp_directory_path() / ("escape-bench-views-" + std::to_string(getpid()));
+    fs::remove_all(cache);
+    const int mode = int(state.range(0));
+    LongestFrames worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(cache);
+        if (mode == 2) PlayViewChanges(cache.string(), true);  // the earlier start
+        state.ResumeTiming();
+        const LongestFrames f = PlayViewChanges(mode == 0 ? "" : cache.string(), mode != 0);
+        worst.room = std::max(worst.room, f.room);
+        worst.closeUp = std::max(worst.closeUp, f.closeUp);
+        worst.scene = std::max(worst.scene, f.scene);
+    }
+    state.counters["room_to_room_ms"] = worst.room;
+    state.counters["close_up_ms"] = worst.closeUp;
+    state.counters["scene_change_ms"] = worst.scene;
+    fs::remove_all(cache);
+}
+BENCHMARK(BM_LongestViewChangeFrame)->ArgName("mode")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,15 +1,21 @@
 // escape: a cat is shut in a house of eight rooms. Runs in a window or headless for play scripts.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/render/RasterCache.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
 #include "game/services/Analytics.h"
+#include "game/services/SaveCheck.h"
 #include "game/services/Settings.h"
 #include "game/scripting/GameScriptHooks.h"
 #include "game/startup/Initializer.h"
@@ -74,6 +80,13 @@ int main(int argc, char** argv) {
         options.width = Settings::Int("window.width", 540);
         options.height = Settings::Int("window.height", 960);
     }
+    // Rasterised pictures are kept in the user's cache folder (ESCAPE_CACHE_DIR replaces it);
+    // headless runs keep them only where ESCAPE_CACHE_DIR says, never in the user's folder.
+    if (const char* cache = SDL_getenv("ESCAPE_CACHE_DIR"); cache && *cache)
+        options.pictureCache = (std::filesystem::path(cache) / "pictures").string();
+    else if (!options.headless)
+        if (std::string folder = eng::render::DefaultCacheFolder(kSaveOrganisation, kSaveApplication); !folder.empty())
+            options.pictureCache = (std::filesystem::path(folder) / "pictures").string();
     eng::App app(options, identity);
     if (!app.Init(argv[0], &error)) {
         std::cerr << "escape: " << error << "\n";
@@ -86,6 +99,19 @@ int main(int argc, char** argv) {
     if (!notice.empty() && !options.headless)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
     app.endOfFrame.push_back([&store] { store->Commit(); });
+    app.needsFrame.push_back([&store] { return store->HasPending(); });  // a failed commit retries
+    // ESCAPE_SAVE_CHECK=1 (the kill campaign): every frame's saved progress is held to the game's
+    // rules, so a moment when a kill would leave a broken save is found even where no kill lands.
+    if (const char* check = SDL_getenv("ESCAPE_SAVE_CHECK"); check && std::string(check) == "1") {
+        app.endOfFrame.push_back([&store, &app] {
+            const std::vector<std::string> problems = SaveCheck(*store);
+            if (problems.empty()) return;
+            for (const std::string& p : problems)
+                std::cerr << "escape: the save after frame " << app.GetWorld().FrameCount() << " breaks a rule: " << p
+                          << "\n";
+            std::exit(3);
+        });
+    }
     app.beforeQuit = [&store] { store->Commit(); };
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
     Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
@@ -93,6 +119,20 @@ int main(int argc, char** argv) {
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };
+    // Benchmarks: a headless run that draws every frame as the window does, optionally logging
+    // each frame's milliseconds (update and drawing) with its scene.
+    std::ofstream frameTimes;
+    if (options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) {
+        if (const char* file = SDL_getenv("ESCAPE_FRAME_TIMES")) frameTimes.open(file);
+        app.endOfFrame.push_back([&app, &frameTimes, last = SDL_GetPerformanceCounter()]() mutable {
+            app.RenderNow();
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (frameTimes)
+                frameTimes << app.GetWorld().FrameCount() << ' ' << app.GetWorld().SceneName() << ' '
+                           << double(now - last) * 1e3 / double(SDL_GetPerformanceFrequency()) << '\n';
+            last = now;
+        });
+    }
     // The boot scene is started directly; it sets up the run and loads the first scene.
     app.GetWorld().LoadScene("Boot");
     app.Frame(1.0f / 60.0f);
@@ -113,6 +153,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         GameScriptHooks hooks;
         rc = app.RunHeadless(&hooks);
+        // The kill campaign turns its kill moments into frames with this.
+        SDL_Log("headless run ended after %lld frames", app.GetWorld().FrameCount());
     } else {
         rc = app.RunWindow();
     }

@@ -9,6 +9,8 @@ base=${script%.play}; base=${base%.1}
 name=$(basename "$base")
 mkdir -p "$out/$name"
 prefs="$out/$name/prefs.sqlite"
+# Rasterised pictures are shared by the scripts of one run, never kept in the user's cache folder.
+export ESCAPE_CACHE_DIR="${ESCAPE_CACHE_DIR:-$out/picture-cache}"
 rm -f "$prefs" "$prefs"-wal "$prefs"-shm
 parts=("$script")
 for n in 2 3 4 5 6 7 8 9; do [ -f "$base.$n.play" ] && parts+=("$base.$n.play"); done

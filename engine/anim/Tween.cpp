@@ -352,6 +352,26 @@ void Tweens::Step(float scaledDt, float unscaledDt) {
     Compact();
 }
 
+bool Tweens::NeedsFrame() const {
+    const bool scaledRuns = world_.timeScale > 0;
+    for (const auto& node : nodes_) {
+        if (node->parent || node->killed || node->completed || !node->playing) continue;
+        if (!node->unscaled && !scaledRuns) continue;
+        bool held = false;
+        for (auto& b : node->binds) {
+            if (b.ref.expired() || b.raw->IsDestroyed()) return true;  // to be killed next frame
+            held = held || (node->pauseWhileHidden && !b.raw->ActiveInHierarchy());
+        }
+        if (!held) return true;
+    }
+    for (const Animator* a : animators_) {
+        if (!a || !a->clip_ || !a->enabled_ || (!a->unscaled && !scaledRuns)) continue;
+        const Object* o = a->GetObject();
+        if (o && !o->IsDestroyed() && o->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
 void Tweens::OnObjectDestroyed(Object* object) {
     if (bound_.find(object) == bound_.end()) return;
     KillBoundTo(object, false);

@@ -130,6 +130,8 @@ public:
 
     void Step(float scaledDt, float unscaledDt) override;
     void OnObjectDestroyed(Object* object) override;
+    // A tween or an animation would move in the next frame (paused or hidden ones hold still).
+    bool NeedsFrame() const override;
 
     // Kills every tween bound to object; returns how many.
     int KillBoundTo(Object* object, bool complete = false);

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/app/FramePacer.h"
 #include "engine/platform/PrefStore.h"
 
 namespace eng {
@@ -100,6 +103,7 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
 App::App(AppOptions options, AppIdentity identity) : options_(std::move(options)), identity_(std::move(identity)) {}
 App::~App() {
     world_.reset();
+    preparer_.reset();
     graphics_.reset();
 }
 
@@ -111,8 +115,12 @@ bool App::Init(const char* argv0, std::string* error) {
     gc.width = options_.width ? options_.width : (options_.headless ? 1080 : 540);
     gc.height = options_.height ? options_.height : (options_.headless ? 1920 : 960);
     gc.title = identity_.title;
+    gc.pictureCacheFolder = options_.pictureCache;
     graphics_ = Graphics::Create(gc, error);
     if (!graphics_) return false;
+    preparer_ = MakePreparingGraphics(*graphics_);
+    world_->preparing = preparer_.get();
+    world_->preparingMapping = &mapping_;
     UpdateOutput();
     world_->captureScreen = [this](const std::string& file) {
         RenderNow();
@@ -135,7 +143,14 @@ void App::UpdateOutput() {
 
 void App::RenderNow() {
     UpdateOutput();
+    // A frame that shows a new scene or view draws many pictures at once: listed first, they are
+    // made side by side on the workers while this thread draws.
+    if (preparePictures && (world_->pendingSetups > 0 || world_->SceneName() != preparedScene_)) {
+        preparedScene_ = world_->SceneName();
+        world_->Render(*preparer_, mapping_);
+    }
     world_->Render(*graphics_, mapping_);
+    shownKnown_ = false;  // drawn outside the window loop's reckoning
 }
 
 bool App::Screenshot(const std::string& file) {
@@ -153,63 +168,135 @@ void App::SetPaused(bool paused) {
     if (world_->onApplicationPause) world_->onApplicationPause(paused);
 }
 
-int App::RunWindow() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    SDL_Window* window = nullptr;
-    while (!quit_) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: quit_ = true; break;
-                case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-                case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
-                    // A new window shape decides the scaling again.
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) world_->canvasMatch = -1;
-                    window = SDL_GetWindowFromID(e.window.windowID);
+namespace {
+// Set while a window loop runs, so Wake has someone to wake.
+std::atomic<bool> g_windowLoop{false};
+Uint32 g_wakeEvent = 0;
+}  // namespace
+
+void App::Wake() {
+    if (!g_windowLoop.load() || g_wakeEvent == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            redraw_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+        case SDL_WINDOWEVENT:
+            window_ = SDL_GetWindowFromID(e.window.windowID);
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPaused(false);
+                    redraw_ = true;
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                case SDL_MOUSEMOTION: {
-                    if (!window) window = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID
-                                                                                         : e.button.windowID);
-                    int ww = 1, wh = 1;
-                    if (window) SDL_GetWindowSize(window, &ww, &wh);
-                    float sx = ww > 0 ? static_cast<float>(graphics_->OutputWidth()) / ww : 1;
-                    float sy = wh > 0 ? static_cast<float>(graphics_->OutputHeight()) / wh : 1;
-                    int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-                    int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-                    float cx, cy;
-                    mapping_.ToCanvas(mx * sx, my * sy, &cx, &cy);
-                    if (e.type == SDL_MOUSEMOTION)
-                        world_->QueuePointerMove(cx, cy);
-                    else if (e.button.button == SDL_BUTTON_LEFT) {
-                        if (e.type == SDL_MOUSEBUTTONDOWN)
-                            world_->QueuePointerDown(cx, cy);
-                        else
-                            world_->QueuePointerUp(cx, cy);
-                    }
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // A new window shape decides the scaling again; the world sees it before its
+                    // next frame (the safe-area panels fit themselves anew).
+                    world_->canvasMatch = -1;
+                    UpdateOutput();
+                    redraw_ = true;
                     break;
-                }
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
                 default: break;
             }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (!window_)
+                window_ = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
+            int ww = 1, wh = 1;
+            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+            float sx = ww > 0 ? static_cast<float>(graphics_->OutputWidth()) / ww : 1;
+            float sy = wh > 0 ? static_cast<float>(graphics_->OutputHeight()) / wh : 1;
+            int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            float cx, cy;
+            mapping_.ToCanvas(mx * sx, my * sy, &cx, &cy);
+            if (e.type == SDL_MOUSEMOTION)
+                world_->QueuePointerMove(cx, cy);
+            else if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    world_->QueuePointerDown(cx, cy);
+                else
+                    world_->QueuePointerUp(cx, cy);
+            }
+            break;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>((now - last) / freq);
-        last = now;
-        if (dt > 0.1f) dt = 0.1f;  // after a stall, do not jump whole seconds
-        Frame(dt);
-        RenderNow();
-        // Without vsync (software renderer) keep to about 60 frames a second instead of spinning.
-        double spent = (SDL_GetPerformanceCounter() - now) / freq;
-        if (paused_)
-            SDL_Delay(50);
-        else if (spent < 1.0 / 60.0)
-            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        default: break;
     }
+}
+
+double App::IdleSeconds() const {
+    for (auto& needs : needsFrame)
+        if (needs()) return 0;
+    return paused_ ? std::numeric_limits<double>::infinity() : world_->IdleSeconds();
+}
+
+void App::Present(bool force) {
+    UpdateOutput();
+    world_->Render(signature_, mapping_);
+    if (!force && shownKnown_ && signature_.Value() == shown_) return;
+    RenderNow();
+    shown_ = signature_.Value();
+    shownKnown_ = true;
+}
+
+int App::RunWindow() {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    if (!g_wakeEvent) g_wakeEvent = SDL_RegisterEvents(1);
+    g_windowLoop = true;
+    FramePacer pacer(now());
+    redraw_ = true;
+    while (!quit_) {
+        const bool wasPaused = paused_;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (quit_) break;
+        // A suspended game's clocks stand still: it goes on where it stopped.
+        if (wasPaused && !paused_) pacer.Restart(now());
+        const double idle = IdleSeconds();
+        const double due = paused_ && idle > 0 ? std::numeric_limits<double>::infinity() : pacer.Due(idle);
+        const double t = now();
+        if (t < due) {
+            if (redraw_ && !paused_) {
+                Present(true);
+                redraw_ = false;
+            }
+            const double wait = due - t;
+            if (!paused_ && !pacer.Asleep()) {
+                // Frames with work keep their pace; input waits for the next one, as it always has.
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            } else {
+                // Asleep: any event wakes the loop, which looks again at what the world needs.
+                const bool forever = wait > 24 * 3600.0;
+                SDL_WaitEventTimeout(nullptr, forever ? -1 : static_cast<int>(std::ceil(wait * 1000.0)));
+            }
+            continue;
+        }
+        const FramePacer::Step step = pacer.Start(t);
+        if (!paused_) world_->PassIdleTime(step.idlePassed);
+        Frame(step.dt);
+        if (!paused_) {
+            Present(redraw_);
+            redraw_ = false;
+        }
+        pacer.Finish(IdleSeconds());
+    }
+    g_windowLoop = false;
     if (beforeQuit) beforeQuit();
     return 0;
 }

@@ -2,16 +2,21 @@
 // The application shell: options, the window or headless back end and the frame loop. Everything
 // that names the game (title, save folder, languages, script commands) comes from the game.
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/DrawSignature.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace eng {
 
@@ -25,6 +30,7 @@ struct AppIdentity {
 struct AppOptions {
     bool headless = false;
     std::string script, prefs, lang, scene, shots, settings, content;
+    std::string pictureCache;  // folder of rasterised pictures kept between runs; empty: none
     int width = 0, height = 0;  // 0: default
     bool help = false;
 };
@@ -62,14 +68,23 @@ public:
 
     // Runs at the end of every frame, after the world's step (the save store commits here).
     std::vector<std::function<void()>> endOfFrame;
+    // Services outside the world that need the next frame (writes still to commit): the window
+    // does not sleep while one says so.
+    std::vector<std::function<bool()>> needsFrame;
     // Before a frame's world step: platform events have been gathered.
     std::function<void()> beforeQuit;
 
     void Frame(float dt);
     void RenderNow();
+    // Off: pictures are made only in the frame that first draws them (benchmarks compare).
+    bool preparePictures = true;
     bool Screenshot(const std::string& file);
-    // Window loop until quit; returns the exit code.
+    // Window loop until quit; returns the exit code. It steps the world only while it has work or
+    // input comes, sleeping in between, and presents a frame only when what it draws has changed
+    // (or the window was exposed, resized or restored).
     int RunWindow();
+    // Wakes a sleeping window loop from any thread (work posted for the next frame).
+    static void Wake();
     // Headless: runs the script (or a few frames when there is none); returns the exit code.
     // With StopSignals in place, SIGTERM and SIGINT end the run before its next frame, with
     // 128 + the signal's number.
@@ -84,14 +99,28 @@ public:
     ScreenInsets safeInsets;
 
 private:
+    void HandleEvent(const SDL_Event& e);
+    // Whether anything needs the next frame, or how long until something does (World::IdleSeconds).
+    double IdleSeconds() const;
+    // Draws the world when what it draws differs from what the window shows, or when forced.
+    void Present(bool force);
+
     AppOptions options_;
     AppIdentity identity_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Graphics> preparer_;  // prepares on graphics_
+    std::string preparedScene_;           // the scene of the last frame whose pictures were prepared
     CanvasMapping mapping_;
     bool paused_ = false;
     bool quit_ = false;
+    // The window loop's state: the window seen in events, and the signature of what it shows.
+    SDL_Window* window_ = nullptr;
+    DrawSignature signature_;
+    bool redraw_ = true;
+    bool shownKnown_ = false;
+    uint64_t shown_ = 0;
 };
 
 }  // namespace eng

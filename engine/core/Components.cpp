@@ -1,5 +1,6 @@
 #include "engine/core/Components.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -53,6 +54,12 @@ void Sprite::Draw(const DrawContext& c) const {
     float w = width * std::fabs(c.sx) * c.toPixels, h = height * std::fabs(c.sy) * c.toPixels;
     Color tint = color;
     if (c.pressed) tint = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, tint.a};
+    // A frame keeps its corners at their own size and stretches only its edges and middle.
+    if (asset->slices.Any() && c.angle == 0) {
+        c.g.DrawImageSliced(asset->file, {c.px - w / 2, c.py - h / 2, w, h}, asset->slices,
+                            std::min(std::fabs(c.sx), std::fabs(c.sy)) * c.toPixels, tint);
+        return;
+    }
     c.g.DrawImage(asset->file, {c.px - w / 2, c.py - h / 2, w, h}, c.angle, tint, c.sx < 0, c.sy < 0);
 }
 

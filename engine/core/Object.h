@@ -48,6 +48,9 @@ public:
     void CancelInvokes();
 
     bool HasUpdate() const { return wantsUpdate_; }
+    // Asked between frames of a component with an Update: whether the next Update has anything to
+    // do. While none has (and nothing else runs) the window sleeps; the default keeps it awake.
+    virtual bool NeedsFrame() const { return true; }
 
 protected:
     bool wantsUpdate_ = false;  // set by components that override Update
@@ -85,7 +88,12 @@ public:
     Vec3 position;            // local, reference units, y up
     float rotation = 0;       // degrees, counter-clockwise
     Vec3 scale{1, 1, 1};
-    int sortOrder = 0;        // roots only: higher draws above (kept overlays)
+    // Draw layer: 0 draws with the parent; any other value draws this subtree in that layer, above
+    // every lower layer whatever the tree order (kept overlays, a screen's popups). Roots start at 0.
+    int sortOrder = 0;
+    // Not drawn, nor anything under it, while set: a view waiting for its set-up. Taps and lookups
+    // still find it, so only the picture waits.
+    bool drawHeld = false;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

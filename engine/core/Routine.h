@@ -53,6 +53,7 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.promise().finished; }
     WaitState& Wait() { return handle_.promise().wait; }
+    const WaitState& Wait() const { return handle_.promise().wait; }
     void Resume() {
         if (!Done()) {
             handle_.promise().wait = {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -322,6 +323,55 @@ void World::Step(float unscaledDt) {
     if (!pendingScene_.empty()) ApplySceneLoad();
 }
 
+double World::IdleSeconds() const {
+    if (!pointerQueue_.empty() || !pendingScene_.empty() || !destroyQueue_.empty()) return 0;
+    for (const FrameSystem* s : systems_)
+        if (s->NeedsFrame()) return 0;
+    for (const Object* o : DrawOrder())
+        for (auto& c : o->components_)
+            if (c->HasUpdate() && c->NeedsFrame()) return 0;
+    return WaitsEndIn();
+}
+
+double World::WaitsEndIn() const {
+    // Scaled waits never end while time stands still.
+    auto scaled = [this](double remaining) {
+        return timeScale > 0 ? remaining / timeScale : std::numeric_limits<double>::infinity();
+    };
+    double end = std::numeric_limits<double>::infinity();
+    for (const auto& r : routines_) {
+        if (r.dead || r.routine.Done()) continue;
+        const WaitState& w = r.routine.Wait();
+        switch (w.kind) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::Until: return 0;
+            case WaitKind::ScaledSeconds: end = std::min(end, scaled(w.remaining)); break;
+            case WaitKind::UnscaledSeconds: end = std::min(end, w.remaining); break;
+        }
+    }
+    for (const auto& i : invokes_)
+        if (!i.dead) end = std::min(end, scaled(i.remaining));
+    return std::max(0.0, end);
+}
+
+void World::PassIdleTime(double seconds) {
+    // Input queued since the last frame does not hold the clocks: only an ending wait does.
+    seconds = std::min(seconds, WaitsEndIn());
+    if (!(seconds > 0)) return;
+    const double scaled = seconds * timeScale;
+    unscaledTime_ += seconds;
+    scaledTime_ += scaled;
+    for (auto& r : routines_) {
+        if (r.dead || r.routine.Done()) continue;
+        WaitState& w = r.routine.Wait();
+        if (w.kind == WaitKind::ScaledSeconds) w.remaining -= scaled;
+        if (w.kind == WaitKind::UnscaledSeconds) w.remaining -= seconds;
+    }
+    for (auto& i : invokes_)
+        if (!i.dead) i.remaining -= scaled;
+}
+
 int World::StartRoutine(Component* owner, Routine r) {
     int id = nextRoutineId_++;
     routines_.push_back({id, owner, std::move(r), frame_});
@@ -447,22 +497,36 @@ void World::WorldScale(const Object* o, float* sx, float* sy) const {
     }
 }
 
-static int RootSortOrder(const Object* o) { return o->sortOrder; }
-
-void World::CollectDrawOrder(Object* o, std::vector<Object*>& out) const {
+void World::CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const {
     if (o->destroyed_ || !o->active_) return;
-    out.push_back(o);
-    for (auto& c : o->children_) CollectDrawOrder(c.get(), out);
+    if (o->sortOrder != 0) layer = o->sortOrder;
+    out.emplace_back(layer, o);
+    for (auto& c : o->children_) CollectDrawOrder(c.get(), layer, out);
 }
 
 std::vector<Object*> World::DrawOrder() const {
-    std::vector<Object*> rootsSorted;
-    for (auto& r : roots_) rootsSorted.push_back(r.get());
-    std::stable_sort(rootsSorted.begin(), rootsSorted.end(),
-                     [](Object* a, Object* b) { return RootSortOrder(a) < RootSortOrder(b); });
+    std::vector<std::pair<int, Object*>> layered;
+    for (auto& r : roots_) CollectDrawOrder(r.get(), 0, layered);
+    // Tree order within a layer; a layer is drawn (and hit) above every lower one.
+    std::stable_sort(layered.begin(), layered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Object*> out;
-    for (Object* r : rootsSorted) CollectDrawOrder(r, out);
+    out.reserve(layered.size());
+    for (auto& [layer, o] : layered) out.push_back(o);
     return out;
+}
+
+static bool IsUnder(const Object* o, const Object* ancestor) {
+    for (const Object* p = o->Parent(); p; p = p->Parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+bool World::Drawn(const Object* o) const {
+    if (!o || !o->IsLive() || o->IsDestroyed() || !o->ActiveInHierarchy()) return false;
+    for (const Object* p = o; p; p = p->Parent())
+        if (p->drawHeld) return false;
+    return true;
 }
 
 bool World::HitCentre(Object* o, float* x, float* y) const {
@@ -497,7 +561,12 @@ Object* World::HitTest(float x, float y) const {
 void World::Render(Graphics& g, const CanvasMapping& m) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
+    const Object* held = nullptr;  // the held object whose subtree is being skipped
     for (Object* o : DrawOrder()) {
+        // The order lists a subtree right after its root: skip until the walk leaves it.
+        if (held && IsUnder(o, held)) continue;
+        held = o->drawHeld ? o : nullptr;
+        if (held) continue;
         Affine wt = WorldTransform(o);
         float cx, cy;
         wt.Apply(0, 0, &cx, &cy);

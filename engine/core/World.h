@@ -23,6 +23,8 @@ public:
     virtual void Step(float scaledDt, float unscaledDt) = 0;
     // The object is being destroyed: drop everything bound to it without running callbacks.
     virtual void OnObjectDestroyed(Object* object) = 0;
+    // Whether the next Step has work (something moves or counts frames); the default says yes.
+    virtual bool NeedsFrame() const { return true; }
 };
 
 struct Affine {
@@ -92,6 +94,16 @@ public:
     // One frame: pointer events queued since the last step are delivered first.
     void Step(float unscaledDt);
 
+    // How long the world can go without a frame, in unscaled seconds: 0 when the next frame has
+    // work (input queued, a scene to load, a routine waiting a frame or a condition, a tween or an
+    // animation playing, an Update with something to do), else the time until the first timed
+    // wait or delayed call ends, infinity when nothing waits. Between frames, nothing changes.
+    double IdleSeconds() const;
+    // Time that went by without frames while the world was idle: the clocks and the timed waits
+    // move on as if frames had run, and none of them ends (at most the time until the first wait
+    // ends is taken; the next Step ends it).
+    void PassIdleTime(double seconds);
+
     // --- pointer input (reference canvas units) ---
     void QueuePointerDown(float x, float y);
     void QueuePointerUp(float x, float y);
@@ -102,7 +114,11 @@ public:
     bool HitCentre(Object* o, float* x, float* y) const;
 
     // --- drawing ---
+    // Active objects in the order they are drawn, updated and hit (the last is the front-most).
+    std::vector<Object*> DrawOrder() const;
     void Render(Graphics& g, const CanvasMapping& m);
+    // Whether Render draws the object this frame: live, active, and not under a held view.
+    bool Drawn(const Object* o) const;
     Affine WorldTransform(const Object* o) const;
     float WorldRotation(const Object* o) const;
     void WorldScale(const Object* o, float* sx, float* sy) const;
@@ -131,6 +147,19 @@ public:
     // Sets the output size and the safe area left inside the given insets (in pixels; insets that
     // leave less than a pixel are shrunk so that one remains).
     void SetOutput(int width, int height, ScreenInsets insets = {});
+
+    // --- preparing pictures ---
+    // Starts rasterising, on worker threads, the pictures the view at path would draw under parent
+    // (PrepareView) or the scene would draw (PrepareScene), without building either into the world:
+    // called as the screen fades to black, so the view shown after it draws copies. Changes nothing
+    // else; a picture not ready in time is made when drawn, as without it.
+    void PrepareView(const std::string& path, Object* parent);
+    void PrepareScene(const std::string& name);
+    // Where pictures are prepared and at what scale (set by the application; none in bare worlds).
+    Graphics* preparing = nullptr;
+    const CanvasMapping* preparingMapping = nullptr;
+    // Called by PrepareScene, for the views the scene builds itself once loaded.
+    std::function<void(const std::string& scene)> onPrepareScene;
 
     // Callbacks of the application (pause/resume) for the game's services.
     std::function<void(bool paused)> onApplicationPause;
@@ -167,8 +196,9 @@ private:
     void FlushDestroys();
     void ApplySceneLoad();
     void ReleaseComponentBindings(Object* o);
-    void CollectDrawOrder(Object* o, std::vector<Object*>& out) const;
-    std::vector<Object*> DrawOrder() const;
+    // Time until the first routine wait or delayed call ends (0: one waits for the next frame).
+    double WaitsEndIn() const;
+    void CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const;
 
     Resources* resources_;
     std::vector<std::shared_ptr<Object>> roots_;

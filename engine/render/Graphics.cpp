@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/LruCache.h"
+#include "engine/render/RasterWorkers.h"
 #include "engine/render/RenderDetail.h"
 
 namespace eng {
@@ -23,6 +24,8 @@ using render::LruCache;
 constexpr size_t kImageCacheBytes = size_t(256) << 20;
 constexpr size_t kTextCacheBytes = size_t(64) << 20;
 constexpr size_t kTextFits = 4096;
+// Pictures made ahead of drawing and not drawn yet (a view's pictures are a few full screens).
+constexpr size_t kPreparedBytes = size_t(64) << 20;
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
@@ -142,7 +145,16 @@ public:
         : images_(kImageCacheBytes, DestroyTex),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
-          fonts_(config.fontFile) {}
+          fonts_(config.fontFile),
+          pictureCache_(config.pictureCacheFolder, config.pictureCacheBytes),
+          workers_(&pictureCache_, 0, kPreparedBytes) {}
+
+    void Prepare(const std::string& svgFile, float drawW, float drawH) override {
+        if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
+        const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
+        if (images_.Find(ImageKey{svgFile, r.step})) return;
+        workers_.Request(svgFile, r.width, r.height);
+    }
 
     void SetClip(std::optional<RectF> clip) override {
         if (!renderer_) return;
@@ -243,6 +255,8 @@ public:
     }
 
     size_t CachedTextureCount() const override { return images_.Count() + texts_.Count(); }
+    size_t CachedImageBytes() const override { return images_.TotalCost(); }
+    size_t CachedTextBytes() const override { return texts_.TotalCost(); }
 
 protected:
     void Clear(Color clear) {
@@ -305,27 +319,35 @@ private:
         return t;
     }
 
+    // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
+    render::SvgRaster PickRaster(const std::string& svgFile, float drawW, float drawH, float* nw = nullptr,
+                                 float* nh = nullptr) const {
+        float w = 100, h = 100;
+        SvgNativeSize(svgFile, &w, &h);
+        if (nw) *nw = w;
+        if (nh) *nh = h;
+        return render::PickSvgRaster(w, h, drawW, drawH, maxSide_, kMaxRasterPixels);
+    }
+
     // The picture of svgFile rasterised for drawing at drawW x drawH pixels, from the cache or made
     // now; *rasterScale (when asked) is the raster's pixels per unit of the picture.
     Tex* Raster(const std::string& svgFile, float drawW, float drawH, float* rasterScale) {
         if (broken_.count(svgFile)) return nullptr;
-        // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
         float nw = 100, nh = 100;
-        SvgNativeSize(svgFile, &nw, &nh);
-        const render::SvgRaster r = render::PickSvgRaster(nw, nh, drawW, drawH, maxSide_, kMaxRasterPixels);
+        const render::SvgRaster r = PickRaster(svgFile, drawW, drawH, &nw, &nh);
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
         if (!t) {
-            std::string error;
-            SDL_Surface* s = render::RasteriseSvg(svgFile, r.width, r.height, &error);
-            Tex made = s ? MakeTexture(s, &error) : Tex{};
-            if (s) SDL_FreeSurface(s);
-            if (!made.texture) {
+            render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
+            std::string error = made.error;
+            Tex tex = made.surface ? MakeTexture(made.surface, &error) : Tex{};
+            workers_.Finish(made);
+            if (!tex.texture) {
                 SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
                 broken_.insert(svgFile);
                 return nullptr;
             }
-            t = &images_.Insert(key, made, size_t(made.w) * made.h * 4);
+            t = &images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
         }
         if (rasterScale) *rasterScale = float(t->w) / nw;
         return t;
@@ -365,6 +387,8 @@ private:
     render::FontSet fonts_;
     std::set<std::string> broken_;  // pictures already logged as not drawable
     int maxSide_ = kDefaultMaxSide;
+    render::RasterCache pictureCache_;
+    render::RasterWorkers workers_;  // after the cache it writes to
 };
 
 // A software renderer on a plain surface: no video subsystem, so it runs without a display.

@@ -3,6 +3,7 @@
 // headless offscreen software surface. Works in output pixels, top-left origin; the engine maps its
 // reference canvas onto these pixels.
 #include <compare>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct GraphicsConfig {
     int height = 960;
     std::string title = "escape";
     std::string fontFile;   // empty: find a Japanese-capable font through fontconfig
+    // Folder of rasterised pictures kept between runs; empty: none.
+    std::string pictureCacheFolder;
+    uint64_t pictureCacheBytes = uint64_t(64) << 20;  // on disk (every picture of the game at one size packs to about 8 MB)
 };
 
 class Graphics {
@@ -81,6 +85,11 @@ public:
 
     virtual void FillRect(const RectF& dst, Color color) = 0;
 
+    // Starts rasterising the picture for drawing at drawW x drawH pixels on worker threads, so that
+    // drawing it later is a copy. What is drawn never depends on it: a picture not ready when it is
+    // drawn is waited for or made then. Pictures already at hand are left alone.
+    virtual void Prepare(const std::string& /*svgFile*/, float /*drawW*/, float /*drawH*/) {}
+
     // UTF-8 text laid out in the reference box (see TextBox) and drawn scale pixels per unit into the
     // pixel box dst: aligned horizontally, centred vertically, rotated like DrawImage. Characters the
     // game's face lacks come from the next face of the font chain. Cached by text, box and pixel size;
@@ -100,7 +109,14 @@ public:
 
     // Diagnostics for benchmarks and tests.
     virtual size_t CachedTextureCount() const = 0;
+    // Pixel bytes of the cached picture and text textures.
+    virtual size_t CachedImageBytes() const { return 0; }
+    virtual size_t CachedTextBytes() const { return 0; }
 };
+
+// A Graphics that draws nothing and prepares (Graphics::Prepare) on target every picture drawn
+// through it, at the size it is drawn: a frame rendered through it lists the pictures a frame needs.
+std::unique_ptr<Graphics> MakePreparingGraphics(Graphics& target);
 
 // The size an SVG file declares (width/height attributes, else its viewBox), in its own units.
 // Parses the file once and caches the answer. Returns false when the file cannot be read.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/RenderDetail.h"
+#include "engine/render/TextMeasure.h"
 
 namespace eng::render {
 namespace {
@@ -215,3 +216,14 @@ TextFit FitText(const std::string& utf8, const TextBox& box, FontSet& fonts) {
 }
 
 }  // namespace eng::render
+
+namespace eng {
+
+TextExtent MeasureTextBox(const std::string& utf8, const TextBox& box) {
+    // The fonts of the default chains, as the game draws with; opened once, kept to the end.
+    static render::FontSet* fonts = new render::FontSet();
+    const render::TextFit fit = render::FitText(utf8, box, *fonts);
+    return {fit.size, fit.width, fit.height, int(fit.lines.size())};
+}
+
+}  // namespace eng

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/framework/DrawLayers.h"
 #include "game/services/Settings.h"
 #include "game/services/UserData.h"
 
@@ -50,6 +52,9 @@ void AdController::Awake() {
     ObjectController::GetAllGameObject(GetObject());
     GO = ObjectController::ObjectGO();
     ObjectController::HideDictionary();
+    // A popup dims the banners under it; a full-screen advertisement covers the popups too.
+    for (const char* card : {"AdInterstitial", "AdCompanySpot", "AdVideo"})
+        if (eng::Object* o = (*GO)[card].Get()) o->sortOrder = DrawLayer::kFullScreenAds;
     // Creation: every banner starts hidden; each screen shows what it needs.
     adViewId = Settings::Int("ads.companyBannerSpotId", 0);
     SDL_Log("advertising ready (app key %s)", Settings::String("ads.mediationAppKey", "").empty() ? "missing" : "set");
@@ -61,8 +66,16 @@ void AdController::OnDestroy() {
 }
 
 void AdController::Post(std::function<void()> action) {
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        _mainQueue.push_back(std::move(action));
+    }
+    eng::App::Wake();  // a sleeping window runs it in its next frame
+}
+
+bool AdController::NeedsFrame() const {
     std::lock_guard<std::mutex> lock(queueLock_);
-    _mainQueue.push_back(std::move(action));
+    return !_mainQueue.empty();
 }
 
 void AdController::Update(float) {

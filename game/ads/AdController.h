@@ -48,6 +48,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update(float dt) override;
+    bool NeedsFrame() const override;  // posted work waits
     // Work handed to the main thread.
     void Post(std::function<void()> action);
 
@@ -73,7 +74,7 @@ private:
 
     static AdController* instance_;
     NamedObjectsPtr GO;
-    std::mutex queueLock_;
+    mutable std::mutex queueLock_;
     std::deque<std::function<void()>> _mainQueue;
     bool videoFinished_ = false;
     int videoRoutine_ = 0;

@@ -8,6 +8,8 @@ void LayoutController::OnEnable() {
         setupPending_ = true;
         ++GetWorld().pendingSetups;
     }
+    // Until its set-up the view would show its file's defaults (a placeholder picture, empty texts).
+    GetObject()->drawHeld = true;
     StartRoutine(Activation());
 }
 
@@ -26,9 +28,11 @@ eng::Routine LayoutController::Activation() {
     }
     GetWorld().lastSetupTime = GetWorld().UnscaledTime();
     OnActiveLayout();
+    GetObject()->drawHeld = false;
 }
 
 void LayoutController::ChangeScene(const std::string& sceneName) {
+    if (eng::World* w = eng::CurrentWorld()) w->PrepareScene(sceneName);
     BlackOutController::ToBlack([sceneName] {
         if (eng::World* w = eng::CurrentWorld()) w->LoadScene(sceneName);
         BlackOutController::FromBlack();

@@ -24,10 +24,14 @@ void SafeAreaAdjuster::Awake() {
     Apply();
 }
 
-void SafeAreaAdjuster::Update(float) {
+bool SafeAreaAdjuster::NeedsFrame() const {
     const eng::World& w = GetWorld();
     int now[6] = {w.outputWidth, w.outputHeight, w.safeX, w.safeY, w.safeWidth, w.safeHeight};
-    if (!std::equal(now, now + 6, applied_)) Apply();
+    return !std::equal(now, now + 6, applied_);
+}
+
+void SafeAreaAdjuster::Update(float) {
+    if (NeedsFrame()) Apply();
 }
 
 void SafeAreaAdjuster::Apply() {

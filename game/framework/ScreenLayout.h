@@ -21,6 +21,7 @@ public:
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
     void Update(float) override;
+    bool NeedsFrame() const override;  // the output or the safe area changed
     bool isAutoScale = false;
     // Anchors of the safe area as fractions of the screen (origin bottom left), and the applied scale.
     float anchorMinX = 0, anchorMinY = 0, anchorMaxX = 1, anchorMaxY = 1, rate = 1;

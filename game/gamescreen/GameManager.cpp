@@ -20,6 +20,7 @@ constexpr float kButtonLock = 0.7f;
 constexpr int kRoomCount = 8;
 
 std::string RoomPrefix() { return "Prefabs/Room" + std::to_string(UserData::nowRoomNumber) + "/"; }
+std::string RoomView(int n) { return "Prefabs/Room" + std::to_string(n) + "/Room" + std::to_string(n); }
 
 }  // namespace
 
@@ -133,21 +134,26 @@ void GameManager::OnActiveLayout() {
     AdController::HideCompanyBanner();
 }
 
+int GameManager::EntryRoom() {
+    const bool keep = UserData::GetFlag("IsHint") || UserData::GetFlag("GameOverContinue");
+    const int n = UserData::nowRoomNumber;
+    return keep && n >= 1 && n <= kRoomCount ? n : 1;
+}
+
+void GameManager::PrepareEntryRoom(eng::World& world) { world.PrepareView(RoomView(EntryRoom()), nullptr); }
+
 void GameManager::FirstRoom() {
-    bool keep = false;
-    if (UserData::GetFlag("IsHint")) {
+    const int n = EntryRoom();
+    if (UserData::GetFlag("IsHint"))
         UserData::SetFlag("IsHint", false);
-        keep = true;
-    } else if (UserData::GetFlag("GameOverContinue")) {
+    else if (UserData::GetFlag("GameOverContinue"))
         UserData::SetFlag("GameOverContinue", false);
-        keep = true;
-    }
-    if (!keep || UserData::nowRoomNumber < 1 || UserData::nowRoomNumber > kRoomCount) UserData::nowRoomNumber = 1;
+    UserData::nowRoomNumber = n;
 }
 
 void GameManager::SetRoom() {
     int n = UserData::nowRoomNumber;
-    GetWorld().Instantiate("Prefabs/Room" + std::to_string(n) + "/Room" + std::to_string(n), room.Get());
+    GetWorld().Instantiate(RoomView(n), room.Get());
     SetSprite(roomNameIM, atlasSprite0.get(), "RoomName" + std::to_string(n));
 }
 
@@ -168,9 +174,12 @@ void GameManager::Update(float dt) {
     }
 }
 
+bool GameManager::NeedsFrame() const { return isPushReload || UserData::GetFlag("pause"); }
+
 // --- rooms and close-ups ---
 
 void GameManager::ChangeRoom(int _roomNumber) {
+    GetWorld().PrepareView(RoomView(_roomNumber), room.Get());
     BlackOutController::ToBlack([this, _roomNumber] {
         GetWorld().DestroyChildren(room.Get());
         UserData::nowRoomNumber = _roomNumber;
@@ -181,6 +190,7 @@ void GameManager::ChangeRoom(int _roomNumber) {
 }
 
 void GameManager::ShowDetail(const std::string& _detailName) {
+    GetWorld().PrepareView(RoomPrefix() + "Detail_" + _detailName, detail.Get());
     BlackOutController::ToBlack([this, _detailName] {
         GetWorld().DestroyChildren(detail.Get());
         GetWorld().Instantiate(RoomPrefix() + "Detail_" + _detailName, detail.Get());
@@ -189,6 +199,7 @@ void GameManager::ShowDetail(const std::string& _detailName) {
 }
 
 void GameManager::HideDetail() {
+    GetWorld().PrepareView(RoomView(UserData::nowRoomNumber), room.Get());
     BlackOutController::ToBlack([this] {
         GetWorld().DestroyChildren(detail.Get());
         GetWorld().DestroyChildren(room.Get());
@@ -202,6 +213,7 @@ void GameManager::HideDetail() {
 }
 
 void GameManager::ShowDetailPop(const std::string& _detailName) {
+    GetWorld().PrepareView(RoomPrefix() + "Detail_" + _detailName, detail2.Get());
     BlackOutController::ToBlack([this, _detailName] {
         GetWorld().Instantiate(RoomPrefix() + "Detail_" + _detailName, detail2.Get());
         BlackOutController::FromBlack();

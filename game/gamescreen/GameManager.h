@@ -18,6 +18,7 @@ public:
     GameManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
+    bool NeedsFrame() const override;  // the reload lock counting down, or a pause to answer
 
     // Operations for room and close-up controllers.
     void ChangeRoom(int _roomNumber);
@@ -46,6 +47,10 @@ public:
     void HidePopup();
 
     void FirstRoom();
+    // The room the game screen opens on (a hint or a continued game keeps the room).
+    static int EntryRoom();
+    // Prepares that room's pictures while the screen fades to the game screen.
+    static void PrepareEntryRoom(eng::World& world);
     void SetRoom();
     void SetItemBagImage();
     // Rewrites "ItemCount" and "ItemMax" from the six slots.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/framework/PopupColumn.h"
 #include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
 
@@ -10,7 +11,7 @@ REGISTER_COMPONENT(ItemMaxController);
 void GetItemController::DeclareNames(NameList& names) {
     names.Objects({"Item", "ItemName"}).SpriteRange(SharedAtlasPath(SharedAtlas::Icon), "ItemGet_", 1, ItemSetting::kItemCount);
 }
-void ItemMaxController::DeclareNames(NameList& names) { names.Objects({"Text"}); }
+void ItemMaxController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonClose"}); }
 
 NamedObjectsPtr GetItemController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr ItemMaxController::popupGO = std::make_shared<NamedObjects>();
@@ -72,6 +73,7 @@ void ItemMaxController::OnActiveLayout() {
     popupGO = ObjectController::ObjectGO();
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "アイテムがいっぱいで\n入手できません" : "Items are full and can not be obtained";
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 44}});
 }
 
 void ItemMaxController::Hide() { GetWorld().Destroy(GetObject()); }

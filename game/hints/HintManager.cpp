@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/PopupColumn.h"
 #include "game/services/Analytics.h"
 #include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
@@ -25,8 +26,8 @@ void HintManager::DeclareNames(NameList& names) {
         .Sprites(kHintAtlas, {"HintMenuBaseAfter", "HintMenuBaseBefore", "HintMenuKeyAfter", "HintMenuKeyBefore"})
         .Clips({"pyoko"});
 }
-void ShowMovieController::DeclareNames(NameList& names) { names.Objects({"Text", "ButtonShow", "ButtonClose"}); }
-void NoMovieController::DeclareNames(NameList& names) { names.Objects({"Text", "ButtonClose"}); }
+void ShowMovieController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonShow", "ButtonClose"}); }
+void NoMovieController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonClose"}); }
 
 NamedObjectsPtr ShowMovieController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr NoMovieController::popupGO = std::make_shared<NamedObjects>();
@@ -78,6 +79,8 @@ void HintManager::Update(float) {
     // A reward is taken once the screen is set up (Update runs from the frame the scene appears).
     if (GO && AdController::watchMovie) MovieFinishAction();
 }
+
+bool HintManager::NeedsFrame() const { return GO && AdController::watchMovie; }
 
 void HintManager::SetFace(const std::string& object, const std::string& sprite) {
     SetSprite((*GO)[object], atlasSprite.get(), sprite, SpriteSize::Keep);
@@ -202,6 +205,11 @@ void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
+    // Over the whole hint list, so that no button shows half under it.
+    constexpr float kCoversTheHintButtons = 600;
+    OneLabelSize({LabelOf((*popupGO)["ButtonShow"]), LabelOf((*popupGO)["ButtonClose"])});
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonShow"], (*popupGO)["ButtonClose"]}, 56}},
+                 kCoversTheHintButtons);
 }
 
 void ShowMovieController::OnClickShow() {
@@ -220,6 +228,9 @@ void NoMovieController::OnActiveLayout() {
     popupGO = ObjectController::ObjectGO();
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
                                              : "Please see again later");
+    // Laid over the gate's card, so that only one OK button shows.
+    constexpr float kCoversTheGateCard = 700;
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 56}}, kCoversTheGateCard);
 }
 
 void NoMovieController::Hide() {

@@ -15,6 +15,7 @@ public:
     HintManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
+    bool NeedsFrame() const override;
 
     // The stage the saved progress is at, 1 to 17; recomputed every time.
     static int showHintNumber();

@@ -38,6 +38,17 @@ void AnimationHooks::Update(float) {
     hooks_[hook]();
 }
 
+bool AnimationHooks::NeedsFrame() const {
+    const eng::Animator* a = Animator();
+    const bool playing = a && a->IsPlaying();
+    // Watch would note a new playing.
+    if (playing && finishers_.count(a->CurrentClip()) &&
+        (a->CurrentClip() != pending_ || a->ClipTime() < pendingTime_))
+        return true;
+    // Update would run the finishing hook.
+    return !pending_.empty() && !(playing && a->CurrentClip() == pending_);
+}
+
 void AnimationHooks::Play(const std::string& trigger) {
     const std::string& clip = triggerClips_[trigger];
     eng::Animator* a = Animator();

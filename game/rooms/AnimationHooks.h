@@ -14,6 +14,8 @@ public:
     AnimationHooks() { wantsUpdate_ = true; }
     std::function<void()> FindHandler(const std::string& name, int) override;
     void Update(float dt) override;
+    // While a clip with a finishing hook starts, or one ended without calling it.
+    bool NeedsFrame() const override;
     // A clip cut off with its view no longer holds the game.
     void OnDestroy() override;
     // Starts the clip of trigger. A clip that cannot play (missing, malformed, no animator) has

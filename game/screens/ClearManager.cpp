@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/ads/URL.h"
+#include "game/framework/PopupColumn.h"
 #include "game/services/Analytics.h"
 #include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
@@ -20,7 +21,7 @@ void ClearManager::DeclareNames(NameList& names) {
     names.Objects({"ButtonTop", "ButtonReview", "ButtonOtherApp", "ButtonBanner", "ButtonTwitter"}).Clips({"pyoko"});
 }
 void ReviewController::DeclareNames(NameList& names) {
-    names.Objects({"Text", "Image", "ButtonReview", "ButtonLater", "ButtonNotShow"})
+    names.Objects({"Frame", "Text", "Image", "ButtonReview", "ButtonLater", "ButtonNotShow"})
         .Sprites(kReviewAtlas, {"ReviewImage", "ButtonEvaluation", "ButtonLater", "ButtonNotShow"});
 }
 void EndAnimationController::DeclareNames(NameList& names) { names.Clips({"Owari"}); }
@@ -80,23 +81,42 @@ void ReviewController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     auto* text = (*popupGO)["Text"].Component<eng::Text>();
+    const char* const buttons[] = {"ButtonReview", "ButtonLater", "ButtonNotShow"};
     if (IsJapanese()) {
         if (text) text->text = "今後も楽しいアプリを\n提供していく為、\nアプリの評価をお願いします";
-        return;
+    } else {
+        if (text) text->text = "Please give me a rating";
+        atlasSprite = std::make_unique<AtlasSprite>(kReviewAtlas);
+        const char* table[][2] = {{"Image", "ReviewImage"},
+                                  {"ButtonReview", "ButtonEvaluation"},
+                                  {"ButtonLater", "ButtonLater"},
+                                  {"ButtonNotShow", "ButtonNotShow"}};
+        for (auto& row : table)
+            SetSprite((*popupGO)[row[0]], atlasSprite.get(), row[1], SpriteSize::Keep);
+        // The overseas plates carry an icon in their left end (its slice): each label takes the
+        // plain part right of it.
+        constexpr float kIconEnd = 110, kRightEnd = 40;  // plate units
+        for (const char* button : buttons)
+            if (eng::Object* b = (*popupGO)[button].Get())
+                if (eng::Object* label = b->Find("Label"); label && b->GetComponent<eng::Sprite>()) {
+                    const float w = b->GetComponent<eng::Sprite>()->width;
+                    label->position.x = (kIconEnd - kRightEnd) / 2;
+                    if (auto* t = label->GetComponent<eng::Text>()) t->width = w - kIconEnd - kRightEnd;
+                }
     }
-    if (text) text->text = "Please give me a rating";
-    atlasSprite = std::make_unique<AtlasSprite>(kReviewAtlas);
-    const char* table[][2] = {{"Image", "ReviewImage"},
-                              {"ButtonReview", "ButtonEvaluation"},
-                              {"ButtonLater", "ButtonLater"},
-                              {"ButtonNotShow", "ButtonNotShow"}};
-    for (auto& row : table)
-        SetSprite((*popupGO)[row[0]], atlasSprite.get(), row[1], SpriteSize::Keep);
-    // The overseas plates carry an icon at their left end: their labels sit right of it.
-    constexpr float kIconLabelOffset = 28;
-    for (const char* button : {"ButtonReview", "ButtonLater", "ButtonNotShow"})
-        if (eng::Object* b = (*popupGO)[button].Get())
-            if (eng::Object* label = b->Find("Label")) label->position.x = kIconLabelOffset;
+    std::vector<eng::ObjRef> labels;
+    for (const char* button : buttons) labels.push_back(LabelOf((*popupGO)[button]));
+    OneLabelSize(labels);
+    // One button a row, the widest label given room: rate first, then the two ways out. One height in
+    // both languages, its bottom edge in the gap between the title's buttons and its round buttons, so
+    // that none of them shows half under it.
+    constexpr float kReviewHeight = 1120;
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Image"]}},
+                                       {{(*popupGO)["Text"]}, 24},
+                                       {{(*popupGO)["ButtonReview"]}, 40},
+                                       {{(*popupGO)["ButtonLater"]}, 22},
+                                       {{(*popupGO)["ButtonNotShow"]}, 22}},
+                 kReviewHeight);
 }
 
 void ReviewController::OnClickButtonReview() {

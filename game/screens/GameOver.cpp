@@ -47,6 +47,10 @@ void MovieAdBeforeManager::Update(float) {
     }
 }
 
+bool MovieAdBeforeManager::NeedsFrame() const {
+    return GO && (AdController::watchMovie || (videoShown_ && !AdController::Current().video));
+}
+
 void MovieAdBeforeManager::OnClickButtonOk() {
     if (leaving_ || videoShown_) return;
     Sound::PlaySE("pyoko", 1);

@@ -10,6 +10,7 @@ public:
     MovieAdBeforeManager();
     void OnActiveLayout() override;
     void Update(float dt) override;
+    bool NeedsFrame() const override;
     void OnClickButtonOk();
     void OpenPopupNoMovie();
     void MovieFinishAction();

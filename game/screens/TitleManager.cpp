@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/PopupColumn.h"
 #include "game/ads/URL.h"
 #include "game/services/Analytics.h"
 #include "game/framework/BlackOutController.h"
@@ -21,7 +22,7 @@ void TitleManager::DeclareNames(NameList& names) {
                    "ButtonPrivacyPolicy", "ButtonSound"})
         .Clips({"Title", "pyoko"});
 }
-void ContinueController::DeclareNames(NameList& names) { names.Objects({"Text", "ButtonYes", "ButtonNo"}); }
+void ContinueController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonYes", "ButtonNo"}); }
 REGISTER_COMPONENT(LogoAnimationController);
 
 NamedObjectsPtr ContinueController::popupGO = std::make_shared<NamedObjects>();
@@ -125,7 +126,9 @@ std::function<void()> LogoAnimationController::FindHandler(const std::string& na
 }
 
 void LogoAnimationController::EndAnimation() {
-    if (ended_) return;
+    // A player already on the way out of the title gets neither: the company card is kept across
+    // scenes and would open over the next screen.
+    if (ended_ || SceneChangePending()) return;
     ended_ = true;
     if (UserData::GetPlayCount() % 3 != 0)
         ShowCompanyAd();
@@ -141,12 +144,13 @@ void LogoAnimationController::ShowReviewPopup() {
 
 // --- continue popup ---
 
+// Popups live in a world: one built but never started (the content checker's) is not open, and one
+// whose world is torn down without destroying it stops counting when it is freed.
 static int g_openContinuePopups = 0;
 
 bool ContinueController::IsOpen() { return g_openContinuePopups > 0; }
 
 ContinueController::ContinueController() {
-    ++g_openContinuePopups;
     RegisterHandler("OnClickButtonYes", [this] { OnClickButtonYes(); });
     RegisterHandler("OnClickButtonNo", [this] { OnClickButtonNo(); });
 }
@@ -157,6 +161,12 @@ void ContinueController::OnActiveLayout() {
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
                                : "May I erase the data in the middle of the game?";
+    OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
+    // One height in both languages, its bottom edge in the gap between the title's two buttons, so
+    // that neither shows half under it.
+    constexpr float kContinueHeight = 680;
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonYes"], (*popupGO)["ButtonNo"]}, 56}},
+                 kContinueHeight);
 }
 
 void ContinueController::OnClickButtonYes() {
@@ -173,6 +183,19 @@ void ContinueController::OnClickButtonNo() {
     Hide();
 }
 
-void ContinueController::OnDestroy() { --g_openContinuePopups; }
+void ContinueController::Awake() {
+    counted_ = true;
+    ++g_openContinuePopups;
+}
+
+void ContinueController::Uncount() {
+    if (!counted_) return;
+    counted_ = false;
+    --g_openContinuePopups;
+}
+
+void ContinueController::OnDestroy() { Uncount(); }
+
+ContinueController::~ContinueController() { Uncount(); }
 
 void ContinueController::Hide() { GetWorld().Destroy(GetObject()); }

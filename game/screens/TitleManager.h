@@ -24,7 +24,7 @@ public:
     eng::ObjRef soundON, soundOFF, popup;
 };
 
-// The logo animation (clip "TitleLogo": the sign drops in, the cat blinks) raises EndAnimation at its
+// The logo animation (clip "TitleLogo": the sign drops in on the sitting cat) raises EndAnimation at its
 // end, which decides what follows.
 class LogoAnimationController : public eng::Component, public eng::HandlerSource {
 public:
@@ -44,6 +44,8 @@ class ContinueController : public LayoutController {
 public:
     void DeclareNames(NameList& names) override;
     ContinueController();
+    ~ContinueController() override;
+    void Awake() override;
     void OnActiveLayout() override;
     void OnClickButtonYes();
     void OnClickButtonNo();
@@ -54,5 +56,7 @@ public:
     static bool IsOpen();
 
 private:
+    void Uncount();
     bool answered_ = false;
+    bool counted_ = false;
 };

@@ -4,13 +4,14 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
+#include "game/framework/DrawLayers.h"
 #include "game/services/UserData.h"
 #include "game/startup/Initializer.h"
 
 void SaveNotice::Create(eng::World& world) {
     eng::Object* root = world.CreateObject("SaveNotice");
     root->SetKeptAcrossScenes(true);
-    root->sortOrder = 1100;  // above the fade, so it is read even while the screen is black
+    root->sortOrder = DrawLayer::kSaveNotice;
     eng::Object* box = world.CreateObject("SaveNoticeBox", root);
     box->position = {0, 760, 0};
     auto* strip = box->AddComponent<eng::ColorRect>();
@@ -71,6 +72,12 @@ void SaveNotice::Update(float) {
     const std::string text = Message(status.problem, Initializer::language == "Japanese");
     SDL_Log("%s%s", text.c_str(), status.detail.empty() ? "" : (" (" + status.detail + ")").c_str());
     Show(text);
+}
+
+bool SaveNotice::NeedsFrame() const {
+    if (hideAt_ >= 0) return true;
+    const eng::PrefStore* store = UserData::Store();
+    return store && (store->Status().problem == eng::SaveProblem::None) != (told_ == eng::SaveProblem::None);
 }
 
 void SaveNotice::Show(const std::string& text) {

@@ -18,6 +18,8 @@ public:
 
     SaveNotice() { wantsUpdate_ = true; }
     void Update(float dt) override;
+    // While the strip is up (it goes at a time), or the save status has news to tell.
+    bool NeedsFrame() const override;
 
 private:
     void Show(const std::string& text);

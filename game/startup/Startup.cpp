@@ -5,7 +5,9 @@
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
 #include "game/framework/BlackOutController.h"
+#include "game/framework/DrawLayers.h"
 #include "game/ads/AdController.h"
+#include "game/gamescreen/GameManager.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
@@ -26,16 +28,20 @@ void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
     world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
+    // The game screen builds its room once loaded.
+    world.onPrepareScene = [&world](const std::string& scene) {
+        if (scene == "GameScene") GameManager::PrepareEntryRoom(world);
+    };
     eng::Object* ads = world.CreateObject("AdController");
     ads->SetKeptAcrossScenes(true);
-    ads->sortOrder = 900;
+    ads->sortOrder = DrawLayer::kAdBanners;  // its full-screen cards lift themselves above the popups
     ads->AddComponent<AdController>();
     eng::Object* video = world.CreateObject("VideoScript");
     video->SetKeptAcrossScenes(true);
     video->AddComponent<VideoScript>();
     if (eng::Object* overlay = world.Instantiate("Prefabs/BlackOut", nullptr)) {
         overlay->SetKeptAcrossScenes(true);
-        overlay->sortOrder = 1000;
+        overlay->sortOrder = DrawLayer::kFade;
     }
     SaveNotice::Create(world);
     Sound::OpenDevice();

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/RenderDetail.h"
@@ -366,6 +369,52 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
         EXPECT_TRUE(Near(px.At(x0 - 2, y0 + 10), kClear, 0));  // nothing outside
         EXPECT_TRUE(Near(px.At(x1 + 2, y0 + 10), kClear, 0));
     }
+}
+
+// What the world draws: sprites of framed pictures by their slices, and nothing of a view held back
+// until its set-up (nor of anything under it), while its neighbours draw.
+TEST(GraphicsHeadless, WorldDrawsFramesBySlicesAndHoldsViewsBack) {
+    auto g = Headless(400, 300);
+    ASSERT_TRUE(g);
+    Resources resources(GFX_TEST_DATA);
+    World world(&resources);
+    CanvasMapping m;
+    m.scale = 1;
+    m.originX = 200;
+    m.originY = 150;
+    m.canvasRect = {0, 0, 400, 300};
+    SpriteAsset frameAsset{"nine_slice", Data("nine_slice.svg"), 100, 100, SvgSlices(Data("nine_slice.svg"))};
+    ASSERT_TRUE(frameAsset.slices.Any());
+    Object* frame = world.CreateObject("Frame");
+    auto* sprite = frame->AddComponent<Sprite>();
+    sprite->SetSprite(&frameAsset);
+    sprite->width = 300;
+    sprite->height = 200;  // pixels (50..350, 50..250)
+    Object* popup = world.CreateObject("Popup");
+    popup->AddComponent<ColorRect>()->color = {1, 1, 1, 1};
+    Object* inner = world.CreateObject("Inner", popup);
+    inner->position = {120, 0, 0};
+    inner->AddComponent<ColorRect>()->color = {1, 1, 1, 1};
+    popup->drawHeld = true;
+
+    world.Render(*g, m);
+    Pixels px = Capture(*g);
+    // A corner keeps its 20 units; stretched whole it would be 60 x 40 and red here too.
+    EXPECT_TRUE(Near(px.At(55, 55), kRed, 40)) << px.At(55, 55);
+    EXPECT_TRUE(Near(px.At(90, 55), kGreen, 40)) << px.At(90, 55);
+    EXPECT_TRUE(Near(px.At(55, 85), kGreen, 40)) << px.At(55, 85);
+    EXPECT_TRUE(Near(px.At(200, 150), kBlue, 40)) << px.At(200, 150);  // the held view is not drawn
+    EXPECT_TRUE(Near(px.At(320, 150), kBlue, 40)) << px.At(320, 150);  // nor what is under it
+    EXPECT_FALSE(world.Drawn(popup));
+    EXPECT_FALSE(world.Drawn(inner));
+    EXPECT_TRUE(world.Drawn(frame));
+
+    popup->drawHeld = false;
+    world.Render(*g, m);
+    px = Capture(*g);
+    EXPECT_TRUE(Near(px.At(200, 150), kWhite, 0)) << px.At(200, 150);
+    EXPECT_TRUE(Near(px.At(320, 150), kWhite, 0)) << px.At(320, 150);
+    EXPECT_TRUE(world.Drawn(inner));
 }
 
 TEST(SvgNativeSize, ParsesAFileOnce) {

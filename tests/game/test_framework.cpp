@@ -1,6 +1,8 @@
 // The scene tree, activation protocol, named-object walks, routines and pointer dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "engine/core/Components.h"
 #include "game/framework/AtlasSprite.h"
@@ -219,6 +221,37 @@ TEST_F(Framework, ClicksGoToTheFrontMostHitAndBubbleToTheNearestHandler) {
     world->QueuePointerUp(-150, 150);
     Step();
     EXPECT_EQ(backClicks, 1);
+}
+
+// A subtree with a draw layer of its own is drawn, and hit, above every lower layer whatever the tree
+// order; its children keep its layer, and tree order holds within a layer.
+TEST_F(Framework, ADrawLayerLiftsASubtreeAboveLowerLayers) {
+    eng::Object* screen = world->CreateObject("Screen");
+    eng::Object* popups = world->CreateObject("Popups", screen);
+    popups->sortOrder = 850;
+    eng::Object* dim = world->CreateObject("Dim", popups);
+    eng::Object* later = world->CreateObject("Later", screen);
+    eng::Object* ads = world->CreateObject("Ads");
+    ads->sortOrder = 800;
+    eng::Object* banner = world->CreateObject("Banner", ads);
+    eng::Object* card = world->CreateObject("Card", ads);
+    card->sortOrder = 900;
+    eng::Object* cardClose = world->CreateObject("CardClose", card);
+    const std::vector<eng::Object*> mine = {screen, popups, dim, later, ads, banner, card, cardClose};
+    std::vector<eng::Object*> order;
+    for (eng::Object* o : world->DrawOrder())
+        if (std::find(mine.begin(), mine.end(), o) != mine.end()) order.push_back(o);
+    EXPECT_EQ(order, (std::vector<eng::Object*>{screen, later, ads, banner, popups, dim, card, cardClose}));
+
+    for (eng::Object* o : {later, banner, dim, cardClose}) {
+        auto* h = o->AddComponent<eng::HitArea>();
+        h->width = h->height = 100;
+    }
+    EXPECT_EQ(world->HitTest(0, 0), cardClose);
+    card->SetActive(false);
+    EXPECT_EQ(world->HitTest(0, 0), dim);
+    popups->SetActive(false);
+    EXPECT_EQ(world->HitTest(0, 0), banner);
 }
 
 TEST_F(Framework, MissingSpriteIsLoggedAndGivesNoSprite) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "MonkeyStarts.h"
 #include "game/framework/ClickEvent.h"
 
 namespace {
@@ -141,6 +142,50 @@ TEST_F(GameScreen, CloseUpShowsDownOnlyAndClosingRebuildsTheRoom) {
     gm->HideDetail();
     Settle();
     EXPECT_FALSE(UserData::isAnimation);
+}
+
+// A close-up's background takes every tap aimed at the room beneath it: a tap through the shrine
+// close-up once walked the player into the bathroom with the close-up still open.
+TEST_F(GameScreen, NoTapReachesTheRoomUnderACloseUp) {
+    for (auto& [room, closeUp] : CloseUps(ESCAPE_CONTENT_DIR)) {
+        UserData::SetFlag("IsHint", true);  // keeps the room
+        UserData::nowRoomNumber = room;
+        GameManager* gm = EnterGame();
+        ASSERT_NE(gm, nullptr);
+        gm->ShowDetail(closeUp);
+        Step(3);
+        Settle();
+        eng::Object* bg = Active("Detail_" + closeUp) ? world->FindObject("Detail_" + closeUp)->Find("Bg") : nullptr;
+        ASSERT_NE(bg, nullptr) << closeUp;
+        auto* picture = bg->GetComponent<eng::Sprite>();
+        ASSERT_NE(picture, nullptr) << closeUp;
+        float cx, cy;
+        world->HitCentre(bg, &cx, &cy);
+        std::string leaks;
+        for (float fx = -0.45f; fx <= 0.46f; fx += 0.1f)
+            for (float fy = -0.45f; fy <= 0.46f; fy += 0.1f) {
+                eng::Object* hit = world->HitTest(cx + fx * picture->width, cy + fy * picture->height);
+                for (eng::Object* o = hit; o; o = o->Parent())
+                    if (o == gm->room.Get()) leaks += " " + hit->Name();
+            }
+        EXPECT_EQ(leaks, "") << "Detail_" << closeUp << " lets taps through to room " << room << ":" << leaks;
+    }
+}
+
+// Between the escape door's tap and the ending nothing else starts: a tap on the shoes once opened
+// their close-up, whose fade the ending's scene change then turned round half way.
+TEST_F(GameScreen, NothingStartsBetweenTheEscapeDoorAndTheEnding) {
+    UserData::SetFlag("GetItemBag", true);
+    GameManager* gm = EnterGame();
+    ASSERT_NE(gm, nullptr);
+    Tap("DoorRight");
+    Step(6);
+    for (const char* name : {"Shoes", "Coat", "Vase"}) Tap(name);
+    for (int f = 0; f < 60 * 3 && world->SceneName() == "GameScene"; ++f) {
+        ASSERT_TRUE(gm->detail.Get()->Children().empty()) << "a close-up opened, frame " << f;
+        Step();
+    }
+    EXPECT_EQ(world->SceneName(), "MangaScene");
 }
 
 TEST_F(GameScreen, BagSelectionAndPopup) {

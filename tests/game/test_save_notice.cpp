@@ -79,6 +79,24 @@ TEST_F(SaveNoticeTest, SaysOnceWhySavingFailsAndOnceThatItWorksAgain) {
     EXPECT_EQ(Shown(), SaveNotice::Message(eng::SaveProblem::DiskFull, true)) << "a new spell is told again";
 }
 
+// A still window wakes for the news and keeps its frames while the strip is up, to take it away.
+TEST_F(SaveNoticeTest, TheNewsAndTheStripNeedFrames) {
+    EXPECT_GT(world->IdleSeconds(), 0);
+    failing->failure = {eng::SaveProblem::DiskFull, "database or disk is full"};
+    UserData::SetInt("PlayCount", 1);
+    store->Commit();  // the end of a frame: the status changed after the notice looked
+    EXPECT_EQ(world->IdleSeconds(), 0);
+    Step();
+    EXPECT_NE(Shown(), "");
+    int frames = 0;
+    while (world->IdleSeconds() == 0 && frames < 1000) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(Shown(), "");
+    EXPECT_NEAR(frames, SaveNotice::kShowSeconds * 60, 1);
+}
+
 TEST(SaveNoticeMessages, EveryProblemIsExplainedInBothLanguages) {
     using P = eng::SaveProblem;
     for (P p : {P::None, P::DiskFull, P::ReadOnly, P::NoFolder, P::InUse, P::Unreadable, P::DiskError}) {

@@ -185,6 +185,149 @@ TEST_F(ScreenLayout, NoControlOrPopupTextLiesUnderAnAdShownWithIt) {
     ExpectClear("clear", {"AdCompanyBanner"});
 }
 
+// A popup is drawn above the banner strips (all shown at once here), so its dimmer darkens them too
+// and a dimmed strip takes no tap; a popup without a dimmer leaves them tappable. A full-screen advertisement covers any
+// popup, and its close button takes the tap.
+TEST_F(ScreenLayout, APopupDimsTheBannersAndAFullScreenAdCoversThePopup) {
+    UserData::SetFlag("TutorialFinish", true);
+    const std::vector<std::string> banners = {"AdBannerTop", "AdBannerBottom", "AdCompanyBanner", "AdRectangle"};
+    struct Case {
+        const char *scene, *layer, *popup;
+    } cases[] = {{"TitleScene", "Popup", "Popup_Continue"},         {"TitleScene", "Popup", "Popup_Review"},
+                 {"MangaScene", "Popup", "Popup_Synopsis"},         {"GameScene", "PopupLayer", "Popup_Tutorial1"},
+                 {"GameScene", "PopupLayer", "Popup_GetItem"},      {"GameScene", "PopupLayer", "Popup_ItemMax"},
+                 {"HintScene", "Popup", "Popup_ShowMovie"},         {"HintScene", "Popup", "Popup_Tutorial1"},
+                 {"MovieAdBeforeScene", "Popup", "Popup_NoMovie"}};
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.scene) + "/" + c.popup;
+        EnterScene(c.scene);
+        AdController::ShowBottomBanner();
+        AdController::ShowTopBanner();
+        AdController::ShowCompanyBanner();
+        AdController::ShowRectangleBanner();
+        eng::Object* popup = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject(c.layer));
+        ASSERT_NE(popup, nullptr) << where;
+        Step(2);
+        auto first = [&](const eng::Object* whole) {
+            std::vector<eng::Object*> order = world->DrawOrder();
+            for (size_t i = 0; i < order.size(); ++i)
+                if (Within(order[i], whole)) return static_cast<long>(i);
+            return -1L;
+        };
+        auto last = [&](const eng::Object* whole) {
+            std::vector<eng::Object*> order = world->DrawOrder();
+            long at = -1;
+            for (size_t i = 0; i < order.size(); ++i)
+                if (Within(order[i], whole)) at = static_cast<long>(i);
+            return at;
+        };
+        eng::Object* dim = popup->Find("Dim");
+        const bool dimmed = dim && dim->ActiveInHierarchy();
+        for (const std::string& name : banners) {
+            eng::Object* banner = world->FindObject(name);
+            ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << name;
+            EXPECT_LT(last(banner), first(popup)) << where << ": " << name << " is drawn over the popup";
+            float x, y;
+            world->HitCentre(banner, &x, &y);
+            eng::Object* hit = world->HitTest(x, y);
+            if (dimmed)
+                EXPECT_TRUE(Within(hit, popup)) << where << ": the dimmed " << name << " takes the tap";
+            else if (eng::Object* frame = popup->Find("Frame"); frame && !HitBox(banner).Overlaps(HitBox(frame)))
+                EXPECT_TRUE(hit && InsideAdLayer(hit)) << where << ": " << name << " is not tappable beside the popup";
+        }
+        for (auto [show, card] : {std::pair{&AdController::ShowInterstitial, "AdInterstitial"},
+                                  std::pair{&AdController::ShowCompanyAd, "AdCompanySpot"},
+                                  std::pair{&AdController::ShowMovieAd, "AdVideo"}}) {
+            show();
+            Step();
+            eng::Object* ad = world->FindObject(card);
+            ASSERT_TRUE(ad && ad->ActiveInHierarchy()) << card;
+            EXPECT_GT(first(ad), last(popup)) << where << ": the popup is drawn over " << card;
+            eng::Object* close = ad->Find("AdClose");
+            float x, y;
+            world->HitCentre(close, &x, &y);
+            EXPECT_EQ(world->HitTest(x, y), close) << where << ": " << card;
+            world->QueuePointerDown(x, y);
+            world->QueuePointerUp(x, y);
+            Step();
+            EXPECT_FALSE(ad->ActiveInHierarchy()) << where << ": " << card;
+        }
+        world->Destroy(popup);
+        Step();
+    }
+}
+
+// Every advertisement the game draws says so: an ad badge (a plate under the word) inside it, drawn
+// above its picture.
+TEST_F(ScreenLayout, EveryDrawnAdvertisementCarriesItsBadge) {
+    AdController::ShowBottomBanner();
+    AdController::ShowTopBanner();
+    AdController::ShowCompanyBanner();
+    AdController::ShowRectangleBanner();
+    AdController::ShowInterstitial();
+    AdController::ShowCompanyAd();
+    AdController::ShowMovieAd();
+    Step();
+    const std::vector<eng::Object*> order = world->DrawOrder();
+    const auto drawnAt = [&](const eng::Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+    for (const char* name : {"AdBannerTop", "AdBannerBottom", "AdCompanyBanner", "AdRectangle", "AdInterstitial",
+                             "AdCompanySpot", "AdVideo"}) {
+        eng::Object* ad = world->FindObject(name);
+        ASSERT_TRUE(ad && ad->ActiveInHierarchy()) << name;
+        eng::Object* badge = ad->FindDeep("AdLabel");
+        ASSERT_TRUE(badge && badge->ActiveInHierarchy()) << name;
+        auto* text = badge->GetComponent<eng::Text>();
+        auto* plate = badge->GetComponent<eng::Sprite>();
+        ASSERT_TRUE(text && plate && plate->asset) << name << ": the word needs its plate";
+        EXPECT_EQ(text->text, "広告") << name;
+        // Inside the advertisement's picture (a card's own picture for the full-screen ones).
+        eng::Object* picture = ad->GetComponent<eng::Sprite>() ? ad : ad->Find("Card");
+        ASSERT_NE(picture, nullptr) << name;
+        auto* art = picture->GetComponent<eng::Sprite>();
+        Box outer = Bounds(*world, picture, art->width, art->height), inner = Bounds(*world, badge, plate->width, plate->height);
+        EXPECT_TRUE(inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+                    inner.top <= outer.top)
+            << name << ": the badge leaves the advertisement";
+        EXPECT_GT(drawnAt(badge), drawnAt(picture)) << name << ": the badge is drawn under the picture";
+    }
+}
+
+// A dimmed screen under a popup shows each of its controls whole or not at all: none peeks out half
+// from under the popup's frame, in either language.
+TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
+    struct Case {
+        const char* scene;
+        const char* popup;
+    };
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        for (const Case& c : {Case{"TitleScene", "Popup_Continue"}, Case{"TitleScene", "Popup_Review"},
+                              Case{"HintScene", "Popup_ShowMovie"}, Case{"MovieAdBeforeScene", "Popup_NoMovie"},
+                              Case{"MangaScene", "Popup_Synopsis"}}) {
+            EnterScene(c.scene);
+            eng::Object* p = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject("Popup"));
+            ASSERT_NE(p, nullptr) << c.popup;
+            Step(2);
+            eng::Object* frame = p->Find("Frame");
+            auto* fs = frame->GetComponent<eng::Sprite>();
+            const Box f = Bounds(*world, frame, fs->width, fs->height);
+            for (eng::Object* o : AllActive()) {
+                if (InsideAdLayer(o) || Within(o, p) || !IsControl(o) || !o->GetComponent<eng::HitArea>()) continue;
+                float w, h;
+                o->GetComponent<eng::HitArea>()->Size(&w, &h);
+                if (w >= eng::CanvasMapping::kWidth && h >= eng::CanvasMapping::kHeight) continue;
+                const Box b = HitBox(o);
+                const bool covered = b.left >= f.left && b.right <= f.right && b.bottom >= f.bottom && b.top <= f.top;
+                EXPECT_TRUE(covered || !b.Overlaps(f))
+                    << language << " " << c.popup << ": " << o->Name() << " (" << b.bottom << ".." << b.top
+                    << ") shows half under the frame (" << f.bottom << ".." << f.top << ")";
+            }
+            world->Destroy(p);
+            Step();
+        }
+    }
+}
+
 // While a text is open, every arrow, bag slot and close-up close button stays reachable: a tap on
 // the down arrow walks on instead of only closing the text.
 TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {

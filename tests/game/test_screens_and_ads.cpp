@@ -10,6 +10,7 @@
 #include "game/ads/URL.h"
 #include "game/services/Settings.h"
 #include "game/screens/StoryPages.h"
+#include "game/screens/TitleManager.h"
 
 namespace {
 
@@ -133,10 +134,21 @@ TEST_F(Screens, TitleLogoIsLetteredInTheTextsLanguageAndDropsInFromItsFirstFrame
         eng::Object* logo = world->FindObject("Logo");
         ASSERT_NE(logo, nullptr);
         EXPECT_FLOAT_EQ(logo->position.y, 1150) << "the first frame drawn is the clip's first pose";
+        // The sign drops onto a cat that sits on the roof from the first frame.
+        eng::Object* cat = world->FindObject("TitleCat");
+        ASSERT_TRUE(cat && cat->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(cat->scale.x, 1);
+        EXPECT_FLOAT_EQ(cat->scale.y, 1);
+        float catX, catY;
+        world->WorldTransform(cat).Apply(0, 0, &catX, &catY);
+        StepSeconds(0.3f);
+        float midX, midY;
+        world->WorldTransform(cat).Apply(0, 0, &midX, &midY);
+        EXPECT_FLOAT_EQ(midY, catY) << "the cat stays put while the sign falls";
         auto* s = world->FindObject("TitleLogo")->GetComponent<eng::Sprite>();
         ASSERT_TRUE(s && s->asset);
         EXPECT_EQ(s->asset->file.find("Overseas") != std::string::npos, std::string(language) == "English") << language;
-        StepSeconds(1.5f);
+        StepSeconds(1.2f);
         EXPECT_FLOAT_EQ(logo->position.y, 590);
     }
 }
@@ -150,6 +162,50 @@ TEST_F(Screens, TitleSetUpCountsAPlayAndClearsTheRoomKeepers) {
     EXPECT_FALSE(UserData::GetFlag("GameOverContinue"));
     Enter("TitleScene");
     EXPECT_EQ(UserData::GetPlayCount(), 2);
+}
+
+// A continue popup made outside a world (as the content checker makes one) or left open when its
+// world went away must not keep the title's buttons shut in the next world.
+TEST_F(Screens, OnlyAContinuePopupOnScreenKeepsTheTitleButtonsShut) {
+    auto built = eng::Resources::CreateComponent("ContinueController", nlohmann::json::object());
+    ASSERT_TRUE(built);
+    built.reset();
+    UserData::SetFlag("GameStart", true);
+    Enter("TitleScene");
+    EXPECT_FALSE(ContinueController::IsOpen());
+    Tap("ButtonStart");
+    Settle();
+    ASSERT_TRUE(ContinueController::IsOpen());
+    world.reset();
+    EXPECT_FALSE(ContinueController::IsOpen());
+
+    world = std::make_unique<eng::World>(resources.get());
+    Startup::CreateKeptObjects(*world);
+    Enter("TitleScene");
+    Tap("ButtonContinue");
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameScene");
+}
+
+// The logo landing while the title fades out after a tap on continue opens nothing: the company
+// card once opened over the game screen.
+TEST_F(Screens, TheLogoLandingAfterContinueOpensNoCardOverTheGame) {
+    UserData::SetFlag("GameStart", true);
+    world->LoadScene("TitleScene");
+    Step(3);
+    StepSeconds(0.4f);  // past the first-tap wait, before the logo lands
+    LogoAnimationController* landing = nullptr;
+    std::function<void(eng::Object*)> find = [&](eng::Object* o) {
+        if (auto* c = o->GetComponent<LogoAnimationController>()) landing = c;
+        for (auto& ch : o->Children()) find(ch.get());
+    };
+    for (auto& r : world->Roots()) find(r.get());
+    ASSERT_NE(landing, nullptr);
+    Tap("ButtonContinue");
+    landing->EndAnimation();
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameScene");
+    EXPECT_FALSE(AdController::Current().companySpot);
 }
 
 TEST(SettingsAndLinks, WrongTypesKeepDefaultsAndOnlyHttpsOpens) {

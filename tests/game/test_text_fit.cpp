@@ -176,7 +176,7 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
         }
 
         Enter("TitleScene");
-        for (const char* popup : {"Popup_Continue", "Popup_Review", "Popup_Synopsis"}) {
+        for (const char* popup : {"Popup_Continue", "Popup_Review", "Popup_Synopsis", "Popup_ShowMovie", "Popup_NoMovie"}) {
             eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
             ASSERT_NE(o, nullptr) << popup;
             Step(3);

@@ -1,0 +1,46 @@
+// Pictures of a view prepared before the view is built: while the screen fades to black, the
+// worker threads rasterise what the next view will draw.
+#include "engine/core/Components.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+namespace eng {
+namespace {
+
+// Draws the tree through the preparing graphics at the sizes its objects would have; positions
+// and angles do not change a picture's raster, so they are left out.
+void PrepareTree(const Object* o, float sx, float sy, const CanvasMapping& m, Graphics& g) {
+    if (!o->ActiveSelf()) return;
+    sx *= o->scale.x;
+    sy *= o->scale.y;
+    const DrawContext ctx{g, 0, 0, sx, sy, m.scale, 0, false};
+    for (auto& c : o->Components()) c->Draw(ctx);
+    for (auto& child : o->Children()) PrepareTree(child.get(), sx, sy, m, g);
+}
+
+}  // namespace
+
+void World::PrepareView(const std::string& path, Object* parent) {
+    if (!preparing || !preparingMapping) return;
+    const nlohmann::json* view = resources_->LoadView(path);
+    if (!view) return;
+    // Built only to be measured: never adopted, so no component of it wakes.
+    std::shared_ptr<Object> root = resources_->Build(*view, path, parent);
+    if (!root) return;
+    float sx = 1, sy = 1;
+    if (parent) WorldScale(parent, &sx, &sy);
+    PrepareTree(root.get(), sx, sy, *preparingMapping, *preparing);
+}
+
+void World::PrepareScene(const std::string& name) {
+    if (!preparing || !preparingMapping) return;
+    const nlohmann::json* scene = resources_->LoadScene(name);
+    if (!scene) return;
+    std::shared_ptr<Object> root = resources_->Build(*scene, "Scenes/" + name);
+    if (!root) return;
+    // A scene file's top object only groups its roots.
+    for (auto& item : root->Children()) PrepareTree(item.get(), 1, 1, *preparingMapping, *preparing);
+    if (onPrepareScene) onPrepareScene(name);
+}
+
+}  // namespace eng

@@ -1,0 +1,199 @@
+#include "engine/render/RasterWorkers.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace eng::render {
+
+RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
+    RasterResult r;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        r.error = "cannot be read";
+        return r;
+    }
+    r.key = RasterKey{ContentHash(bytes.data(), bytes.size()), bytes.size(), width, height};
+    if (cache && (r.surface = cache->Load(r.key))) return r;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        r.error = IMG_GetError();
+        if (r.error.empty()) r.error = "not a picture";
+        return r;
+    }
+    // In the output's own format the software renderer blits and scales on its fast paths.
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+        if (!s) {
+            r.error = SDL_GetError();
+            return r;
+        }
+    }
+    r.surface = s;
+    r.fresh = cache && cache->Enabled();
+    if (r.fresh && store) {
+        cache->Store(r.key, s);
+        r.fresh = false;
+    }
+    return r;
+}
+
+RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes)
+    : cache_(cache), maxReadyBytes_(maxReadyBytes) {
+    if (threads <= 0) {
+        // The renderer's thread rasterises too; the machine is left a core of its own.
+        const int cores = int(std::thread::hardware_concurrency());
+        threads = std::clamp(cores - 1, 1, 4);
+    }
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+RasterWorkers::~RasterWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (auto& [key, e] : entries_)
+        if (e.result.surface) SDL_FreeSurface(e.result.surface);
+    for (auto& r : stores_) SDL_FreeSurface(r.surface);  // only when there are no threads left to write
+}
+
+size_t RasterWorkers::Bytes(const RasterResult& r) {
+    return r.surface ? size_t(r.surface->pitch) * r.surface->h : 0;
+}
+
+void RasterWorkers::Request(const std::string& file, int width, int height) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        Key key{file, width, height};
+        if (!entries_.emplace(key, Entry{}).second) return;
+        queue_.push_back(std::move(key));
+    }
+    wake_.notify_one();
+}
+
+RasterResult RasterWorkers::Take(const std::string& file, int width, int height) {
+    const Key key{file, width, height};
+    {
+        std::unique_lock lock(mutex_);
+        auto it = entries_.find(key);
+        if (it != entries_.end() && it->second.state == State::Running) {
+            done_.wait(lock, [&] {
+                it = entries_.find(key);
+                return it == entries_.end() || it->second.state != State::Running;
+            });
+        }
+        if (it != entries_.end()) {
+            if (it->second.state == State::Ready) {
+                RasterResult r = std::move(it->second.result);
+                readyBytes_ -= Bytes(r);
+                entries_.erase(it);
+                return r;
+            }
+            // Still queued: made here rather than waited for.
+            queue_.erase(std::remove(queue_.begin(), queue_.end(), key), queue_.end());
+            entries_.erase(it);
+        }
+    }
+    return LoadRaster(file, width, height, cache_, false);
+}
+
+void RasterWorkers::Finish(RasterResult& result) {
+    if (!result.surface) return;
+    if (result.fresh && cache_) {
+        {
+            std::lock_guard lock(mutex_);
+            stores_.push_back(result);
+        }
+        wake_.notify_one();
+    } else {
+        SDL_FreeSurface(result.surface);
+    }
+    result.surface = nullptr;
+}
+
+size_t RasterWorkers::ReadyCount() const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (auto& [key, e] : entries_) n += e.state == State::Ready;
+    return n;
+}
+
+size_t RasterWorkers::ReadyBytes() const {
+    std::lock_guard lock(mutex_);
+    return readyBytes_;
+}
+
+void RasterWorkers::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return (queue_.empty() && stores_.empty() && busy_ == 0) || threads_.empty(); });
+}
+
+void RasterWorkers::DropOldReadyLocked() {
+    while (readyBytes_ > maxReadyBytes_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.state == State::Ready &&
+                (oldest == entries_.end() || it->second.readyOrder < oldest->second.readyOrder))
+                oldest = it;
+        if (oldest == entries_.end()) return;
+        readyBytes_ -= Bytes(oldest->second.result);
+        if (oldest->second.result.surface) SDL_FreeSurface(oldest->second.result.surface);
+        entries_.erase(oldest);
+    }
+}
+
+void RasterWorkers::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !stores_.empty(); });
+        // Pictures someone is about to draw come before cache files; at the end only the files
+        // are finished, so the next start finds them.
+        if (!queue_.empty() && !stopping_) {
+            Key key = std::move(queue_.front());
+            queue_.pop_front();
+            auto it = entries_.find(key);
+            if (it == entries_.end()) continue;
+            it->second.state = State::Running;
+            ++busy_;
+            lock.unlock();
+            RasterResult r = LoadRaster(key.file, key.width, key.height, cache_, true);
+            lock.lock();
+            --busy_;
+            it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
+            it->second.state = State::Ready;
+            it->second.readyOrder = readyCounter_++;
+            readyBytes_ += Bytes(r);
+            it->second.result = std::move(r);
+            DropOldReadyLocked();
+            done_.notify_all();
+        } else if (!stores_.empty()) {
+            RasterResult r = std::move(stores_.front());
+            stores_.pop_front();
+            ++busy_;
+            lock.unlock();
+            cache_->Store(r.key, r.surface);
+            SDL_FreeSurface(r.surface);
+            lock.lock();
+            --busy_;
+            done_.notify_all();
+        } else if (stopping_) {
+            return;
+        }
+    }
+}
+
+}  // namespace eng::render

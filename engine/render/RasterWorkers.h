@@ -1,0 +1,85 @@
+#pragma once
+// Pictures rasterised ahead of drawing on worker threads, through the disk cache. The renderer
+// asks for the pictures it will need (Request) and takes each when it draws it (Take): a finished
+// one is handed over, one being made is waited for, and one not started or never asked for is
+// made on the calling thread, so a picture is always the same whatever the workers got done.
+// Surfaces only: textures stay on the renderer's thread.
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/RasterCache.h"
+
+struct SDL_Surface;
+
+namespace eng::render {
+
+struct RasterResult {
+    SDL_Surface* surface = nullptr;  // ARGB8888; nullptr when the picture cannot be drawn
+    std::string error;
+    RasterKey key;
+    bool fresh = false;  // rasterised on the calling thread and not in the disk cache yet
+};
+
+// Reads the SVG, takes its raster from the cache or rasterises it (through SDL2_image, fitting
+// width x height and keeping the aspect). Stores a fresh raster in the cache when store is true.
+RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store);
+
+class RasterWorkers {
+public:
+    // threads 0: as many as suit this machine. Finished pictures nobody took are dropped, oldest
+    // first, beyond maxReadyBytes.
+    RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes);
+    ~RasterWorkers();  // drops what is queued, finishes writing the cache, joins the threads
+    RasterWorkers(const RasterWorkers&) = delete;
+    RasterWorkers& operator=(const RasterWorkers&) = delete;
+
+    // Starts making the picture at that raster size unless it is already queued, running or ready.
+    void Request(const std::string& file, int width, int height);
+    // The picture at that size (see the top of this file). Give it back with Finish.
+    RasterResult Take(const std::string& file, int width, int height);
+    // The caller is done with the surface: a fresh one is written to the cache by a worker.
+    void Finish(RasterResult& result);
+
+    // Diagnostics for tests and benchmarks.
+    size_t ReadyCount() const;
+    size_t ReadyBytes() const;
+    int ThreadCount() const { return int(threads_.size()); }
+    // Waits until no picture is queued or being made and no cache file is waiting to be written.
+    void WaitIdle();
+
+private:
+    struct Key {
+        std::string file;
+        int width, height;
+        auto operator<=>(const Key&) const = default;
+    };
+    enum class State { Queued, Running, Ready };
+    struct Entry {
+        State state = State::Queued;
+        RasterResult result;
+        unsigned long long readyOrder = 0;
+    };
+    void Run();
+    void DropOldReadyLocked();
+    static size_t Bytes(const RasterResult& r);
+
+    RasterCache* cache_;
+    size_t maxReadyBytes_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::map<Key, Entry> entries_;
+    std::deque<Key> queue_;
+    std::deque<RasterResult> stores_;
+    size_t readyBytes_ = 0;
+    unsigned long long readyCounter_ = 0;
+    int busy_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace eng::render

@@ -1,0 +1,232 @@
+// Rasterised pictures kept on disk and made on worker threads: the same pixels whichever way a
+// picture arrives, damaged cache files ignored and made again, the folder kept under its bound.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/RasterCache.h"
+#include "engine/render/RasterWorkers.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+using namespace eng::render;
+
+namespace {
+
+std::string Data(const std::string& name) { return std::string(ESCAPE_SOURCE_DIR) + "/tests/data/gfx/" + name; }
+
+class RasterCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_Init(0);
+        dir_ = fs::temp_directory_path() /
+               ("raster_cache_test_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Folder() const { return (dir_ / "pictures").string(); }
+    fs::path dir_;
+};
+
+std::vector<uint8_t> Pixels(SDL_Surface* s) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        out.insert(out.end(), row, row + size_t(s->w) * 4);
+    }
+    return out;
+}
+
+std::vector<uint8_t> Rasterise(const std::string& file, int w, int h) {
+    RasterResult r = LoadRaster(file, w, h, nullptr, false);
+    EXPECT_NE(r.surface, nullptr) << r.error;
+    if (!r.surface) return {};
+    std::vector<uint8_t> p = Pixels(r.surface);
+    SDL_FreeSurface(r.surface);
+    return p;
+}
+
+TEST_F(RasterCacheTest, SecondLoadComesFromTheCacheWithTheSamePixels) {
+    RasterCache cache(Folder(), 64 << 20);
+    const std::vector<uint8_t> expected = Rasterise(Data("critter.svg"), 96, 80);
+    RasterResult first = LoadRaster(Data("critter.svg"), 96, 80, &cache, true);
+    ASSERT_NE(first.surface, nullptr);
+    EXPECT_TRUE(fs::exists(cache.FileFor(first.key)));
+    SDL_Surface* cached = cache.Load(first.key);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->w, first.surface->w);
+    EXPECT_EQ(cached->h, first.surface->h);
+    EXPECT_EQ(Pixels(cached), expected);
+    SDL_FreeSurface(cached);
+    SDL_FreeSurface(first.surface);
+    // Another size is another file; a changed picture another key.
+    RasterResult other = LoadRaster(Data("critter.svg"), 48, 40, &cache, true);
+    EXPECT_NE(cache.FileFor(other.key), cache.FileFor(first.key));
+    SDL_FreeSurface(other.surface);
+}
+
+TEST_F(RasterCacheTest, DamagedFilesAreIgnoredRemovedAndMadeAgain) {
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"empty", [](std::string& b) { b.clear(); }},
+        {"truncated header", [](std::string& b) { b.resize(20); }},
+        {"truncated pixels", [](std::string& b) { b.resize(b.size() - 7); }},
+        {"header byte", [](std::string& b) { b[12] ^= 0x40; }},
+        {"size field", [](std::string& b) { b[28] ^= 0x01; }},
+        {"pixel byte", [](std::string& b) { b[b.size() / 2 + 40] ^= 0x5a; }},
+        {"checksum byte", [](std::string& b) { b.back() ^= 0x01; }},
+        {"extra bytes", [](std::string& b) { b += "trailing"; }},
+        {"garbage", [](std::string& b) { b.assign(b.size(), 'x'); }},
+    };
+    const std::vector<uint8_t> expected = Rasterise(Data("critter.svg"), 96, 80);
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        RasterCache cache(Folder(), 64 << 20);
+        RasterResult made = LoadRaster(Data("critter.svg"), 96, 80, &cache, true);
+        ASSERT_NE(made.surface, nullptr);
+        SDL_FreeSurface(made.surface);
+        const std::string file = cache.FileFor(made.key);
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        d.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+        EXPECT_EQ(cache.Load(made.key), nullptr);
+        EXPECT_FALSE(fs::exists(file));
+        // The next load rasterises again (the same pixels) and writes a good file.
+        RasterResult again = LoadRaster(Data("critter.svg"), 96, 80, &cache, true);
+        ASSERT_NE(again.surface, nullptr);
+        EXPECT_EQ(Pixels(again.surface), expected);
+        SDL_FreeSurface(again.surface);
+        SDL_Surface* reread = cache.Load(made.key);
+        ASSERT_NE(reread, nullptr);
+        EXPECT_EQ(Pixels(reread), expected);
+        SDL_FreeSurface(reread);
+        fs::remove_all(Folder());
+    }
+}
+
+TEST_F(RasterCacheTest, FolderStaysUnderItsBoundDroppingTheLeastRecentlyUsed) {
+    // Each raster of the critter at these sizes packs to a few kilobytes at most.
+    RasterCache probe(Folder(), 1 << 30);
+    RasterResult one = LoadRaster(Data("critter.svg"), 400, 400, &probe, true);
+    ASSERT_NE(one.surface, nullptr);
+    SDL_FreeSurface(one.surface);
+    const uint64_t fileSize = fs::file_size(probe.FileFor(one.key));
+    fs::remove_all(Folder());
+
+    const uint64_t bound = fileSize * 6;
+    RasterCache cache(Folder(), bound);
+    RasterKey firstKey;
+    for (int i = 0; i < 20; ++i) {
+        RasterResult r = LoadRaster(Data("critter.svg"), 400 + i, 400 + i, &cache, true);
+        ASSERT_NE(r.surface, nullptr);
+        if (i == 0) firstKey = r.key;
+        SDL_FreeSurface(r.surface);
+        // The first file stays in use: it outlives the others.
+        if (SDL_Surface* s = cache.Load(firstKey)) SDL_FreeSurface(s);
+        EXPECT_LE(cache.DiskBytes(), bound) << "after " << i + 1 << " files";
+    }
+    EXPECT_TRUE(fs::exists(cache.FileFor(firstKey)));
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(Folder())) files += e.path().extension() == ".raster";
+    EXPECT_LT(files, 20u);
+    EXPECT_GE(files, 3u);
+}
+
+TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
+    RasterCache cache(Folder(), 64 << 20);
+    const std::vector<std::string> files = {Data("critter.svg"), Data("quad.svg"), Data("bench_room.svg"),
+                                            Data("bench_panel.svg")};
+    std::vector<std::vector<uint8_t>> expected;
+    for (auto& f : files) expected.push_back(Rasterise(f, 120, 90));
+    {
+        RasterWorkers workers(&cache, 3, 64 << 20);
+        for (auto& f : files) workers.Request(f, 120, 90);
+        workers.Request(files[0], 120, 90);  // asked twice, made once
+        for (size_t i = 0; i < files.size(); ++i) {
+            RasterResult r = workers.Take(files[i], 120, 90);
+            ASSERT_NE(r.surface, nullptr) << files[i];
+            EXPECT_EQ(Pixels(r.surface), expected[i]) << files[i];
+            workers.Finish(r);
+        }
+        // Never asked for: made on this thread, written to the cache by a worker.
+        RasterResult late = workers.Take(Data("nine_slice.svg"), 64, 64);
+        ASSERT_NE(late.surface, nullptr);
+        EXPECT_TRUE(late.fresh);
+        const RasterKey key = late.key;
+        workers.Finish(late);
+        workers.WaitIdle();
+        EXPECT_TRUE(fs::exists(cache.FileFor(key)));
+        EXPECT_EQ(workers.ReadyCount(), 0u);
+        // A broken picture says why instead of drawing.
+        RasterResult broken = workers.Take(Data("broken.svg"), 64, 64);
+        EXPECT_EQ(broken.surface, nullptr);
+        EXPECT_FALSE(broken.error.empty());
+        // Queued work left behind when the workers go is dropped; the threads are joined.
+        for (int i = 0; i < 30; ++i) workers.Request(files[i % files.size()], 200 + i, 150);
+    }
+    // Finished pictures nobody takes are bounded (here to none); taking one makes it again.
+    RasterWorkers small(&cache, 2, 1);
+    for (auto& f : files) small.Request(f, 120, 90);
+    small.WaitIdle();
+    EXPECT_EQ(small.ReadyBytes(), 0u);
+    EXPECT_EQ(small.ReadyCount(), 0u);
+    RasterResult again = small.Take(files[1], 120, 90);
+    ASSERT_NE(again.surface, nullptr);
+    EXPECT_EQ(Pixels(again.surface), expected[1]);
+    small.Finish(again);
+}
+
+// Two renderers in turn on one cache folder, as two starts of the game: the second draws from
+// the cache, and a damaged cache changes nothing on screen.
+TEST_F(RasterCacheTest, AStartFromTheCacheDrawsTheSameFrame) {
+    auto frame = [&](const std::string& cacheFolder) {
+        GraphicsConfig c;
+        c.headless = true;
+        c.width = 160;
+        c.height = 120;
+        c.pictureCacheFolder = cacheFolder;
+        std::string error;
+        auto g = Graphics::Create(c, &error);
+        EXPECT_TRUE(g) << error;
+        if (!g) return std::string();
+        g->Prepare(Data("critter.svg"), 100, 80);  // made on a worker meanwhile
+        g->BeginFrame({0, 0, 0, 1});
+        g->DrawImage(Data("quad.svg"), {0, 0, 160, 120}, 0, {1, 1, 1, 1});
+        g->DrawImage(Data("critter.svg"), {30, 20, 100, 80}, 0, {1, 1, 1, 1});
+        g->EndFrame();
+        const std::string png = (dir_ / "frame.png").string();
+        EXPECT_TRUE(g->SavePng(png));
+        std::ifstream in(png, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string uncached = frame("");
+    const std::string first = frame(Folder());
+    ASSERT_FALSE(uncached.empty());
+    EXPECT_EQ(first, uncached);
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(Folder())) files += e.path().extension() == ".raster";
+    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(frame(Folder()), uncached);
+    for (auto& e : fs::directory_iterator(Folder())) fs::resize_file(e.path(), fs::file_size(e.path()) / 2);
+    EXPECT_EQ(frame(Folder()), uncached);
+}
+
+}  // namespace
