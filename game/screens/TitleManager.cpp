@@ -161,7 +161,12 @@ void ContinueController::OnActiveLayout() {
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
                                : "May I erase the data in the middle of the game?";
-    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonYes"], (*popupGO)["ButtonNo"]}, 56}});
+    OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
+    // One height in both languages, its bottom edge in the gap between the title's two buttons, so
+    // that neither shows half under it.
+    constexpr float kContinueHeight = 680;
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonYes"], (*popupGO)["ButtonNo"]}, 56}},
+                 kContinueHeight);
 }
 
 void ContinueController::OnClickButtonYes() {
