@@ -558,14 +558,14 @@ Object* World::HitTest(float x, float y) const {
     return nullptr;
 }
 
-void World::Render(Graphics& g, const CanvasMapping& m) {
+void World::Render(Graphics& g, const CanvasMapping& m, bool withHeldViews) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
     const Object* held = nullptr;  // the held object whose subtree is being skipped
     for (Object* o : DrawOrder()) {
         // The order lists a subtree right after its root: skip until the walk leaves it.
         if (held && IsUnder(o, held)) continue;
-        held = o->drawHeld ? o : nullptr;
+        held = o->drawHeld && !withHeldViews ? o : nullptr;
         if (held) continue;
         Affine wt = WorldTransform(o);
         float cx, cy;
