@@ -126,7 +126,9 @@ std::function<void()> LogoAnimationController::FindHandler(const std::string& na
 }
 
 void LogoAnimationController::EndAnimation() {
-    if (ended_) return;
+    // A player already on the way out of the title gets neither: the company card is kept across
+    // scenes and would open over the next screen.
+    if (ended_ || SceneChangePending()) return;
     ended_ = true;
     if (UserData::GetPlayCount() % 3 != 0)
         ShowCompanyAd();

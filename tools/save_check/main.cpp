@@ -17,7 +17,6 @@ namespace {
 // The file's rows in a store of their own, or nullptr with the reason printed.
 std::unique_ptr<eng::PrefStore> Load(const std::string& file) {
     sqlite3* db = nullptr;
-    std::string why;
     auto fail = [&](const std::string& what) {
         std::cout << file << ": " << what << (db ? std::string(": ") + sqlite3_errmsg(db) : "") << "\n";
         sqlite3_close_v2(db);
@@ -38,8 +37,24 @@ std::unique_ptr<eng::PrefStore> Load(const std::string& file) {
     if (verdict != "ok") return fail("integrity check: " + verdict);
 
     auto store = eng::MakeMemoryPrefStore();
+    // No table yet (stopped before the store's first commit) is an empty save, as the game takes it;
+    // other tables without ours are not a save at all.
+    if (sqlite3_prepare_v2(db, "SELECT count(*), sum(name = 'prefs') FROM sqlite_schema", -1, &stmt, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_step(stmt) != SQLITE_ROW)
+        return fail("cannot read the schema");
+    const int objects = sqlite3_column_int(stmt, 0), prefsTables = sqlite3_column_int(stmt, 1);
+    sqlite3_finalize(stmt);
+    if (prefsTables == 0) {
+        sqlite3_close_v2(db);
+        if (objects > 0) {
+            std::cout << file << ": holds other tables and no prefs table\n";
+            return nullptr;
+        }
+        return store;
+    }
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
-        return fail("no prefs table");
+        return fail("cannot read the prefs table");
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         store->Set(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_int(stmt, 1));
     sqlite3_finalize(stmt);
