@@ -182,6 +182,18 @@ public:
         Copy(*t, {dst.x, dst.y, dst.w, dst.h}, angleDeg, nullptr, tint, static_cast<SDL_RendererFlip>(flip));
     }
 
+    PixelBox OpaqueCover(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
+                         bool flipY) override {
+        if (!renderer_ || angleDeg != 0 || flipX || flipY || ToByte(tint.a) != 255) return {};
+        if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !(dst.w >= 4) || !(dst.h >= 4)) return {};
+        if (!std::isfinite(dst.w) || !std::isfinite(dst.h)) return {};
+        const Tex* t = Raster(svgFile, dst.w, dst.h, nullptr);
+        if (!t || !t->opaque) return {};
+        // A pixel in from each side, whichever way the renderer rounds the copy's edges.
+        return {int(std::ceil(dst.x)) + 1, int(std::ceil(dst.y)) + 1, int(std::floor(dst.x + dst.w)) - 1,
+                int(std::floor(dst.y + dst.h)) - 1};
+    }
+
     void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
                          Color tint) override {
         if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0)) return;
@@ -657,10 +669,10 @@ std::unique_ptr<Graphics> Graphics::Create(const GraphicsConfig& config, std::st
     std::string why;
     if (config.headless) {
         auto g = std::make_unique<HeadlessGraphics>(config);
-        if (g->Init(config.width, config.height, &why)) return g;
+        if (g->Init(config.width, config.height, &why)) return MakeOccludingGraphics(std::move(g));
     } else {
         auto g = std::make_unique<WindowGraphics>(config);
-        if (g->Init(config, &why)) return g;
+        if (g->Init(config, &why)) return MakeOccludingGraphics(std::move(g));
     }
     if (error) *error = why;
     return nullptr;

@@ -18,6 +18,12 @@ struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
+// A box of whole output pixels, x0 <= x < x1, y0 <= y < y1.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
 // Widths of a picture's edges, in its own units.
 struct Insets {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -85,6 +91,13 @@ public:
 
     virtual void FillRect(const RectF& dst, Color color) = 0;
 
+    // Pixels that DrawImage with these arguments would wholly overwrite with opaque ones, so that
+    // nothing drawn before shows there (the clip aside); empty when unknown. May rasterise the picture.
+    virtual PixelBox OpaqueCover(const std::string& /*svgFile*/, const RectF& /*dst*/, float /*angleDeg*/,
+                                 Color /*tint*/, bool /*flipX*/, bool /*flipY*/) {
+        return {};
+    }
+
     // Starts rasterising the picture for drawing at drawW x drawH pixels on worker threads, so that
     // drawing it later is a copy. What is drawn never depends on it: a picture not ready when it is
     // drawn is waited for or made then. Pictures already at hand are left alone.
@@ -117,6 +130,10 @@ public:
 // A Graphics that draws nothing and prepares (Graphics::Prepare) on target every picture drawn
 // through it, at the size it is drawn: a frame rendered through it lists the pictures a frame needs.
 std::unique_ptr<Graphics> MakePreparingGraphics(Graphics& target);
+
+// A Graphics that holds a frame's drawing until it ends and then passes it to target, leaving out
+// what a later opaque picture or fill wholly covers: the pixels are the same, the copying less.
+std::unique_ptr<Graphics> MakeOccludingGraphics(std::unique_ptr<Graphics> target);
 
 // The size an SVG file declares (width/height attributes, else its viewBox), in its own units.
 // Parses the file once and caches the answer. Returns false when the file cannot be read.
