@@ -1,7 +1,7 @@
 #pragma once
 // The random-tap campaign. Each episode starts a fresh world (as a new process would) on a saved
 // state, taps at random (named active objects, random points, several taps in one frame, presses
-// held and slid off) and checks the game after every frame and every tap:
+// held and slid off, trips to the background) and checks the game after every frame and every tap:
 // - the screen is never black for longer than a fade: the overlay is fully black for at most the
 //   fade's black frames and shown for at most one fade, and something besides it is always drawn;
 // - the animation guard is never held far longer than any animation of the game;
@@ -17,10 +17,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -30,6 +33,7 @@
 
 #include "GameFixture.h"
 #include "MonkeyStarts.h"
+#include "game/ads/AdController.h"
 #include "game/services/Settings.h"
 
 struct MonkeyConfig {
@@ -100,7 +104,7 @@ public:
           << totals.probes << " probes in " << totals.seconds << " s ("
           << static_cast<long long>(totals.taps / std::max(totals.seconds, 1e-3)) << " taps/s), seed " << config.seed
           << "\nmonkey: " << totals.screens.size() << " screens reached:";
-        for (auto& [screen, frames] : totals.screens) s << " " << screen;
+        for (auto& [screen, taps] : totals.screens) s << " " << screen;
         return s.str();
     }
 
@@ -213,7 +217,8 @@ public:
     }
 
     // One tap event and the frames until the next: mostly a single tap, sometimes several in one
-    // frame, sometimes a press held and released (where it was or slid elsewhere), sometimes a pause.
+    // frame, sometimes a press held and released (where it was or slid elsewhere), sometimes a wait or
+// a trip to the background.
     void RandomTap() {
         std::vector<eng::Object*> targets = Targets();
         int kind = Roll(100);
@@ -248,8 +253,16 @@ public:
             }
             world->QueuePointerUp(x, y);
             Frames(1 + Roll(12));
-        } else {
+        } else if (kind < 99) {
             Frames(60 + Roll(180));  // the player looks and waits
+            return;
+        } else {
+            // Away and back: every third return shows an interstitial, on whatever screen.
+            if (config.trace) std::fprintf(stderr, "tap %d: to the background and back\n", tap_);
+            AdController::OnApplicationPause(true);
+            Frames(1 + Roll(30));
+            AdController::OnApplicationPause(false);
+            Frames(1 + Roll(12));
             return;
         }
         ++totals.taps;
