@@ -26,6 +26,7 @@ constexpr size_t kTextCacheBytes = size_t(64) << 20;
 constexpr size_t kTextFits = 4096;
 // Pictures made ahead of drawing and not drawn yet (a view's pictures are a few full screens).
 constexpr size_t kPreparedBytes = size_t(64) << 20;
+constexpr size_t kAdoptBytesPerFrame = size_t(1080) * 1920 * 4;  // about 3 ms: one full-screen picture
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
@@ -41,17 +42,6 @@ struct Tex {
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
 };
-
-bool IsOpaque(SDL_Surface* s) {
-    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
 
 void DestroyTex(Tex& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -153,7 +143,7 @@ public:
         if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
         if (images_.Find(ImageKey{svgFile, r.step})) return;
-        workers_.Request(svgFile, r.width, r.height);
+        workers_.Request(svgFile, r.width, r.height, r.step);
     }
 
     void SetClip(std::optional<RectF> clip) override {
@@ -295,8 +285,22 @@ protected:
 
     SDL_Renderer* renderer_ = nullptr;
 
+    // Prepared pictures become textures a few a frame, while the screen still shows the last
+    // view, so that the frame that first draws them only copies them.
+    void AdoptPrepared() {
+        for (auto& [file, made] : workers_.TakeReady(kAdoptBytesPerFrame)) {
+            ImageKey key{file, made.tag};
+            if (!images_.Find(key)) {
+                std::string error;
+                Tex tex = MakeTexture(made.surface, &error, made.opaque);
+                if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+            }
+            workers_.Finish(made);
+        }
+    }
+
 private:
-    Tex MakeTexture(SDL_Surface* s, std::string* error) {
+    Tex MakeTexture(SDL_Surface* s, std::string* error, std::optional<bool> opaque = std::nullopt) {
         Tex t;
         // In the output's own format the software renderer blits and scales on its fast paths.
         SDL_Surface* converted = nullptr;
@@ -308,7 +312,7 @@ private:
         if (t.texture) {
             t.w = s->w;
             t.h = s->h;
-            t.opaque = IsOpaque(s);
+            t.opaque = opaque ? *opaque : render::IsOpaque(s);
         } else {
             *error = SDL_GetError();
         }
@@ -340,7 +344,7 @@ private:
         if (!t) {
             render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
             std::string error = made.error;
-            Tex tex = made.surface ? MakeTexture(made.surface, &error) : Tex{};
+            Tex tex = made.surface ? MakeTexture(made.surface, &error, made.opaque) : Tex{};
             workers_.Finish(made);
             if (!tex.texture) {
                 SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
@@ -425,7 +429,9 @@ public:
     }
 
     void BeginFrame(Color clear) override {
-        if (renderer_) Clear(clear);
+        if (!renderer_) return;
+        AdoptPrepared();
+        Clear(clear);
     }
     void EndFrame() override {
         if (renderer_) SDL_RenderFlush(renderer_);
@@ -490,6 +496,7 @@ public:
     void Resize(int, int) override {}  // the user resizes the window
 
     void BeginFrame(Color clear) override {
+        AdoptPrepared();
         inFrame_ = true;
         if (useTarget_) BindTarget();
         Clear(clear);

@@ -9,6 +9,17 @@
 
 namespace eng::render {
 
+bool IsOpaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
     RasterResult r;
     std::ifstream in(file, std::ios::binary);
@@ -19,7 +30,10 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
         return r;
     }
     r.key = RasterKey{ContentHash(bytes.data(), bytes.size()), bytes.size(), width, height};
-    if (cache && (r.surface = cache->Load(r.key))) return r;
+    if (cache && (r.surface = cache->Load(r.key))) {
+        r.opaque = IsOpaque(r.surface);
+        return r;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -39,6 +53,7 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
         }
     }
     r.surface = s;
+    r.opaque = IsOpaque(s);
     r.fresh = cache && cache->Enabled();
     if (r.fresh && store) {
         cache->Store(r.key, s);
@@ -74,12 +89,14 @@ size_t RasterWorkers::Bytes(const RasterResult& r) {
     return r.surface ? size_t(r.surface->pitch) * r.surface->h : 0;
 }
 
-void RasterWorkers::Request(const std::string& file, int width, int height) {
+void RasterWorkers::Request(const std::string& file, int width, int height, int tag) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         Key key{file, width, height};
-        if (!entries_.emplace(key, Entry{}).second) return;
+        Entry entry;
+        entry.tag = tag;
+        if (!entries_.emplace(key, std::move(entry)).second) return;
         queue_.push_back(std::move(key));
     }
     wake_.notify_one();
@@ -99,6 +116,7 @@ RasterResult RasterWorkers::Take(const std::string& file, int width, int height)
         if (it != entries_.end()) {
             if (it->second.state == State::Ready) {
                 RasterResult r = std::move(it->second.result);
+                r.tag = it->second.tag;
                 readyBytes_ -= Bytes(r);
                 entries_.erase(it);
                 return r;
@@ -123,6 +141,28 @@ void RasterWorkers::Finish(RasterResult& result) {
         SDL_FreeSurface(result.surface);
     }
     result.surface = nullptr;
+}
+
+std::vector<std::pair<std::string, RasterResult>> RasterWorkers::TakeReady(size_t maxBytes) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::map<Key, Entry>::iterator> ready;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.state == State::Ready && it->second.result.surface) ready.push_back(it);
+    std::sort(ready.begin(), ready.end(),
+              [](auto& a, auto& b) { return a->second.readyOrder < b->second.readyOrder; });
+    std::vector<std::pair<std::string, RasterResult>> out;
+    size_t bytes = 0;
+    for (auto it : ready) {
+        const size_t b = Bytes(it->second.result);
+        if (!out.empty() && bytes + b > maxBytes) break;
+        bytes += b;
+        readyBytes_ -= b;
+        RasterResult r = std::move(it->second.result);
+        r.tag = it->second.tag;
+        out.emplace_back(it->first.file, std::move(r));
+        entries_.erase(it);
+    }
+    return out;
 }
 
 size_t RasterWorkers::ReadyCount() const {
@@ -174,6 +214,10 @@ void RasterWorkers::Run() {
             lock.lock();
             --busy_;
             it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
+            if (it == entries_.end()) {
+                if (r.surface) SDL_FreeSurface(r.surface);
+                continue;
+            }
             it->second.state = State::Ready;
             it->second.readyOrder = readyCounter_++;
             readyBytes_ += Bytes(r);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,25 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
         EXPECT_FALSE(broken.error.empty());
         // Queued work left behind when the workers go is dropped; the threads are joined.
         for (int i = 0; i < 30; ++i) workers.Request(files[i % files.size()], 200 + i, 150);
+    }
+    // Finished pictures are handed over a few at a time, oldest first, with their tags.
+    {
+        RasterWorkers workers(&cache, 2, 64 << 20);
+        for (size_t i = 0; i < files.size(); ++i) workers.Request(files[i], 120, 90, int(i) + 7);
+        workers.WaitIdle();
+        auto first = workers.TakeReady(1);
+        ASSERT_EQ(first.size(), 1u);
+        auto rest = workers.TakeReady(size_t(1) << 30);
+        EXPECT_EQ(rest.size(), files.size() - 1);
+        for (auto* batch : {&first, &rest})
+            for (auto& [file, r] : *batch) {
+                const size_t i = size_t(std::find(files.begin(), files.end(), file) - files.begin());
+                ASSERT_LT(i, files.size());
+                EXPECT_EQ(r.tag, int(i) + 7);
+                EXPECT_EQ(Pixels(r.surface), expected[i]);
+                workers.Finish(r);
+            }
+        EXPECT_EQ(workers.ReadyCount(), 0u);
     }
     // Finished pictures nobody takes are bounded (here to none); taking one makes it again.
     RasterWorkers small(&cache, 2, 1);
