@@ -2,8 +2,9 @@
 # Peak resident memory and the longest frames over the whole story, every frame drawn as in the
 # window, with an empty picture cache and then with the cache the first run left:
 #   bench/story_memory.sh [ESCAPE_BINARY] [ja|en]
-# ESCAPE_BENCH_BEFORE=/path/to/escape adds an older build's peak memory (it draws only for the
-# scripts' screenshots, so the same run of this build without drawing every frame comes with it).
+# ESCAPE_BENCH_BEFORE=/path/to/escape adds an older build's peak memory on this build's content (it
+# draws only for the scripts' screenshots, so this build's run without drawing every frame comes
+# first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 escape=$(realpath "${1:-build/escape}")
@@ -15,6 +16,7 @@ export SDL_AUDIODRIVER=dummy ESCAPE_CACHE_DIR="$out/cache"
 # play BINARY LABEL [draw]: every part on one save file, as the play-script runner does.
 play() {
   local binary=$1 label=$2 draw=${3:-} peak=0 n=0
+  local content=(--content "$(dirname "$escape")/content")
   rm -f "$out"/prefs.sqlite* "$out"/frames-*
   for part in tests/play/whole_story_"$lang".*.play; do
     n=$((n + 1))
@@ -23,10 +25,10 @@ play() {
     # shellcheck disable=SC2086
     if [ -n "$draw" ]; then
       ESCAPE_DRAW_EVERY_FRAME=1 ESCAPE_FRAME_TIMES="$out/frames-$n" /usr/bin/time -f %M -o "$out/rss" \
-        "$binary" --headless --script "$part" --prefs "$out/prefs.sqlite" --shots "$out" $args 2>/dev/null
+        "$binary" "${content[@]}" --headless --script "$part" --prefs "$out/prefs.sqlite" --shots "$out" $args 2>/dev/null
     else
       /usr/bin/time -f %M -o "$out/rss" \
-        "$binary" --headless --script "$part" --prefs "$out/prefs.sqlite" --shots "$out" $args 2>/dev/null
+        "$binary" "${content[@]}" --headless --script "$part" --prefs "$out/prefs.sqlite" --shots "$out" $args 2>/dev/null
     fi
     rss=$(tail -n 1 "$out/rss")
     [ "$rss" -gt "$peak" ] && peak=$rss
@@ -42,8 +44,8 @@ play() {
   echo
 }
 
+play "$escape" "screenshots only"
+if [ -n "${ESCAPE_BENCH_BEFORE:-}" ]; then play "$(realpath "$ESCAPE_BENCH_BEFORE")" "screenshots only, before"; fi
 rm -rf "$out/cache"
 play "$escape" "drawn every frame, first start" draw
 play "$escape" "drawn every frame, later start" draw
-play "$escape" "screenshots only"
-if [ -n "${ESCAPE_BENCH_BEFORE:-}" ]; then play "$(realpath "$ESCAPE_BENCH_BEFORE")" "screenshots only, before"; fi

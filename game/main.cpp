@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -35,6 +38,11 @@ eng::AppIdentity Identity() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large short-lived buffers, many made on worker threads: in mappings of their
+    // own they go back to the system when freed instead of growing every thread's heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const eng::AppIdentity identity = Identity();
     eng::AppOptions options;
     std::string error;

@@ -20,12 +20,14 @@ namespace {
 
 using render::LruCache;
 
-// Long sessions visit many rooms and sizes; these bounds keep memory flat.
-constexpr size_t kImageCacheBytes = size_t(256) << 20;
-constexpr size_t kTextCacheBytes = size_t(64) << 20;
+// Long sessions visit many rooms and sizes; these bounds keep memory flat. The pictures hold the
+// view on screen and the one a fade brings (a full-screen picture is 8 MB at 1080 x 1920); one
+// evicted comes back from the disk cache, prepared during the next fade.
+constexpr size_t kImageCacheBytes = size_t(32) << 20;
+constexpr size_t kTextCacheBytes = size_t(8) << 20;
 constexpr size_t kTextFits = 4096;
-// Pictures made ahead of drawing and not drawn yet (a view's pictures are a few full screens).
-constexpr size_t kPreparedBytes = size_t(64) << 20;
+// Pictures made ahead of drawing and not yet textures (they become textures a picture a frame).
+constexpr size_t kPreparedBytes = size_t(8) << 20;
 constexpr size_t kAdoptBytesPerFrame = size_t(1080) * 1920 * 4;  // about 3 ms: one full-screen picture
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit

@@ -65,9 +65,10 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes)
     : cache_(cache), maxReadyBytes_(maxReadyBytes) {
     if (threads <= 0) {
-        // The renderer's thread rasterises too; the machine is left a core of its own.
+        // The renderer's thread rasterises too. Each worker holds up to two full-screen surfaces
+        // while it works, so a few are enough: a view has one or two large pictures.
         const int cores = int(std::thread::hardware_concurrency());
-        threads = std::clamp(cores - 1, 1, 4);
+        threads = std::clamp(cores - 1, 1, 2);
     }
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -119,6 +120,7 @@ RasterResult RasterWorkers::Take(const std::string& file, int width, int height)
                 r.tag = it->second.tag;
                 readyBytes_ -= Bytes(r);
                 entries_.erase(it);
+                wake_.notify_all();  // room for more
                 return r;
             }
             // Still queued: made here rather than waited for.
@@ -162,6 +164,7 @@ std::vector<std::pair<std::string, RasterResult>> RasterWorkers::TakeReady(size_
         out.emplace_back(it->first.file, std::move(r));
         entries_.erase(it);
     }
+    if (!out.empty()) wake_.notify_all();  // room for more
     return out;
 }
 
@@ -179,11 +182,11 @@ size_t RasterWorkers::ReadyBytes() const {
 
 void RasterWorkers::WaitIdle() {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return (queue_.empty() && stores_.empty() && busy_ == 0) || threads_.empty(); });
+    done_.wait(lock, [&] { return ((queue_.empty() || Full()) && stores_.empty() && busy_ == 0) || threads_.empty(); });
 }
 
 void RasterWorkers::DropOldReadyLocked() {
-    while (readyBytes_ > maxReadyBytes_) {
+    while (readyBytes_ > 2 * maxReadyBytes_) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->second.state == State::Ready &&
@@ -199,10 +202,10 @@ void RasterWorkers::DropOldReadyLocked() {
 void RasterWorkers::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !stores_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && !Full()) || !stores_.empty(); });
         // Pictures someone is about to draw come before cache files; at the end only the files
         // are finished, so the next start finds them.
-        if (!queue_.empty() && !stopping_) {
+        if (!queue_.empty() && !Full() && !stopping_) {
             Key key = std::move(queue_.front());
             queue_.pop_front();
             auto it = entries_.find(key);

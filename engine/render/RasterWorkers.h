@@ -36,8 +36,8 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 
 class RasterWorkers {
 public:
-    // threads 0: as many as suit this machine. Finished pictures nobody took are dropped, oldest
-    // first, beyond maxReadyBytes.
+    // threads 0: as many as suit this machine. Pictures stop being started while maxReadyBytes
+    // of finished ones wait to be taken.
     RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes);
     ~RasterWorkers();  // drops what is queued, finishes writing the cache, joins the threads
     RasterWorkers(const RasterWorkers&) = delete;
@@ -75,6 +75,9 @@ private:
     };
     void Run();
     void DropOldReadyLocked();
+    // Finished pictures waiting to be taken reach the bound: no more are started until some are
+    // taken (beyond twice the bound the oldest are dropped).
+    bool Full() const { return readyBytes_ >= maxReadyBytes_; }
     static size_t Bytes(const RasterResult& r);
 
     RasterCache* cache_;
