@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
+#include <string>
 
 #include "engine/anim/Tween.h"
 #include "engine/app/App.h"
@@ -65,6 +66,22 @@ struct Game {
         app->Frame(1.0f / 60.0f);
         store->Commit();
     }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // A tap as a player makes it, on the front-most active object of that name.
+    void Tap(const std::string& name) {
+        eng::World& w = app->GetWorld();
+        eng::Object* target = nullptr;
+        for (eng::Object* o : w.FindAll(name))
+            if (o->ActiveInHierarchy()) target = o;
+        if (!target) std::abort();
+        float x = 0, y = 0;
+        w.HitCentre(target, &x, &y);
+        w.QueuePointerDown(x, y);
+        w.QueuePointerUp(x, y);
+        Frame();
+    }
 };
 
 void BM_StartupToFirstRenderedFrame(benchmark::State& state, const char* scene) {
@@ -104,6 +121,28 @@ void BM_FrameUpdateAndRender(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameUpdateAndRender)->Unit(benchmark::kMillisecond);
+
+// The drawing of one still frame of the real game (no update), the state held where it is.
+enum class Still { Title, Room, RoomFadeHalfway, CloseUp };
+
+void BM_RenderStill(benchmark::State& state, Still still) {
+    Game g(still == Still::Title ? "TitleScene" : "GameScene");
+    g.Frames(60);  // the opening fade and animations have ended
+    if (still == Still::RoomFadeHalfway) {
+        BlackOutController::ToBlack([] { BlackOutController::FromBlack(); });
+        g.Frames(int(BlackOutController::fadeFrameCount / 2));
+    } else if (still == Still::CloseUp) {
+        g.Tap("Shoes");
+        g.Frames(60);
+    }
+    g.app->RenderNow();  // pictures rasterised once
+    for (auto _ : state) g.app->RenderNow();
+    state.counters["fade"] = BlackOutController::Alpha();
+}
+BENCHMARK_CAPTURE(BM_RenderStill, title, Still::Title)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderStill, room1, Still::Room)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderStill, room1_fade_halfway, Still::RoomFadeHalfway)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderStill, shoes_close_up, Still::CloseUp)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithFadeAndTweens(benchmark::State& state) {
     Game g("GameScene");

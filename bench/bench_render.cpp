@@ -59,6 +59,52 @@ void BM_RenderFrame1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame1080x1920)->Unit(benchmark::kMillisecond);
 
+// One full-screen layer over a cleared 1080x1920 frame, drawn unchanged and changed (alpha, tint,
+// rotation, a blended fill), so each changed draw reads against the plain copy of the same picture
+// in the same run. "clear" is the frame with nothing on it.
+enum class Layer { Clear, Opaque, OpaqueAlpha, OpaqueTint, OpaqueRotated, Fill, Cutout, CutoutAlpha, CutoutTint, CutoutRotated };
+
+void BM_FullScreenLayer(benchmark::State& state, Layer layer) {
+    auto g = MakeHeadless(1080, 1920);
+    if (!g) {
+        state.SkipWithError("no headless graphics");
+        return;
+    }
+    // bench_room covers every pixel; the panel's rounded corners are transparent, so it is blended.
+    const std::string room = GfxData("bench_room.svg"), panel = GfxData("bench_panel.svg");
+    const eng::RectF screen{0, 0, 1080, 1920}, middle{0, 360, 1080, 1200};
+    auto frame = [&] {
+        g->BeginFrame({0.12f, 0.09f, 0.07f, 1});
+        g->SetClip(screen);
+        switch (layer) {
+            case Layer::Clear: break;
+            case Layer::Opaque: g->DrawImage(room, screen, 0, {}); break;
+            case Layer::OpaqueAlpha: g->DrawImage(room, screen, 0, {1, 1, 1, 0.5f}); break;
+            case Layer::OpaqueTint: g->DrawImage(room, screen, 0, {0.82f, 0.82f, 0.82f, 1}); break;
+            case Layer::OpaqueRotated: g->DrawImage(room, screen, 3, {}); break;
+            case Layer::Fill: g->FillRect(screen, {0, 0, 0, 0.5f}); break;
+            case Layer::Cutout: g->DrawImage(panel, middle, 0, {}); break;
+            case Layer::CutoutAlpha: g->DrawImage(panel, middle, 0, {1, 1, 1, 0.5f}); break;
+            case Layer::CutoutTint: g->DrawImage(panel, middle, 0, {0.82f, 0.82f, 0.82f, 1}); break;
+            case Layer::CutoutRotated: g->DrawImage(panel, middle, 3, {}); break;
+        }
+        g->SetClip(std::nullopt);
+        g->EndFrame();
+    };
+    frame();  // rasterises once
+    for (auto _ : state) frame();
+}
+BENCHMARK_CAPTURE(BM_FullScreenLayer, clear, Layer::Clear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, opaque, Layer::Opaque)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, opaque_alpha, Layer::OpaqueAlpha)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, opaque_tint, Layer::OpaqueTint)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, opaque_rotated, Layer::OpaqueRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, fill_half_black, Layer::Fill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, cutout, Layer::Cutout)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, cutout_alpha, Layer::CutoutAlpha)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, cutout_tint, Layer::CutoutTint)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenLayer, cutout_rotated, Layer::CutoutRotated)->Unit(benchmark::kMillisecond);
+
 // Parse, rasterise and upload of a 1080x1200 picture on its first draw.
 void BM_FirstDrawSvg1080x1200(benchmark::State& state) {
     const std::string panel = GfxData("bench_panel.svg");

@@ -1,6 +1,7 @@
 // escape: a cat is shut in a house of eight rooms. Runs in a window or headless for play scripts.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/platform/PrefStore.h"
@@ -15,6 +18,7 @@
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
 #include "game/services/Analytics.h"
+#include "game/services/SaveCheck.h"
 #include "game/services/Settings.h"
 #include "game/scripting/GameScriptHooks.h"
 #include "game/startup/Initializer.h"
@@ -104,6 +108,18 @@ int main(int argc, char** argv) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
     app.endOfFrame.push_back([&store] { store->Commit(); });
     app.needsFrame.push_back([&store] { return store->HasPending(); });  // a failed commit retries
+    // ESCAPE_SAVE_CHECK=1 (the kill campaign): every frame's saved progress is held to the game's
+    // rules, so a moment when a kill would leave a broken save is found even where no kill lands.
+    if (const char* check = SDL_getenv("ESCAPE_SAVE_CHECK"); check && std::string(check) == "1") {
+        app.endOfFrame.push_back([&store, &app] {
+            const std::vector<std::string> problems = SaveCheck(*store);
+            if (problems.empty()) return;
+            for (const std::string& p : problems)
+                std::cerr << "escape: the save after frame " << app.GetWorld().FrameCount() << " breaks a rule: " << p
+                          << "\n";
+            std::exit(3);
+        });
+    }
     app.beforeQuit = [&store] { store->Commit(); };
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
     Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
@@ -147,6 +163,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         GameScriptHooks hooks;
         rc = app.RunHeadless(&hooks);
+        // The kill campaign turns its kill moments into frames with this.
+        SDL_Log("headless run ended after %lld frames", app.GetWorld().FrameCount());
     } else {
         rc = app.RunWindow();
     }

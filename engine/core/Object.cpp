@@ -52,12 +52,14 @@ void Object::SetActive(bool active) {
     bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     bool was = parentActive && active_;
     active_ = active;
+    TreeChanged();
     if (parentActive && live_) PropagateActive(was);
 }
 
 void Object::SetParent(Object* newParent) {
     auto self = shared_from_this();
     bool was = ActiveInHierarchy();
+    TreeChanged();
     if (parent_) {
         auto& v = parent_->children_;
         v.erase(std::remove(v.begin(), v.end(), self), v.end());
@@ -79,6 +81,7 @@ std::shared_ptr<Object> Object::AddChild(std::string name) {
     child->world_ = world_;
     child->live_ = live_;
     children_.push_back(child);
+    TreeChanged();
     return child;
 }
 
@@ -148,6 +151,7 @@ bool Object::RemoveComponent(Component* c) {
 
 void Object::MarkDestroyed() {
     destroyed_ = true;
+    TreeChanged();
     for (auto& c : children_) c->MarkDestroyed();
 }
 

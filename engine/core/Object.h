@@ -131,9 +131,15 @@ public:
     World* GetWorld() const { return world_; }
     bool IsLive() const { return live_; }
 
+    // Counts every change to which objects are drawn and in what order (links between objects,
+    // activation, destroys), so the draw order can be kept until the next one.
+    static unsigned long long TreeRevision() { return treeRevision_; }
+
 private:
     friend class World;
     friend class Resources;
+    static void TreeChanged() { ++treeRevision_; }
+    static inline unsigned long long treeRevision_ = 0;
     void PropagateActive(bool wasActive);
     void MarkDestroyed();
     void SetLiveRecursive(World* w);

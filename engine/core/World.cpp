@@ -103,6 +103,7 @@ Object* World::CreateObject(const std::string& name, Object* parent) {
     } else {
         roots_.push_back(o);
     }
+    Object::TreeChanged();
     return o.get();
 }
 
@@ -136,6 +137,7 @@ Object* World::Instantiate(const std::string& path, Object* parent) {
         parent->children_.push_back(root);
     else
         roots_.push_back(root);
+    Object::TreeChanged();
     Adopt(root.get());
     return root.get();
 }
@@ -155,6 +157,7 @@ void World::Destroy(Object* object) {
     if (wasActive) {
         // Disable first so components see the usual OnDisable before they go.
         object->active_ = false;
+        Object::TreeChanged();
         object->PropagateActive(true);
         object->active_ = true;
     }
@@ -186,6 +189,7 @@ void World::FlushDestroys() {
             } else {
                 roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
             }
+            Object::TreeChanged();
         }
     }
 }
@@ -239,6 +243,7 @@ void World::ApplySceneLoad() {
             item->parent_ = nullptr;
             roots_.push_back(item);
         }
+        Object::TreeChanged();
         for (auto& item : items) item->SetLiveRecursive(this);
         for (auto& item : items) AwakeAll(item.get());
         for (auto& item : items) EnableAll(item.get());
@@ -301,8 +306,8 @@ void World::Step(float unscaledDt) {
     pointerQueue_.clear();
     for (auto& e : events) DeliverPointer(e);
 
-    // Update of active components in tree order.
-    std::vector<Object*> order = DrawOrder();
+    // Update of active components in tree order, as it stood when the phase began.
+    const std::vector<Object*>& order = DrawOrder();
     std::vector<std::weak_ptr<Object>> refs;
     refs.reserve(order.size());
     for (Object* o : order) refs.push_back(o->weak_from_this());
@@ -504,16 +509,29 @@ void World::CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Ob
     for (auto& c : o->children_) CollectDrawOrder(c.get(), layer, out);
 }
 
-std::vector<Object*> World::DrawOrder() const {
+bool World::DrawOrderCurrent() const {
+    if (drawOrderRevision_ != Object::TreeRevision()) return false;
+    // Sort orders are plain fields that anyone may set: compare them rather than trust a signal.
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        if (drawOrder_[i]->sortOrder != drawOrderSorts_[i]) return false;
+    return true;
+}
+
+const std::vector<Object*>& World::DrawOrder() const {
+    if (DrawOrderCurrent()) return drawOrder_;
     std::vector<std::pair<int, Object*>> layered;
     for (auto& r : roots_) CollectDrawOrder(r.get(), 0, layered);
     // Tree order within a layer; a layer is drawn (and hit) above every lower one.
     std::stable_sort(layered.begin(), layered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Object*> out;
-    out.reserve(layered.size());
-    for (auto& [layer, o] : layered) out.push_back(o);
-    return out;
+    drawOrder_.clear();
+    drawOrderSorts_.clear();
+    for (auto& [layer, o] : layered) {
+        drawOrder_.push_back(o);
+        drawOrderSorts_.push_back(o->sortOrder);
+    }
+    drawOrderRevision_ = Object::TreeRevision();
+    return drawOrder_;
 }
 
 static bool IsUnder(const Object* o, const Object* ancestor) {
@@ -541,7 +559,7 @@ bool World::HitCentre(Object* o, float* x, float* y) const {
 }
 
 Object* World::HitTest(float x, float y) const {
-    std::vector<Object*> order = DrawOrder();
+    const std::vector<Object*>& order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* o = *it;
         auto* h = o->GetComponent<HitArea>();
@@ -561,6 +579,7 @@ Object* World::HitTest(float x, float y) const {
 void World::Render(Graphics& g, const CanvasMapping& m) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
+    // Drawing changes no links between objects, so the order stays current through the loop.
     const Object* held = nullptr;  // the held object whose subtree is being skipped
     for (Object* o : DrawOrder()) {
         // The order lists a subtree right after its root: skip until the walk leaves it.

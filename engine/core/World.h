@@ -116,7 +116,8 @@ public:
 
     // --- drawing ---
     // Active objects in the order they are drawn, updated and hit (the last is the front-most).
-    std::vector<Object*> DrawOrder() const;
+    // Collected again only after the tree or a sort order has changed.
+    const std::vector<Object*>& DrawOrder() const;
     void Render(Graphics& g, const CanvasMapping& m);
     // Whether Render draws the object this frame: live, active, and not under a held view.
     bool Drawn(const Object* o) const;
@@ -202,6 +203,7 @@ private:
     // Time until the first routine wait or delayed call ends (0: one waits for the next frame).
     double WaitsEndIn() const;
     void CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const;
+    bool DrawOrderCurrent() const;
 
     Resources* resources_;
     std::vector<std::shared_ptr<Object>> roots_;
@@ -211,6 +213,9 @@ private:
     std::vector<FrameSystem*> systems_;
     std::unique_ptr<Tweens> tweens_;
     std::vector<PointerEvent> pointerQueue_;
+    mutable std::vector<Object*> drawOrder_;
+    mutable std::vector<int> drawOrderSorts_;  // the sort orders it was collected with
+    mutable unsigned long long drawOrderRevision_ = ~0ULL;
     std::string sceneName_;
     std::string pendingScene_;
     int nextRoutineId_ = 1;

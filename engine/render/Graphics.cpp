@@ -14,6 +14,7 @@
 #include "engine/render/LruCache.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/RenderDetail.h"
+#include "engine/render/SoftwareDraw.h"
 
 namespace eng {
 namespace {
@@ -32,6 +33,7 @@ constexpr size_t kAdoptBytesPerFrame = size_t(1080) * 1920 * 4;  // about 3 ms: 
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
+constexpr size_t kTintedCopyBytes = size_t(48) << 20;
 
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -43,6 +45,7 @@ struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
+    uint64_t id = 0;      // never reused, unlike the texture's address
 };
 
 void DestroyTex(Tex& t) {
@@ -137,6 +140,7 @@ public:
         : images_(kImageCacheBytes, DestroyTex),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
+          tinted_(kTintedCopyBytes),
           fonts_(config.fontFile),
           pictureCache_(config.pictureCacheFolder, config.pictureCacheBytes),
           workers_(&pictureCache_, 0, kPreparedBytes) {}
@@ -151,13 +155,14 @@ public:
     void SetClip(std::optional<RectF> clip) override {
         if (!renderer_) return;
         if (!clip) {
+            clip_.reset();
             SDL_RenderSetClipRect(renderer_, nullptr);
             return;
         }
         const int x0 = int(std::lround(clip->x)), y0 = int(std::lround(clip->y));
         const int x1 = int(std::lround(clip->x + clip->w)), y1 = int(std::lround(clip->y + clip->h));
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        SDL_RenderSetClipRect(renderer_, &r);
+        clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(renderer_, &*clip_);
     }
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
@@ -192,20 +197,33 @@ public:
                              std::round(dst.x + dst.w - slices.right * scale), std::round(dst.x + dst.w)};
         const float dy[4] = {std::round(dst.y), std::round(dst.y + slices.top * scale),
                              std::round(dst.y + dst.h - slices.bottom * scale), std::round(dst.y + dst.h)};
-        SetTint(*t, tint, false);
+        FlushClear();
+        SDL_Texture* texture = SetTint(*t, ModOf(tint), false);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
                 SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (src.w <= 0 || src.h <= 0 || !(to.w > 0) || !(to.h > 0)) continue;
-                SDL_RenderCopyF(renderer_, t->texture, &src, &to);
+                SDL_RenderCopyF(renderer_, texture, &src, &to);
             }
     }
 
     void FillRect(const RectF& dst, Color color) override {
         if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(color.a > 0)) return;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        FlushClear();
+        const SDL_Color c = ModOf(color);
+        if (SDL_Surface* s = c.a < 255 ? DirectSurface() : nullptr) {
+            // Where the software renderer puts a fill: truncated, at least a pixel each way.
+            SDL_Rect r{int(dst.x), int(dst.y), std::max(1, int(dst.w)), std::max(1, int(dst.h))};
+            if (Visible(s, &r)) {
+                SDL_RenderFlush(renderer_);
+                render::BlendFill(s, r, c);
+            }
+            return;
+        }
+        // An opaque colour overwrites: the same pixels as blending it, filled much faster.
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderFillRectF(renderer_, &r);
     }
@@ -251,22 +269,41 @@ public:
     size_t CachedTextBytes() const override { return texts_.TotalCost(); }
 
 protected:
+    // The clear waits for the frame's first drawing: a picture that covers the whole output
+    // opaquely makes it unnecessary.
     void Clear(Color clear) {
+        clip_.reset();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        pendingClear_ = clear;
+    }
+
+    void FlushClear() {
+        if (!pendingClear_ || !renderer_) return;
+        const Color clear = *pendingClear_;
+        pendingClear_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
         SDL_RenderClear(renderer_);
+        if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
     }
 
     // Reads the current render target.
     bool WritePng(const std::string& file) {
+        FlushClear();
         int w = 0, h = 0;
         if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
             SDL_Log("screenshot not written: %s (nothing to read)", file.c_str());
             return false;
         }
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, file.c_str()) == 0;
+        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        // The screen shows no transparency; SDL's blending leaves the frame's alpha a step short
+        // here and there.
+        for (int y = 0; ok && y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        ok = ok && IMG_SavePNG(s, file.c_str()) == 0;
         if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), SDL_GetError());
         if (s) SDL_FreeSurface(s);
         return ok;
@@ -276,6 +313,7 @@ protected:
     void ReleaseTextures() {
         images_.Clear();
         texts_.Clear();
+        tinted_.Clear();
     }
 
     void ReadLimits() {
@@ -283,6 +321,7 @@ protected:
         maxSide_ = kDefaultMaxSide;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
             maxSide_ = std::min(info.max_texture_width, info.max_texture_height);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
     SDL_Renderer* renderer_ = nullptr;
@@ -302,6 +341,19 @@ protected:
     }
 
 private:
+    // The software renderer's own surface, where blending is done here rather than by SDL's slow
+    // per-pixel loops; nullptr where the pixels are out of reach.
+    virtual SDL_Surface* DirectSurface() { return nullptr; }
+
+    // Cuts r down to what the surface and the clip let through; false when nothing is left.
+    bool Visible(SDL_Surface* s, SDL_Rect* r) const {
+        const SDL_Rect all{0, 0, s->w, s->h};
+        if (!SDL_IntersectRect(r, &all, r)) return false;
+        return !clip_ || SDL_IntersectRect(r, &*clip_, r);
+    }
+
+    static SDL_Color ModOf(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
     Tex MakeTexture(SDL_Surface* s, std::string* error, std::optional<bool> opaque = std::nullopt) {
         Tex t;
         // In the output's own format the software renderer blits and scales on its fast paths.
@@ -315,6 +367,7 @@ private:
             t.w = s->w;
             t.h = s->h;
             t.opaque = opaque ? *opaque : render::IsOpaque(s);
+            t.id = ++textureIds_;
         } else {
             *error = SDL_GetError();
         }
@@ -359,26 +412,66 @@ private:
         return t;
     }
 
-    void SetTint(const Tex& t, Color tint, bool mayCopy) {
-        SDL_SetTextureColorMod(t.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-        const Uint8 alpha = ToByte(tint.a);
-        SDL_SetTextureAlphaMod(t.texture, alpha);
-        // Same pixels either way, but the software renderer copies an opaque full-screen picture much
-        // faster.
-        const bool copy = mayCopy && t.opaque && alpha == 255;
-        SDL_SetTextureBlendMode(t.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    static bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
+
+    // Sets up t for drawing under mod and returns the texture to draw: t's own, or on the software
+    // renderer a copy with the modulation already in its pixels (SDL's is a slow path there).
+    // copy: drawn over what is below instead of blended, the same pixels for an opaque picture
+    // but much faster in software.
+    SDL_Texture* SetTint(const Tex& t, SDL_Color mod, bool copy) {
+        SDL_Texture* texture = t.texture;
+        if (software_ && Modulates(mod)) {
+            if (SDL_Texture* tinted = tinted_.Get(renderer_, t.texture, t.id, t.w, t.h, mod, true).texture) {
+                texture = tinted;
+                mod = {255, 255, 255, 255};
+            }
+        }
+        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(texture, mod.a);
+        SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return texture;
+    }
+
+    // A modulated picture drawn at its own size and upright is blended here; false when it cannot be.
+    bool BlendDirect(const Tex& t, const SDL_FRect& dst, SDL_Color mod) {
+        SDL_Surface* s = DirectSurface();
+        if (!s || !Modulates(mod) || int(dst.w) != t.w || int(dst.h) != t.h) return false;
+        const Uint32* pixels = tinted_.Get(renderer_, t.texture, t.id, t.w, t.h, mod, false).pixels;
+        if (!pixels) return false;
+        // Placed as the renderer places an unscaled copy: truncated.
+        const SDL_Rect to{int(dst.x), int(dst.y), t.w, t.h};
+        SDL_Rect r = to;
+        if (!Visible(s, &r)) return true;
+        SDL_RenderFlush(renderer_);
+        render::BlendPixels(s, r, pixels + size_t(r.y - to.y) * t.w + (r.x - to.x), t.w);
+        return true;
     }
 
     void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
               SDL_RendererFlip flip = SDL_FLIP_NONE) {
         const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
+        const SDL_Color mod = ModOf(tint);
         // A rotated picture stays blended: its turned edges are partly transparent.
-        SetTint(t, tint, upright);
+        const bool copy = upright && t.opaque && mod.a == 255;
+        if (pendingClear_ && !(copy && Covers(dst))) FlushClear();
+        pendingClear_.reset();
+        if (upright && !copy && BlendDirect(t, dst, mod)) return;
+        SDL_Texture* texture = SetTint(t, mod, copy);
         if (upright) {
-            SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         } else {
-            SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, std::isfinite(angleDeg) ? angleDeg : 0, centre, flip);
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, std::isfinite(angleDeg) ? angleDeg : 0, centre, flip);
         }
+    }
+
+    // Whether dst, placed as the renderer places a copy (truncated), covers the whole output and
+    // nothing clips it.
+    bool Covers(const SDL_FRect& dst) const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+        const int x = int(dst.x), y = int(dst.y);
+        if (x > 0 || y > 0 || x + int(dst.w) < w || y + int(dst.h) < h) return false;
+        return !clip_ || (clip_->x <= 0 && clip_->y <= 0 && clip_->x + clip_->w >= w && clip_->y + clip_->h >= h);
     }
 
     const render::TextFit& Fit(const std::string& utf8, const TextBox& box) {
@@ -390,9 +483,14 @@ private:
     LruCache<ImageKey, Tex> images_;
     LruCache<TextKey, Tex> texts_;
     LruCache<FitKey, render::TextFit> fits_;
+    render::TintedCopies tinted_;
     render::FontSet fonts_;
     std::set<std::string> broken_;  // pictures already logged as not drawable
     int maxSide_ = kDefaultMaxSide;
+    bool software_ = false;
+    uint64_t textureIds_ = 0;
+    std::optional<SDL_Rect> clip_;
+    std::optional<Color> pendingClear_;
     render::RasterCache pictureCache_;
     render::RasterWorkers workers_;  // after the cache it writes to
 };
@@ -436,11 +534,15 @@ public:
         Clear(clear);
     }
     void EndFrame() override {
-        if (renderer_) SDL_RenderFlush(renderer_);
+        if (!renderer_) return;
+        FlushClear();
+        SDL_RenderFlush(renderer_);
     }
     bool SavePng(const std::string& file) override { return WritePng(file); }
 
 private:
+    SDL_Surface* DirectSurface() override { return surface_; }
+
     void Destroy() {
         ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -505,6 +607,7 @@ public:
     }
 
     void EndFrame() override {
+        FlushClear();
         if (inFrame_ && targetBound_) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderCopy(renderer_, target_, nullptr, nullptr);

@@ -24,7 +24,8 @@ float RowHeight(eng::Object* o) {
 
 }  // namespace
 
-void StackOnFrame(const eng::ObjRef& frameRef, const std::vector<PopupRow>& rows, PopupMargins margins) {
+void StackOnFrame(const eng::ObjRef& frameRef, const std::vector<PopupRow>& rows, float minHeight,
+                  PopupMargins margins) {
     eng::Object* frame = frameRef.Get();
     auto* sprite = frame ? frame->GetComponent<eng::Sprite>() : nullptr;
     if (!sprite) return;
@@ -37,9 +38,10 @@ void StackOnFrame(const eng::ObjRef& frameRef, const std::vector<PopupRow>& rows
         heights.push_back(h);
         total += h + (&row == &rows.front() ? 0 : row.gapAbove);
     }
+    const float height = std::max(total, minHeight);
     const float oldHeight = sprite->height;
-    sprite->height = total;
-    if (auto* hit = frame->GetComponent<eng::HitArea>(); hit && hit->height == oldHeight) hit->height = total;
+    sprite->height = height;
+    if (auto* hit = frame->GetComponent<eng::HitArea>(); hit && hit->height == oldHeight) hit->height = height;
     float y = frame->position.y + total / 2 - margins.top;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) y -= rows[i].gapAbove;
@@ -55,4 +57,9 @@ void OneLabelSize(const std::vector<eng::ObjRef>& labels) {
         if (auto* t = ref.Component<eng::Text>()) size = std::min(size, eng::MeasureTextBox(t->text, t->Box()).size);
     for (const eng::ObjRef& ref : labels)
         if (auto* t = ref.Component<eng::Text>(); t && size < t->fontSize) t->fontSize = size;
+}
+
+eng::ObjRef LabelOf(const eng::ObjRef& button) {
+    eng::Object* b = button.Get();
+    return b ? eng::ObjRef(b->Find("Label")) : eng::ObjRef();
 }

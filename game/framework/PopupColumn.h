@@ -21,9 +21,13 @@ struct PopupMargins {
 inline constexpr PopupMargins kPaperNoteMargins{124, 92};
 
 // Moves the rows' objects in y only and sets the frame's height (and its hit area's, when it has
-// one of its own size). Dead handles are skipped.
-void StackOnFrame(const eng::ObjRef& frame, const std::vector<PopupRow>& rows, PopupMargins margins = kPaperNoteMargins);
+// one of its own size). A frame that must cover what lies under it keeps at least minHeight, its
+// rows centred on it. Dead handles are skipped.
+void StackOnFrame(const eng::ObjRef& frame, const std::vector<PopupRow>& rows, float minHeight = 0,
+                  PopupMargins margins = kPaperNoteMargins);
 
 // Draws every label at the size the most crowded of them fits at (down to its box's floor), so the
 // buttons of one popup read alike.
 void OneLabelSize(const std::vector<eng::ObjRef>& labels);
+// The "Label" text of a button (an empty handle when it has none).
+eng::ObjRef LabelOf(const eng::ObjRef& button);

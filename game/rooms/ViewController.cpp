@@ -121,11 +121,22 @@ void ViewController::PlayBlocking(eng::Tween animation, std::function<void()> on
     UserData::isAnimation = true;
     ++blockingRunning_;
     animation.BindTo(GetObject());
-    animation.OnComplete([this, onDone = std::move(onDone)] {
+    auto done = std::make_shared<bool>(false);
+    animation.OnComplete([this, done, onDone = std::move(onDone)] {
+        *done = true;
         --blockingRunning_;
         UserData::isAnimation = false;
         if (onDone) onDone();
     });
+    StartRoutine(ReleaseWhenKilled(animation, done));
+}
+
+eng::Routine ViewController::ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> done) {
+    // Killed before its end with an object of another view it moves: it no longer holds the game.
+    while (animation.IsActive()) co_await eng::NextFrame{};
+    if (*done) co_return;
+    --blockingRunning_;
+    UserData::isAnimation = false;
 }
 
 void ViewController::OnDestroy() {

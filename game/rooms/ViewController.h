@@ -4,6 +4,7 @@
 // as a list of rules, the close button, the pick-up and use patterns, blocking animations and
 // sprites from the shared atlases. docs/rooms.md shows how a room is written.
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +103,7 @@ protected:
 
 private:
     void Bind(const Tap& tap);
+    eng::Routine ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> done);
     Shape shape_;
     std::set<std::string> declared_;
     bool declaredKnown_ = false;

@@ -105,15 +105,18 @@ void ReviewController::OnActiveLayout() {
                 }
     }
     std::vector<eng::ObjRef> labels;
-    for (const char* button : buttons)
-        if (eng::Object* b = (*popupGO)[button].Get()) labels.emplace_back(b->Find("Label"));
+    for (const char* button : buttons) labels.push_back(LabelOf((*popupGO)[button]));
     OneLabelSize(labels);
-    // One button a row, the widest label given room: rate first, then the two ways out.
+    // One button a row, the widest label given room: rate first, then the two ways out. One height in
+    // both languages, its bottom edge in the gap between the title's buttons and its round buttons, so
+    // that none of them shows half under it.
+    constexpr float kReviewHeight = 1120;
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Image"]}},
                                        {{(*popupGO)["Text"]}, 24},
                                        {{(*popupGO)["ButtonReview"]}, 40},
                                        {{(*popupGO)["ButtonLater"]}, 22},
-                                       {{(*popupGO)["ButtonNotShow"]}, 22}});
+                                       {{(*popupGO)["ButtonNotShow"]}, 22}},
+                 kReviewHeight);
 }
 
 void ReviewController::OnClickButtonReview() {

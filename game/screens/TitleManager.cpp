@@ -126,7 +126,9 @@ std::function<void()> LogoAnimationController::FindHandler(const std::string& na
 }
 
 void LogoAnimationController::EndAnimation() {
-    if (ended_) return;
+    // A player already on the way out of the title gets neither: the company card is kept across
+    // scenes and would open over the next screen.
+    if (ended_ || SceneChangePending()) return;
     ended_ = true;
     if (UserData::GetPlayCount() % 3 != 0)
         ShowCompanyAd();
@@ -159,7 +161,12 @@ void ContinueController::OnActiveLayout() {
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
                                : "May I erase the data in the middle of the game?";
-    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonYes"], (*popupGO)["ButtonNo"]}, 56}});
+    OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
+    // One height in both languages, its bottom edge in the gap between the title's two buttons, so
+    // that neither shows half under it.
+    constexpr float kContinueHeight = 680;
+    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonYes"], (*popupGO)["ButtonNo"]}, 56}},
+                 kContinueHeight);
 }
 
 void ContinueController::OnClickButtonYes() {

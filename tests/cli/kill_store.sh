@@ -19,6 +19,9 @@ db = sqlite3.connect(sys.argv[1])
 check = db.execute("PRAGMA integrity_check").fetchall()
 if check != [("ok",)]:
     print("integrity:", check); sys.exit(0)
+# Killed before the store made its table: nothing saved yet, which the next start takes as new.
+if not db.execute("SELECT 1 FROM sqlite_master WHERE name = 'prefs'").fetchone():
+    print(0); sys.exit(0)
 row = db.execute("SELECT value FROM prefs WHERE key = 'KillProbe'").fetchone()
 print(row[0] if row else 0)
 PY

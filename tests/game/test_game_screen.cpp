@@ -172,6 +172,22 @@ TEST_F(GameScreen, NoTapReachesTheRoomUnderACloseUp) {
     }
 }
 
+// Between the escape door's tap and the ending nothing else starts: a tap on the shoes once opened
+// their close-up, whose fade the ending's scene change then turned round half way.
+TEST_F(GameScreen, NothingStartsBetweenTheEscapeDoorAndTheEnding) {
+    UserData::SetFlag("GetItemBag", true);
+    GameManager* gm = EnterGame();
+    ASSERT_NE(gm, nullptr);
+    Tap("DoorRight");
+    Step(6);
+    for (const char* name : {"Shoes", "Coat", "Vase"}) Tap(name);
+    for (int f = 0; f < 60 * 3 && world->SceneName() == "GameScene"; ++f) {
+        ASSERT_TRUE(gm->detail.Get()->Children().empty()) << "a close-up opened, frame " << f;
+        Step();
+    }
+    EXPECT_EQ(world->SceneName(), "MangaScene");
+}
+
 TEST_F(GameScreen, BagSelectionAndPopup) {
     UserData::SetItemNumber(1, 5);
     UserData::SetItemNumber(2, 6);

@@ -136,8 +136,8 @@ TEST_F(Popups, NoPopupIsEverDrawnWithItsDefaults) {
     }
 }
 
-// The popups laid out as a column: no band of bare paper above, between or below their rows, and
-// nothing of them outside their frame, whatever the line count of their text.
+// The popups laid out as a column: no band of bare paper between their rows, the rows in the middle
+// of the paper and inside it, whatever the line count of their text.
 TEST_F(Popups, ColumnPopupsLeaveNoEmptyBand) {
     struct Case {
         const char* scene;
@@ -172,12 +172,16 @@ TEST_F(Popups, ColumnPopupsLeaveNoEmptyBand) {
             }
             ASSERT_GE(spans.size(), 2u) << where;
             std::sort(spans.begin(), spans.end(), [](auto& a, auto& b) { return a.first > b.first; });
-            // The header strip and the item popup's wooden band take the top.
-            const float headerRoom = c.popup == std::string("Popup_GetItem") ? 170 : 140;
-            EXPECT_LE(top - spans.front().first, headerRoom) << where << ": bare paper above the content";
-            EXPECT_GE(top - spans.front().first, 60) << where << ": content on the header strip";
-            EXPECT_LE(spans.back().second - bottom, 110) << where << ": bare paper below the content";
-            EXPECT_GE(spans.back().second - bottom, 40) << where << ": content on the bottom edge";
+            const float above = top - spans.front().first, below = spans.back().second - bottom;
+            EXPECT_GE(above, 60) << where << ": content on the header strip";
+            EXPECT_GE(below, 40) << where << ": content on the bottom edge";
+            if (c.popup == std::string("Popup_GetItem")) {
+                EXPECT_LE(above, 170) << where << ": bare paper under the band";
+                EXPECT_LE(below, 110) << where << ": bare paper under the name";
+            } else {
+                // Beyond the note's wooden strip (124) and its bottom edge (92), as much paper above as below.
+                EXPECT_NEAR(above - 124, below - 92, 40) << where << ": the content sits off the frame's middle";
+            }
             float lowest = spans.front().second;
             for (size_t i = 1; i < spans.size(); ++i) {
                 EXPECT_LE(lowest - spans[i].first, 80) << where << ": a gap above the row at " << spans[i].first;

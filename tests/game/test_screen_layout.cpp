@@ -257,6 +257,77 @@ TEST_F(ScreenLayout, APopupDimsTheBannersAndAFullScreenAdCoversThePopup) {
     }
 }
 
+// Every advertisement the game draws says so: an ad badge (a plate under the word) inside it, drawn
+// above its picture.
+TEST_F(ScreenLayout, EveryDrawnAdvertisementCarriesItsBadge) {
+    AdController::ShowBottomBanner();
+    AdController::ShowTopBanner();
+    AdController::ShowCompanyBanner();
+    AdController::ShowRectangleBanner();
+    AdController::ShowInterstitial();
+    AdController::ShowCompanyAd();
+    AdController::ShowMovieAd();
+    Step();
+    const std::vector<eng::Object*> order = world->DrawOrder();
+    const auto drawnAt = [&](const eng::Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+    for (const char* name : {"AdBannerTop", "AdBannerBottom", "AdCompanyBanner", "AdRectangle", "AdInterstitial",
+                             "AdCompanySpot", "AdVideo"}) {
+        eng::Object* ad = world->FindObject(name);
+        ASSERT_TRUE(ad && ad->ActiveInHierarchy()) << name;
+        eng::Object* badge = ad->FindDeep("AdLabel");
+        ASSERT_TRUE(badge && badge->ActiveInHierarchy()) << name;
+        auto* text = badge->GetComponent<eng::Text>();
+        auto* plate = badge->GetComponent<eng::Sprite>();
+        ASSERT_TRUE(text && plate && plate->asset) << name << ": the word needs its plate";
+        EXPECT_EQ(text->text, "広告") << name;
+        // Inside the advertisement's picture (a card's own picture for the full-screen ones).
+        eng::Object* picture = ad->GetComponent<eng::Sprite>() ? ad : ad->Find("Card");
+        ASSERT_NE(picture, nullptr) << name;
+        auto* art = picture->GetComponent<eng::Sprite>();
+        Box outer = Bounds(*world, picture, art->width, art->height), inner = Bounds(*world, badge, plate->width, plate->height);
+        EXPECT_TRUE(inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+                    inner.top <= outer.top)
+            << name << ": the badge leaves the advertisement";
+        EXPECT_GT(drawnAt(badge), drawnAt(picture)) << name << ": the badge is drawn under the picture";
+    }
+}
+
+// A dimmed screen under a popup shows each of its controls whole or not at all: none peeks out half
+// from under the popup's frame, in either language.
+TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
+    struct Case {
+        const char* scene;
+        const char* popup;
+    };
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        for (const Case& c : {Case{"TitleScene", "Popup_Continue"}, Case{"TitleScene", "Popup_Review"},
+                              Case{"HintScene", "Popup_ShowMovie"}, Case{"MovieAdBeforeScene", "Popup_NoMovie"},
+                              Case{"MangaScene", "Popup_Synopsis"}}) {
+            EnterScene(c.scene);
+            eng::Object* p = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject("Popup"));
+            ASSERT_NE(p, nullptr) << c.popup;
+            Step(2);
+            eng::Object* frame = p->Find("Frame");
+            auto* fs = frame->GetComponent<eng::Sprite>();
+            const Box f = Bounds(*world, frame, fs->width, fs->height);
+            for (eng::Object* o : AllActive()) {
+                if (InsideAdLayer(o) || Within(o, p) || !IsControl(o) || !o->GetComponent<eng::HitArea>()) continue;
+                float w, h;
+                o->GetComponent<eng::HitArea>()->Size(&w, &h);
+                if (w >= eng::CanvasMapping::kWidth && h >= eng::CanvasMapping::kHeight) continue;
+                const Box b = HitBox(o);
+                const bool covered = b.left >= f.left && b.right <= f.right && b.bottom >= f.bottom && b.top <= f.top;
+                EXPECT_TRUE(covered || !b.Overlaps(f))
+                    << language << " " << c.popup << ": " << o->Name() << " (" << b.bottom << ".." << b.top
+                    << ") shows half under the frame (" << f.bottom << ".." << f.top << ")";
+            }
+            world->Destroy(p);
+            Step();
+        }
+    }
+}
+
 // While a text is open, every arrow, bag slot and close-up close button stays reachable: a tap on
 // the down arrow walks on instead of only closing the text.
 TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {

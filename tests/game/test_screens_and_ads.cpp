@@ -187,6 +187,27 @@ TEST_F(Screens, OnlyAContinuePopupOnScreenKeepsTheTitleButtonsShut) {
     EXPECT_EQ(world->SceneName(), "GameScene");
 }
 
+// The logo landing while the title fades out after a tap on continue opens nothing: the company
+// card once opened over the game screen.
+TEST_F(Screens, TheLogoLandingAfterContinueOpensNoCardOverTheGame) {
+    UserData::SetFlag("GameStart", true);
+    world->LoadScene("TitleScene");
+    Step(3);
+    StepSeconds(0.4f);  // past the first-tap wait, before the logo lands
+    LogoAnimationController* landing = nullptr;
+    std::function<void(eng::Object*)> find = [&](eng::Object* o) {
+        if (auto* c = o->GetComponent<LogoAnimationController>()) landing = c;
+        for (auto& ch : o->Children()) find(ch.get());
+    };
+    for (auto& r : world->Roots()) find(r.get());
+    ASSERT_NE(landing, nullptr);
+    Tap("ButtonContinue");
+    landing->EndAnimation();
+    Settle();
+    EXPECT_EQ(world->SceneName(), "GameScene");
+    EXPECT_FALSE(AdController::Current().companySpot);
+}
+
 TEST(SettingsAndLinks, WrongTypesKeepDefaultsAndOnlyHttpsOpens) {
     nlohmann::json base = {{"links", {{"twitter", "https://example.org/a"}, {"platform", "Android"}}},
                            {"ads", {{"videoSeconds", 5}}}};

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 #include "GameFixture.h"
@@ -32,20 +31,41 @@ bool HasNonAscii(const std::string& s) {
     return false;
 }
 
+// The string literals of a source or content file as written (escapes kept). A quote that does not
+// close on its line starts none. A scan rather than std::regex, which costs seconds to compile.
+std::vector<std::string> Literals(const std::string& src) {
+    std::vector<std::string> out;
+    for (size_t i = src.find('"'); i != std::string::npos;) {
+        size_t j = i + 1;
+        while (j < src.size() && src[j] != '"' && src[j] != '\n') {
+            if (src[j] != '\\') {
+                ++j;
+                continue;
+            }
+            if (j + 1 >= src.size() || src[j + 1] == '\n' || src[j + 1] == '\r') break;
+            j += 2;
+        }
+        if (j < src.size() && src[j] == '"') {
+            out.push_back(src.substr(i + 1, j - i - 1));
+            i = src.find('"', j + 1);
+        } else {
+            i = src.find('"', i + 1);
+        }
+    }
+    return out;
+}
+
 // Every string of the game's code and content that is not plain ASCII (any font has ASCII): texts
 // set by controllers, the tables, the views' texts and their English counterparts.
 std::vector<std::pair<std::string, std::string>> EveryText() {
     std::vector<std::pair<std::string, std::string>> texts;  // where, text
-    const std::regex literal(R"("((?:[^"\\\n]|\\.)*)\")");
     for (const char* dir : {"game", "content"}) {
         for (const auto& e : fs::recursive_directory_iterator(fs::path(ESCAPE_SOURCE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
             const std::string src = ReadFile(e.path());
-            for (auto it = std::sregex_iterator(src.begin(), src.end(), literal); it != std::sregex_iterator(); ++it) {
-                const std::string s = (*it)[1].str();
+            for (const std::string& s : Literals(src))
                 if (HasNonAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
-            }
         }
     }
     return texts;

@@ -112,6 +112,42 @@ TEST_F(Skeleton, ABlockingAnimationKilledWithItsViewLetsTheGameGo) {
     EXPECT_FALSE(done) << "the killed animation's callback never runs";
 }
 
+// An animation that moves an object of another view dies with that view while its own lives on:
+// the guard goes with it, or the bag, the arrows and the hint button would stay shut.
+TEST_F(Skeleton, ABlockingAnimationKilledWithAnotherViewLetsTheGameGo) {
+    auto* c = Open();
+    eng::Object* other = world->CreateObject("Other", world->FindObject("Detail2Layer"));
+    eng::Object* target = world->CreateObject("Target", other);
+    bool done = false;
+    c->PlayBlocking(eng::Tween::LocalMove(eng::ObjRef(target), {10, 0, 0}, 5.0f), [&] { done = true; });
+    Step();
+    EXPECT_TRUE(UserData::isAnimation);
+    world->Destroy(other);
+    Step(2);
+    EXPECT_FALSE(UserData::isAnimation);
+    StepSeconds(6);
+    EXPECT_FALSE(done);
+}
+
+// The hallway's raccoon leaves a second after the room appears. A close-up opened meanwhile has a
+// raccoon of its own in the dictionary the room shares: the room's raccoon must be the one that
+// leaves, and closing the close-up must not leave the game held.
+TEST_F(Skeleton, TheHallwayRaccoonLeavesUnderACloseUpOpenedBeforeIt) {
+    UserData::SetFlag("OnClickTeaPot", true);
+    UserData::SetFlag("IsHint", true);  // keeps the room
+    UserData::nowRoomNumber = 3;
+    gm = EnterGame();
+    ASSERT_NE(gm, nullptr);
+    Tap("Shelf1Collider");  // the low shelf, with the raccoon that came out of the kettle
+    StepSeconds(1.2f);
+    ASSERT_TRUE(Active("Detail_LowShelf"));
+    EXPECT_TRUE(UserData::isAnimation) << "the room's raccoon is on its way";
+    gm->ShowDetail("ShelfButtonQuest");  // the low shelf's lock, as its button opens it
+    StepSeconds(3);
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_TRUE(UserData::GetFlag("RaccoonMove"));
+}
+
 TEST_F(Skeleton, TapsThatWaitForAnimationsAndTheCloseButtonAreIgnoredMeanwhile) {
     auto* c = Open();
     Settle();

@@ -1,7 +1,7 @@
 #pragma once
 // The random-tap campaign. Each episode starts a fresh world (as a new process would) on a saved
 // state, taps at random (named active objects, random points, several taps in one frame, presses
-// held and slid off) and checks the game after every frame and every tap:
+// held and slid off, trips to the background) and checks the game after every frame and every tap:
 // - the screen is never black for longer than a fade: the overlay is fully black for at most the
 //   fade's black frames and shown for at most one fade, and something besides it is always drawn;
 // - the animation guard is never held far longer than any animation of the game;
@@ -12,7 +12,8 @@
 //   where none of them changes anything is a dead end.
 // Finally the ordinary ways out lead back to a room whose exit works.
 // Environment: MONKEY_TAPS (taps in all), MONKEY_SEED, MONKEY_EPISODE (run that episode alone) and
-// MONKEY_EPISODE_TAPS; a failure prints the values that reproduce it.
+// MONKEY_EPISODE_TAPS; a failure prints the values that reproduce it, MONKEY_TRACE=1 logs each tap
+// and frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 
 #include "GameFixture.h"
 #include "MonkeyStarts.h"
+#include "game/ads/AdController.h"
 #include "game/services/Settings.h"
 
 struct MonkeyConfig {
@@ -36,6 +38,7 @@ struct MonkeyConfig {
     long long taps = 0;
     int episodeTaps = 0;   // 0: the taps shared over two passes of the starts (clean, then damaged)
     int onlyEpisode = -1;  // >= 0: that episode alone
+    bool trace = false;    // every tap and frame on stderr
 
     // The defaults given, overridden by the environment.
     static MonkeyConfig FromEnvironment(long long defaultTaps) {
@@ -45,6 +48,7 @@ struct MonkeyConfig {
         if (const char* v = std::getenv("MONKEY_TAPS")) c.taps = std::atoll(v);
         if (const char* v = std::getenv("MONKEY_EPISODE_TAPS")) c.episodeTaps = std::atoi(v);
         if (const char* v = std::getenv("MONKEY_EPISODE")) c.onlyEpisode = std::atoi(v);
+        c.trace = std::getenv("MONKEY_TRACE") != nullptr;
         return c;
     }
 };
@@ -57,7 +61,7 @@ public:
     static constexpr int kBlackFrames = 4;
     static constexpr int kLongestAnimationFrames = 60 * 20;
     // Random taps that change nothing before every tappable thing is tried in turn.
-    static constexpr int kTapsWithoutChange = 150;
+    static constexpr int kTapsWithoutChange = 80;
 
     struct Totals {
         long long taps = 0, frames = 0, episodes = 0, probes = 0;
@@ -80,8 +84,12 @@ public:
             if (config.onlyEpisode < 0 && totals.taps >= config.taps) break;
             int pass = static_cast<int>(episode / startCount);
             MonkeyStart start = MonkeyStarts(ESCAPE_CONTENT_DIR, pass / 2)[episode % startCount];
+            long long before = totals.taps;
             RunEpisode(episode, start, pass % 2 == 1, perEpisode);
             ++totals.episodes;
+            if (totals.taps / 100000 != before / 100000)  // progress of a long run
+                std::printf("monkey: %lld taps, %lld episodes, %.0f s\n", totals.taps, totals.episodes,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             if (failed_ || config.onlyEpisode >= 0) break;
         }
         totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -201,11 +209,13 @@ public:
         char buf[64];
         std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", x, y);
         trail_.push_back(what + " " + buf + " -> " + (hit ? hit->Name() : "nothing"));
+        if (config.trace) std::fprintf(stderr, "tap %d: %s\n", tap_, trail_.back().c_str());
         if (trail_.size() > 12) trail_.pop_front();
     }
 
     // One tap event and the frames until the next: mostly a single tap, sometimes several in one
-    // frame, sometimes a press held and released (where it was or slid elsewhere), sometimes a pause.
+    // frame, sometimes a press held and released (where it was or slid elsewhere), sometimes a wait or
+// a trip to the background.
     void RandomTap() {
         std::vector<eng::Object*> targets = Targets();
         int kind = Roll(100);
@@ -240,8 +250,16 @@ public:
             }
             world->QueuePointerUp(x, y);
             Frames(1 + Roll(12));
-        } else {
+        } else if (kind < 99) {
             Frames(60 + Roll(180));  // the player looks and waits
+            return;
+        } else {
+            // Away and back: every third return shows an interstitial, on whatever screen.
+            if (config.trace) std::fprintf(stderr, "tap %d: to the background and back\n", tap_);
+            AdController::OnApplicationPause(true);
+            Frames(1 + Roll(30));
+            AdController::OnApplicationPause(false);
+            Frames(1 + Roll(12));
             return;
         }
         ++totals.taps;
@@ -259,6 +277,11 @@ public:
         eng::Object* overlay = BlackOutController::GO.Peek();
         bool shown = overlay && overlay->ActiveInHierarchy() && BlackOutController::Alpha() > 0;
         overlayFrames_ = shown ? overlayFrames_ + 1 : 0;
+        if (config.trace)
+            std::fprintf(stderr, "frame %lld: fade %.3f%s, room %d%s%s\n", static_cast<long long>(world->FrameCount()),
+                         BlackOutController::Alpha(), BlackOutController::isBlackOuting ? " (busy)" : "",
+                         UserData::nowRoomNumber, UserData::isDetail ? ", close-up" : "",
+                         UserData::isAnimation ? ", animation guard" : "");
         blackFrames_ = shown && BlackOutController::Alpha() >= 0.999f ? blackFrames_ + 1 : 0;
         blankFrames_ = SomethingDrawn() ? 0 : blankFrames_ + 1;
         guardedFrames_ = UserData::isAnimation ? guardedFrames_ + 1 : 0;
@@ -405,27 +428,36 @@ public:
 
     // --- the way on at the end of an episode ---
 
+    // Until nothing has moved for long enough to pass the tap guards and the button lock (an
+    // animation a room starts on its own a moment after it appears included).
     void Calm() {
-        for (int i = 0; i < 60 * 30 && !failed_ &&
-                        (BlackOutController::isBlackOuting || world->pendingSetups > 0 || world->SceneLoadPending() ||
-                         UserData::isAnimation);
-             ++i)
+        for (int i = 0, quiet = 0; i < 60 * 30 && quiet < 66 && !failed_; ++i) {
             Frame();
-        Frames(66);  // past the tap guards and the button lock
+            bool busy = BlackOutController::isBlackOuting || world->pendingSetups > 0 || world->SceneLoadPending() ||
+                        UserData::isAnimation;
+            quiet = busy ? 0 : quiet + 1;
+        }
         NoteScreens();
     }
     bool PlainRoom() {
         return world->SceneName() == "GameScene" && !UserData::isDetail && !UserData::showPopup && !Active("TextArea") &&
                !Active("Popup_ItemMax") && !Active("Popup_GetItem") && !Active("AdInterstitial") &&
+               !Active("AdCompanySpot") &&
                (Active("LeftButton") || Active("RightButton") || Active("DownButton") ||
                 (UserData::nowRoomNumber == 8 && Active("FloorHole")));  // not the bear's command window
+    }
+    // A tap on the point lands on target or on something inside it.
+    static bool Reaches(eng::Object* hit, eng::Object* target) {
+        for (eng::Object* o = hit; o; o = o->Parent())
+            if (o == target) return true;
+        return false;
     }
     bool TapIfActive(const std::string& name) {
         auto all = world->FindAll(name);
         for (auto it = all.rbegin(); it != all.rend(); ++it)  // the front-most first
             if (eng::Object* o = *it; o->ActiveInHierarchy() && o->GetComponent<eng::HitArea>()) {
                 float px, py;
-                if (!world->HitCentre(o, &px, &py)) continue;
+                if (!world->HitCentre(o, &px, &py) || !Reaches(world->HitTest(px, py), o)) continue;  // covered
                 Remember("way out", px, py);
                 world->QueuePointerDown(px, py);
                 world->QueuePointerUp(px, py);
@@ -473,6 +505,15 @@ public:
     void NoteScreens() {
         const std::string& scene = world->SceneName();
         if (scene.empty() || BlackOutController::isBlackOuting || world->SceneLoadPending()) return;
+        // Popups and the full-screen advert cards on any screen.
+        std::function<void(eng::Object*)> popups = [&](eng::Object* o) {
+            if (o->IsDestroyed() || !o->ActiveSelf()) return;
+            const std::string& n = o->Name();
+            if (n.rfind("Popup_", 0) == 0 || n == "AdInterstitial" || n == "AdVideo" || n == "AdCompanySpot")
+                ++totals.screens[ViewName(o)];
+            for (auto& c : o->Children()) popups(c.get());
+        };
+        for (auto& r : world->Roots()) popups(r.get());
         if (scene != "GameScene") {
             ++totals.screens[scene == "MangaScene" ? (UserData::GetFlag("GameClear") ? "MangaScene ending"
                                                                                      : "MangaScene opening")
@@ -482,7 +523,7 @@ public:
         GameManager* gm = GameManager::Find();
         if (!gm || !gm->GO || world->pendingSetups > 0) return;
         if (!Live(gm->room.Get()).empty()) ++totals.screens["Room" + std::to_string(UserData::nowRoomNumber)];
-        for (eng::Object* layer : {gm->detail.Get(), gm->detail2.Get(), gm->popup.Get()})
+        for (eng::Object* layer : {gm->detail.Get(), gm->detail2.Get()})
             for (eng::Object* v : Live(layer)) ++totals.screens[ViewName(v)];
     }
 

@@ -8,11 +8,13 @@ REGISTER_COMPONENT(Room1Controller);
 REGISTER_COMPONENT(DetailShoesController);
 
 TapTable Room1Controller::Taps() {
+    // The escape door's guard holds every tap of the room until the ending has loaded.
+    const TapOptions waits{.waitsForAnimation = true};
     return {
-        {"Shoes", [this] { gameManager->ShowDetail("Shoes"); }},
-        {"Coat", [this] { GetItemHandkerchief(); }},
-        {"Vase", [this] { UseItemHandkerchief(); }},
-        {"DoorRight", [this] { OnClickEscapeDoor(); }},
+        {"Shoes", [this] { gameManager->ShowDetail("Shoes"); }, waits},
+        {"Coat", [this] { GetItemHandkerchief(); }, waits},
+        {"Vase", [this] { UseItemHandkerchief(); }, waits},
+        {"DoorRight", [this] { OnClickEscapeDoor(); }, waits},
     };
 }
 

@@ -45,10 +45,11 @@ void Room3Controller::GetItemRod() {
 
 void Room3Controller::RaccoonMove() {
     // For its first second the room stays usable; the delayed call dies with the view, so a room
-    // left before then plays the whole exit again next time.
+    // left before then plays the whole exit again next time. The raccoon is looked up now: a
+    // close-up opened meanwhile puts its own "Raccoon" into the dictionary the room shares.
+    eng::ObjRef raccoon = Named("Raccoon");
     Invoke(
-        [this] {
-            eng::ObjRef raccoon = Named("Raccoon");
+        [this, raccoon] {
             auto seq = eng::Sequence::Create(GetObject());
             seq.Append(facing::Turn(raccoon, 180, 0.2f));
             seq.Append(eng::Tween::LocalMove(raccoon, kRaccoonExit, 1.0f));
