@@ -65,10 +65,9 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes)
     : cache_(cache), maxReadyBytes_(maxReadyBytes) {
     if (threads <= 0) {
-        // The renderer's thread rasterises too. Each worker holds up to two full-screen surfaces
-        // while it works, so a few are enough: a view has one or two large pictures.
-        const int cores = int(std::thread::hardware_concurrency());
-        threads = std::clamp(cores - 1, 1, 2);
+        // The renderer's thread rasterises too, and each worker holds up to two full-screen
+        // surfaces while it works: one is enough for a view's one or two large pictures.
+        threads = 1;
     }
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -203,9 +202,19 @@ void RasterWorkers::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && !Full()) || !stores_.empty(); });
-        // Pictures someone is about to draw come before cache files; at the end only the files
-        // are finished, so the next start finds them.
-        if (!queue_.empty() && !Full() && !stopping_) {
+        // Cache files first: each holds a whole picture until it is written. At the end only the
+        // files are finished, so the next start finds them.
+        if (!stores_.empty()) {
+            RasterResult r = std::move(stores_.front());
+            stores_.pop_front();
+            ++busy_;
+            lock.unlock();
+            cache_->Store(r.key, r.surface);
+            SDL_FreeSurface(r.surface);
+            lock.lock();
+            --busy_;
+            done_.notify_all();
+        } else if (!queue_.empty() && !Full() && !stopping_) {
             Key key = std::move(queue_.front());
             queue_.pop_front();
             auto it = entries_.find(key);
@@ -226,16 +235,6 @@ void RasterWorkers::Run() {
             readyBytes_ += Bytes(r);
             it->second.result = std::move(r);
             DropOldReadyLocked();
-            done_.notify_all();
-        } else if (!stores_.empty()) {
-            RasterResult r = std::move(stores_.front());
-            stores_.pop_front();
-            ++busy_;
-            lock.unlock();
-            cache_->Store(r.key, r.surface);
-            SDL_FreeSurface(r.surface);
-            lock.lock();
-            --busy_;
             done_.notify_all();
         } else if (stopping_) {
             return;
