@@ -21,10 +21,11 @@ namespace {
 
 using render::LruCache;
 
-// Long sessions visit many rooms and sizes; these bounds keep memory flat. The pictures hold the
-// view on screen and the one a fade brings (a full-screen picture is 8 MB at 1080 x 1920); one
-// evicted comes back from the disk cache, prepared during the next fade.
-constexpr size_t kImageCacheBytes = size_t(32) << 20;
+// Long sessions visit many rooms and sizes; these bounds keep memory flat. The pictures hold a
+// view (a full-screen picture is 8 MB at 1080 x 1920), and more while one frame draws more: what is on
+// screen is never evicted. One evicted comes back from the disk cache, prepared during
+// the next fade.
+constexpr size_t kImageCacheBytes = size_t(24) << 20;
 constexpr size_t kTextCacheBytes = size_t(8) << 20;
 constexpr size_t kTextFits = 4096;
 // Pictures made ahead of drawing and not yet textures (they become textures a picture a frame).
@@ -46,6 +47,7 @@ struct Tex {
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
     uint64_t id = 0;      // never reused, unlike the texture's address
+    long long drawnInFrame = -1;
 };
 
 void DestroyTex(Tex& t) {
@@ -137,7 +139,7 @@ SDL_Surface* RenderTextSurface(render::FontSet& fonts, const std::vector<std::st
 class RendererGraphics : public Graphics {
 public:
     explicit RendererGraphics(const GraphicsConfig& config)
-        : images_(kImageCacheBytes, DestroyTex),
+        : images_(kImageCacheBytes, DestroyTex, [this](const Tex& t) { return t.drawnInFrame >= frame_ - 1; }),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
           tinted_(kTintedCopyBytes),
@@ -329,6 +331,7 @@ protected:
     // Prepared pictures become textures a few a frame, while the screen still shows the last
     // view, so that the frame that first draws them only copies them.
     void AdoptPrepared() {
+        ++frame_;
         for (auto& [file, made] : workers_.TakeReady(kAdoptBytesPerFrame)) {
             ImageKey key{file, made.tag};
             if (!images_.Find(key)) {
@@ -396,6 +399,7 @@ private:
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH, &nw, &nh);
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
+        if (t) t->drawnInFrame = frame_;
         if (!t) {
             render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
             std::string error = made.error;
@@ -406,6 +410,7 @@ private:
                 broken_.insert(svgFile);
                 return nullptr;
             }
+            tex.drawnInFrame = frame_;
             t = &images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
         }
         if (rasterScale) *rasterScale = float(t->w) / nw;
@@ -491,6 +496,9 @@ private:
     uint64_t textureIds_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
+    // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
+    // never evicted to make room.
+    long long frame_ = 0;
     render::RasterCache pictureCache_;
     render::RasterWorkers workers_;  // after the cache it writes to
 };

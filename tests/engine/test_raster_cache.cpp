@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/render/Graphics.h"
+#include "engine/render/LruCache.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/RasterWorkers.h"
 
@@ -212,6 +214,23 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
     ASSERT_NE(again.surface, nullptr);
     EXPECT_EQ(Pixels(again.surface), expected[1]);
     small.Finish(again);
+}
+
+// Pictures on screen are never evicted to make room: the bound is exceeded instead.
+TEST(LruCacheKeep, EntriesItHoldsOnToStayAboveTheCapacity) {
+    std::vector<int> evicted;
+    std::set<int> onScreen;
+    LruCache<int, int> cache(
+        3, [&](int& v) { evicted.push_back(v); }, [&](const int& v) { return onScreen.count(v) > 0; });
+    for (int i = 1; i <= 3; ++i) cache.Insert(i, i, 1);
+    onScreen = {1, 2, 3};
+    cache.Insert(4, 4, 1);
+    EXPECT_TRUE(evicted.empty());
+    EXPECT_EQ(cache.TotalCost(), 4u);
+    onScreen = {4};
+    cache.Insert(5, 5, 1);  // the least recently used that may go, go
+    EXPECT_EQ(evicted, (std::vector<int>{1, 2}));
+    EXPECT_EQ(cache.TotalCost(), 3u);
 }
 
 // Two renderers in turn on one cache folder, as two starts of the game: the second draws from
