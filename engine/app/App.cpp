@@ -147,7 +147,7 @@ void App::RenderNow() {
     // made side by side on the workers while this thread draws.
     if (preparePictures && (world_->pendingSetups > 0 || world_->SceneName() != preparedScene_)) {
         preparedScene_ = world_->SceneName();
-        world_->Render(*preparer_, mapping_);
+        world_->Render(*preparer_, mapping_, true);
     }
     world_->Render(*graphics_, mapping_);
     shownKnown_ = false;  // drawn outside the window loop's reckoning

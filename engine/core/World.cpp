@@ -576,7 +576,7 @@ Object* World::HitTest(float x, float y) const {
     return nullptr;
 }
 
-void World::Render(Graphics& g, const CanvasMapping& m) {
+void World::Render(Graphics& g, const CanvasMapping& m, bool withHeldViews) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
     // Drawing changes no links between objects, so the order stays current through the loop.
@@ -584,7 +584,7 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
     for (Object* o : DrawOrder()) {
         // The order lists a subtree right after its root: skip until the walk leaves it.
         if (held && IsUnder(o, held)) continue;
-        held = o->drawHeld ? o : nullptr;
+        held = o->drawHeld && !withHeldViews ? o : nullptr;
         if (held) continue;
         Affine wt = WorldTransform(o);
         float cx, cy;

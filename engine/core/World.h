@@ -118,7 +118,8 @@ public:
     // Active objects in the order they are drawn, updated and hit (the last is the front-most).
     // Collected again only after the tree or a sort order has changed.
     const std::vector<Object*>& DrawOrder() const;
-    void Render(Graphics& g, const CanvasMapping& m);
+    // withHeldViews: also what waits for its set-up (pictures prepared ahead of the frame that shows them).
+    void Render(Graphics& g, const CanvasMapping& m, bool withHeldViews = false);
     // Whether Render draws the object this frame: live, active, and not under a held view.
     bool Drawn(const Object* o) const;
     Affine WorldTransform(const Object* o) const;

@@ -17,10 +17,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -101,7 +104,7 @@ public:
           << totals.probes << " probes in " << totals.seconds << " s ("
           << static_cast<long long>(totals.taps / std::max(totals.seconds, 1e-3)) << " taps/s), seed " << config.seed
           << "\nmonkey: " << totals.screens.size() << " screens reached:";
-        for (auto& [screen, frames] : totals.screens) s << " " << screen;
+        for (auto& [screen, taps] : totals.screens) s << " " << screen;
         return s.str();
     }
 
