@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -179,15 +180,18 @@ void BM_StillScreenCheck(benchmark::State& state) {
 BENCHMARK(BM_StillScreenCheck)->Unit(benchmark::kMicrosecond);
 
 // Each kind of view change on first visits, every frame updated and drawn as in the window; the
-// longest frame of each kind in ms. Modes: 0 pictures made when first drawn (as before they were
-// prepared), 1 prepared as the fade starts with an empty picture cache (the first start ever),
-// 2 prepared with the cache an earlier start left.
+// longest frame of each kind in ms, and the median frame of all changes (the fade's own cost, the
+// floor a change's frames stand on). Modes: 0 pictures made when first drawn (as before they
+// were prepared), 1 prepared as the fade starts with an empty picture cache (the first start
+// ever), 2 prepared with the cache an earlier start left.
 struct LongestFrames {
     double room = 0, closeUp = 0, scene = 0;
+    std::vector<double> all;
 };
 
 LongestFrames PlayViewChanges(const std::string& cache, bool prepare) {
     Game g("GameScene", cache, prepare);
+    LongestFrames out;
     GameManager* gm = GameManager::Find();
     auto frames = [&](double* longest) {
         for (int i = 0; i < 45; ++i) {  // the fade's 31 frames, the views' set-up and a little more
@@ -195,12 +199,13 @@ LongestFrames PlayViewChanges(const std::string& cache, bool prepare) {
             g.Frame();
             g.app->RenderNow();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (longest) *longest = std::max(*longest, ms);
+            if (!longest) continue;
+            *longest = std::max(*longest, ms);
+            out.all.push_back(ms);
             gm = GameManager::Find();
         }
     };
     frames(nullptr);
-    LongestFrames out;
     const char* closeUps[9] = {"", "Shoes", "Dish", "LowShelf", "Armor", "Saucepan", "Glass", "", "Tansu"};
     for (int room = 2; room <= 8; ++room) {
         gm->ChangeRoom(room);
@@ -225,6 +230,7 @@ void BM_LongestViewChangeFrame(benchmark::State& state) {
     fs::remove_all(cache);
     const int mode = int(state.range(0));
     LongestFrames worst;
+    std::vector<double> all;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(cache);
@@ -234,10 +240,13 @@ void BM_LongestViewChangeFrame(benchmark::State& state) {
         worst.room = std::max(worst.room, f.room);
         worst.closeUp = std::max(worst.closeUp, f.closeUp);
         worst.scene = std::max(worst.scene, f.scene);
+        all.insert(all.end(), f.all.begin(), f.all.end());
     }
+    std::sort(all.begin(), all.end());
     state.counters["room_to_room_ms"] = worst.room;
     state.counters["close_up_ms"] = worst.closeUp;
     state.counters["scene_change_ms"] = worst.scene;
+    state.counters["median_frame_ms"] = all.empty() ? 0 : all[all.size() / 2];
     fs::remove_all(cache);
 }
 BENCHMARK(BM_LongestViewChangeFrame)->ArgName("mode")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);

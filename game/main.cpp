@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,6 +42,11 @@ eng::AppIdentity Identity() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large short-lived buffers, many made on worker threads: in mappings of their
+    // own they go back to the system when freed instead of growing every thread's heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const eng::AppIdentity identity = Identity();
     eng::AppOptions options;
     std::string error;
@@ -120,7 +128,8 @@ int main(int argc, char** argv) {
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };
     // Benchmarks: a headless run that draws every frame as the window does, optionally logging
-    // each frame's milliseconds (update and drawing) with its scene.
+    // each frame's milliseconds (update and drawing), its scene and the picture and text caches'
+    // bytes.
     std::ofstream frameTimes;
     if (options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) {
         if (const char* file = SDL_getenv("ESCAPE_FRAME_TIMES")) frameTimes.open(file);
@@ -129,7 +138,8 @@ int main(int argc, char** argv) {
             const Uint64 now = SDL_GetPerformanceCounter();
             if (frameTimes)
                 frameTimes << app.GetWorld().FrameCount() << ' ' << app.GetWorld().SceneName() << ' '
-                           << double(now - last) * 1e3 / double(SDL_GetPerformanceFrequency()) << '\n';
+                           << double(now - last) * 1e3 / double(SDL_GetPerformanceFrequency()) << ' '
+                           << app.GetGraphics().CachedImageBytes() << ' ' << app.GetGraphics().CachedTextBytes() << '\n';
             last = now;
         });
     }

@@ -26,7 +26,7 @@ done
 status=0
 for ((i = 0; i < procs; i++)); do
   if wait "${pids[$i]}"; then
-    grep '^monkey:' "${logs[$i]}" | head -1
+    grep -E '^monkey: [0-9]+ taps, [0-9]+ frames' "${logs[$i]}"
   else
     status=1
     echo "monkey seed $((seed + i)): FAILED (log: ${logs[$i]})"

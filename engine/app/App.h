@@ -63,6 +63,7 @@ public:
 
     World& GetWorld() { return *world_; }
     Resources& GetResources() { return *resources_; }
+    Graphics& GetGraphics() { return *graphics_; }
     const AppOptions& Options() const { return options_; }
     const CanvasMapping& Mapping() const { return mapping_; }
 

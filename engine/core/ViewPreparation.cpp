@@ -1,5 +1,7 @@
 // Pictures of a view prepared before the view is built: while the screen fades to black, the
 // worker threads rasterise what the next view will draw.
+#include <cmath>
+
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -30,6 +32,15 @@ void World::PrepareView(const std::string& path, Object* parent) {
     float sx = 1, sy = 1;
     if (parent) WorldScale(parent, &sx, &sy);
     PrepareTree(root.get(), sx, sy, *preparingMapping, *preparing);
+}
+
+void World::PrepareSprite(Object* object, const SpriteAsset* asset) {
+    const Sprite* sprite = object ? object->GetComponent<Sprite>() : nullptr;
+    if (!preparing || !preparingMapping || !sprite || !asset) return;
+    float sx = 1, sy = 1;
+    WorldScale(object, &sx, &sy);
+    const float k = preparingMapping->scale;
+    if (sprite->color.a > 0) preparing->Prepare(asset->file, sprite->width * std::fabs(sx) * k, sprite->height * std::fabs(sy) * k);
 }
 
 void World::PrepareScene(const std::string& name) {

@@ -14,6 +14,7 @@
 namespace eng {
 
 class Resources;
+struct SpriteAsset;
 class Tweens;
 
 // Per-frame systems stepped after delayed calls (tweens, animators).
@@ -157,6 +158,8 @@ public:
     // else; a picture not ready in time is made when drawn, as without it.
     void PrepareView(const std::string& path, Object* parent);
     void PrepareScene(const std::string& name);
+    // The picture of asset as the object's sprite would draw it at its present size.
+    void PrepareSprite(Object* object, const SpriteAsset* asset);
     // Where pictures are prepared and at what scale (set by the application; none in bare worlds).
     Graphics* preparing = nullptr;
     const CanvasMapping* preparingMapping = nullptr;

@@ -21,12 +21,16 @@ namespace {
 
 using render::LruCache;
 
-// Long sessions visit many rooms and sizes; these bounds keep memory flat.
-constexpr size_t kImageCacheBytes = size_t(256) << 20;
-constexpr size_t kTextCacheBytes = size_t(64) << 20;
+// Long sessions visit many rooms and sizes; these bounds keep memory flat. The pictures hold a
+// view (a full-screen picture is 8 MB at 1080 x 1920), and more while one frame draws more: what is on
+// screen is never evicted. One evicted comes back from the disk cache, prepared during
+// the next fade.
+constexpr size_t kImageCacheBytes = size_t(24) << 20;
+constexpr size_t kTextCacheBytes = size_t(8) << 20;
 constexpr size_t kTextFits = 4096;
-// Pictures made ahead of drawing and not drawn yet (a view's pictures are a few full screens).
-constexpr size_t kPreparedBytes = size_t(64) << 20;
+// Pictures made ahead of drawing and not yet textures (they become textures a picture a frame).
+constexpr size_t kPreparedBytes = size_t(8) << 20;
+constexpr size_t kAdoptBytesPerFrame = size_t(1080) * 1920 * 4;  // about 3 ms: one full-screen picture
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
@@ -43,18 +47,8 @@ struct Tex {
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
     uint64_t id = 0;      // never reused, unlike the texture's address
+    long long drawnInFrame = -1;
 };
-
-bool IsOpaque(SDL_Surface* s) {
-    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
 
 void DestroyTex(Tex& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -145,7 +139,7 @@ SDL_Surface* RenderTextSurface(render::FontSet& fonts, const std::vector<std::st
 class RendererGraphics : public Graphics {
 public:
     explicit RendererGraphics(const GraphicsConfig& config)
-        : images_(kImageCacheBytes, DestroyTex),
+        : images_(kImageCacheBytes, DestroyTex, [this](const Tex& t) { return t.drawnInFrame >= frame_ - 1; }),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
           tinted_(kTintedCopyBytes),
@@ -157,7 +151,7 @@ public:
         if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
         if (images_.Find(ImageKey{svgFile, r.step})) return;
-        workers_.Request(svgFile, r.width, r.height);
+        workers_.Request(svgFile, r.width, r.height, r.step);
     }
 
     void SetClip(std::optional<RectF> clip) override {
@@ -346,6 +340,21 @@ protected:
 
     SDL_Renderer* renderer_ = nullptr;
 
+    // Prepared pictures become textures a few a frame, while the screen still shows the last
+    // view, so that the frame that first draws them only copies them.
+    void AdoptPrepared() {
+        ++frame_;
+        for (auto& [file, made] : workers_.TakeReady(kAdoptBytesPerFrame)) {
+            ImageKey key{file, made.tag};
+            if (!images_.Find(key)) {
+                std::string error;
+                Tex tex = MakeTexture(made.surface, &error, made.opaque);
+                if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+            }
+            workers_.Finish(made);
+        }
+    }
+
 private:
     // The software renderer's own surface, where blending is done here rather than by SDL's slow
     // per-pixel loops; nullptr where the pixels are out of reach.
@@ -360,7 +369,7 @@ private:
 
     static SDL_Color ModOf(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-    Tex MakeTexture(SDL_Surface* s, std::string* error) {
+    Tex MakeTexture(SDL_Surface* s, std::string* error, std::optional<bool> opaque = std::nullopt) {
         Tex t;
         // In the output's own format the software renderer blits and scales on its fast paths.
         SDL_Surface* converted = nullptr;
@@ -372,7 +381,7 @@ private:
         if (t.texture) {
             t.w = s->w;
             t.h = s->h;
-            t.opaque = IsOpaque(s);
+            t.opaque = opaque ? *opaque : render::IsOpaque(s);
             t.id = ++textureIds_;
         } else {
             *error = SDL_GetError();
@@ -402,16 +411,18 @@ private:
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH, &nw, &nh);
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
+        if (t) t->drawnInFrame = frame_;
         if (!t) {
             render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
             std::string error = made.error;
-            Tex tex = made.surface ? MakeTexture(made.surface, &error) : Tex{};
+            Tex tex = made.surface ? MakeTexture(made.surface, &error, made.opaque) : Tex{};
             workers_.Finish(made);
             if (!tex.texture) {
                 SDL_Log("picture not drawn: %s (%s)", svgFile.c_str(), error.c_str());
                 broken_.insert(svgFile);
                 return nullptr;
             }
+            tex.drawnInFrame = frame_;
             t = &images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
         }
         if (rasterScale) *rasterScale = float(t->w) / nw;
@@ -497,6 +508,9 @@ private:
     uint64_t textureIds_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
+    // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
+    // never evicted to make room.
+    long long frame_ = 0;
     render::RasterCache pictureCache_;
     render::RasterWorkers workers_;  // after the cache it writes to
 };
@@ -535,7 +549,9 @@ public:
     }
 
     void BeginFrame(Color clear) override {
-        if (renderer_) Clear(clear);
+        if (!renderer_) return;
+        AdoptPrepared();
+        Clear(clear);
     }
     void EndFrame() override {
         if (!renderer_) return;
@@ -604,6 +620,7 @@ public:
     void Resize(int, int) override {}  // the user resizes the window
 
     void BeginFrame(Color clear) override {
+        AdoptPrepared();
         inFrame_ = true;
         if (useTarget_) BindTarget();
         Clear(clear);

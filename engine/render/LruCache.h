@@ -12,8 +12,12 @@ template <class Key, class Value>
 class LruCache {
 public:
     using Evict = std::function<void(Value&)>;
+    using Keep = std::function<bool(const Value&)>;
 
-    LruCache(size_t capacity, Evict onEvict) : capacity_(capacity), onEvict_(std::move(onEvict)) {}
+    // keep (optional): entries it holds on to are not evicted to make room, nor is any entry used
+    // more recently; the total then stays above the capacity until they may go.
+    LruCache(size_t capacity, Evict onEvict, Keep keep = nullptr)
+        : capacity_(capacity), onEvict_(std::move(onEvict)), keep_(std::move(keep)) {}
     ~LruCache() { Clear(); }
     LruCache(const LruCache&) = delete;
     LruCache& operator=(const LruCache&) = delete;
@@ -33,7 +37,7 @@ public:
         order_.push_front(Entry{key, std::move(value), cost});
         index_.emplace(key, order_.begin());
         total_ += cost;
-        while (total_ > capacity_ && order_.size() > 1) EvictBack();
+        while (total_ > capacity_ && order_.size() > 1 && !(keep_ && keep_(order_.back().value))) EvictBack();
         return order_.front().value;
     }
 
@@ -71,6 +75,7 @@ private:
     size_t capacity_;
     size_t total_ = 0;
     Evict onEvict_;
+    Keep keep_;
     std::list<Entry> order_;  // front: most recently used
     std::map<Key, typename std::list<Entry>::iterator> index_;
 };

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -169,17 +171,19 @@ bool RasterCache::Store(const RasterKey& key, SDL_Surface* argb) {
                         rowBytes);
         raw = packed.data();
     }
-    std::string out(sizeof(Header) + ZSTD_compressBound(rawSize), '\0');
+    // Left uninitialised: only the packed bytes are ever touched (pictures pack to a few percent).
+    const size_t bound = sizeof(Header) + ZSTD_compressBound(rawSize);
+    std::unique_ptr<char[]> buffer(new char[bound]);
     ZSTD_CCtx* cctx = ZSTD_createCCtx();
     if (!cctx) return false;
     ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 1);
     ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
-    const size_t n = ZSTD_compress2(cctx, out.data() + sizeof(Header), out.size() - sizeof(Header), raw, rawSize);
+    const size_t n = ZSTD_compress2(cctx, buffer.get() + sizeof(Header), bound - sizeof(Header), raw, rawSize);
     ZSTD_freeCCtx(cctx);
     if (ZSTD_isError(n)) return false;
-    const Header h = MakeHeader(key, argb->w, argb->h, out.data() + sizeof(Header), n);
-    std::memcpy(out.data(), &h, sizeof h);
-    out.resize(sizeof h + n);
+    const Header h = MakeHeader(key, argb->w, argb->h, buffer.get() + sizeof(Header), n);
+    std::memcpy(buffer.get(), &h, sizeof h);
+    const std::string_view out(buffer.get(), sizeof h + n);
 
     std::error_code ec;
     fs::create_directories(folder_, ec);

@@ -9,6 +9,17 @@
 
 namespace eng::render {
 
+bool IsOpaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
     RasterResult r;
     std::ifstream in(file, std::ios::binary);
@@ -19,7 +30,10 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
         return r;
     }
     r.key = RasterKey{ContentHash(bytes.data(), bytes.size()), bytes.size(), width, height};
-    if (cache && (r.surface = cache->Load(r.key))) return r;
+    if (cache && (r.surface = cache->Load(r.key))) {
+        r.opaque = IsOpaque(r.surface);
+        return r;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -39,6 +53,7 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
         }
     }
     r.surface = s;
+    r.opaque = IsOpaque(s);
     r.fresh = cache && cache->Enabled();
     if (r.fresh && store) {
         cache->Store(r.key, s);
@@ -50,9 +65,9 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes)
     : cache_(cache), maxReadyBytes_(maxReadyBytes) {
     if (threads <= 0) {
-        // The renderer's thread rasterises too; the machine is left a core of its own.
-        const int cores = int(std::thread::hardware_concurrency());
-        threads = std::clamp(cores - 1, 1, 4);
+        // The renderer's thread rasterises too, and each worker holds up to two full-screen
+        // surfaces while it works: one is enough for a view's one or two large pictures.
+        threads = 1;
     }
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -74,12 +89,14 @@ size_t RasterWorkers::Bytes(const RasterResult& r) {
     return r.surface ? size_t(r.surface->pitch) * r.surface->h : 0;
 }
 
-void RasterWorkers::Request(const std::string& file, int width, int height) {
+void RasterWorkers::Request(const std::string& file, int width, int height, int tag) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         Key key{file, width, height};
-        if (!entries_.emplace(key, Entry{}).second) return;
+        Entry entry;
+        entry.tag = tag;
+        if (!entries_.emplace(key, std::move(entry)).second) return;
         queue_.push_back(std::move(key));
     }
     wake_.notify_one();
@@ -99,8 +116,10 @@ RasterResult RasterWorkers::Take(const std::string& file, int width, int height)
         if (it != entries_.end()) {
             if (it->second.state == State::Ready) {
                 RasterResult r = std::move(it->second.result);
+                r.tag = it->second.tag;
                 readyBytes_ -= Bytes(r);
                 entries_.erase(it);
+                wake_.notify_all();  // room for more
                 return r;
             }
             // Still queued: made here rather than waited for.
@@ -125,6 +144,29 @@ void RasterWorkers::Finish(RasterResult& result) {
     result.surface = nullptr;
 }
 
+std::vector<std::pair<std::string, RasterResult>> RasterWorkers::TakeReady(size_t maxBytes) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::map<Key, Entry>::iterator> ready;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.state == State::Ready && it->second.result.surface) ready.push_back(it);
+    std::sort(ready.begin(), ready.end(),
+              [](auto& a, auto& b) { return a->second.readyOrder < b->second.readyOrder; });
+    std::vector<std::pair<std::string, RasterResult>> out;
+    size_t bytes = 0;
+    for (auto it : ready) {
+        const size_t b = Bytes(it->second.result);
+        if (!out.empty() && bytes + b > maxBytes) break;
+        bytes += b;
+        readyBytes_ -= b;
+        RasterResult r = std::move(it->second.result);
+        r.tag = it->second.tag;
+        out.emplace_back(it->first.file, std::move(r));
+        entries_.erase(it);
+    }
+    if (!out.empty()) wake_.notify_all();  // room for more
+    return out;
+}
+
 size_t RasterWorkers::ReadyCount() const {
     std::lock_guard lock(mutex_);
     size_t n = 0;
@@ -139,11 +181,11 @@ size_t RasterWorkers::ReadyBytes() const {
 
 void RasterWorkers::WaitIdle() {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return (queue_.empty() && stores_.empty() && busy_ == 0) || threads_.empty(); });
+    done_.wait(lock, [&] { return ((queue_.empty() || Full()) && stores_.empty() && busy_ == 0) || threads_.empty(); });
 }
 
 void RasterWorkers::DropOldReadyLocked() {
-    while (readyBytes_ > maxReadyBytes_) {
+    while (readyBytes_ > 2 * maxReadyBytes_) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->second.state == State::Ready &&
@@ -159,10 +201,20 @@ void RasterWorkers::DropOldReadyLocked() {
 void RasterWorkers::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !stores_.empty(); });
-        // Pictures someone is about to draw come before cache files; at the end only the files
-        // are finished, so the next start finds them.
-        if (!queue_.empty() && !stopping_) {
+        wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && !Full()) || !stores_.empty(); });
+        // Cache files first: each holds a whole picture until it is written. At the end only the
+        // files are finished, so the next start finds them.
+        if (!stores_.empty()) {
+            RasterResult r = std::move(stores_.front());
+            stores_.pop_front();
+            ++busy_;
+            lock.unlock();
+            cache_->Store(r.key, r.surface);
+            SDL_FreeSurface(r.surface);
+            lock.lock();
+            --busy_;
+            done_.notify_all();
+        } else if (!queue_.empty() && !Full() && !stopping_) {
             Key key = std::move(queue_.front());
             queue_.pop_front();
             auto it = entries_.find(key);
@@ -174,21 +226,15 @@ void RasterWorkers::Run() {
             lock.lock();
             --busy_;
             it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
+            if (it == entries_.end()) {
+                if (r.surface) SDL_FreeSurface(r.surface);
+                continue;
+            }
             it->second.state = State::Ready;
             it->second.readyOrder = readyCounter_++;
             readyBytes_ += Bytes(r);
             it->second.result = std::move(r);
             DropOldReadyLocked();
-            done_.notify_all();
-        } else if (!stores_.empty()) {
-            RasterResult r = std::move(stores_.front());
-            stores_.pop_front();
-            ++busy_;
-            lock.unlock();
-            cache_->Store(r.key, r.surface);
-            SDL_FreeSurface(r.surface);
-            lock.lock();
-            --busy_;
             done_.notify_all();
         } else if (stopping_) {
             return;

@@ -22,8 +22,13 @@ struct RasterResult {
     SDL_Surface* surface = nullptr;  // ARGB8888; nullptr when the picture cannot be drawn
     std::string error;
     RasterKey key;
-    bool fresh = false;  // rasterised on the calling thread and not in the disk cache yet
+    bool fresh = false;   // rasterised on the calling thread and not in the disk cache yet
+    bool opaque = false;  // no pixel is transparent
+    int tag = 0;          // the requester's, given with Request
 };
+
+// Whether every pixel of the surface is fully opaque.
+bool IsOpaque(SDL_Surface* s);
 
 // Reads the SVG, takes its raster from the cache or rasterises it (through SDL2_image, fitting
 // width x height and keeping the aspect). Stores a fresh raster in the cache when store is true.
@@ -31,19 +36,22 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 
 class RasterWorkers {
 public:
-    // threads 0: as many as suit this machine. Finished pictures nobody took are dropped, oldest
-    // first, beyond maxReadyBytes.
+    // threads 0: as many as suit this machine. Pictures stop being started while maxReadyBytes
+    // of finished ones wait to be taken.
     RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes);
     ~RasterWorkers();  // drops what is queued, finishes writing the cache, joins the threads
     RasterWorkers(const RasterWorkers&) = delete;
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
     // Starts making the picture at that raster size unless it is already queued, running or ready.
-    void Request(const std::string& file, int width, int height);
+    void Request(const std::string& file, int width, int height, int tag = 0);
     // The picture at that size (see the top of this file). Give it back with Finish.
     RasterResult Take(const std::string& file, int width, int height);
     // The caller is done with the surface: a fresh one is written to the cache by a worker.
     void Finish(RasterResult& result);
+    // Finished pictures nobody took yet, oldest first, up to about maxBytes of pixels (at least
+    // one when there is one), with the file each is of. Give each back with Finish.
+    std::vector<std::pair<std::string, RasterResult>> TakeReady(size_t maxBytes);
 
     // Diagnostics for tests and benchmarks.
     size_t ReadyCount() const;
@@ -61,11 +69,15 @@ private:
     enum class State { Queued, Running, Ready };
     struct Entry {
         State state = State::Queued;
+        int tag = 0;
         RasterResult result;
         unsigned long long readyOrder = 0;
     };
     void Run();
     void DropOldReadyLocked();
+    // Finished pictures waiting to be taken reach the bound: no more are started until some are
+    // taken (beyond twice the bound the oldest are dropped).
+    bool Full() const { return readyBytes_ >= maxReadyBytes_; }
     static size_t Bytes(const RasterResult& r);
 
     RasterCache* cache_;

@@ -180,6 +180,7 @@ bool GameManager::NeedsFrame() const { return isPushReload || UserData::GetFlag(
 
 void GameManager::ChangeRoom(int _roomNumber) {
     GetWorld().PrepareView(RoomView(_roomNumber), room.Get());
+    GetWorld().PrepareSprite(roomNameIM.Get(), atlasSprite0->GetSprite("RoomName" + std::to_string(_roomNumber)));
     BlackOutController::ToBlack([this, _roomNumber] {
         GetWorld().DestroyChildren(room.Get());
         UserData::nowRoomNumber = _roomNumber;

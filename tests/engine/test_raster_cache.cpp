@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/render/Graphics.h"
+#include "engine/render/LruCache.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/RasterWorkers.h"
 
@@ -182,6 +185,25 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
         // Queued work left behind when the workers go is dropped; the threads are joined.
         for (int i = 0; i < 30; ++i) workers.Request(files[i % files.size()], 200 + i, 150);
     }
+    // Finished pictures are handed over a few at a time, oldest first, with their tags.
+    {
+        RasterWorkers workers(&cache, 2, 64 << 20);
+        for (size_t i = 0; i < files.size(); ++i) workers.Request(files[i], 120, 90, int(i) + 7);
+        workers.WaitIdle();
+        auto first = workers.TakeReady(1);
+        ASSERT_EQ(first.size(), 1u);
+        auto rest = workers.TakeReady(size_t(1) << 30);
+        EXPECT_EQ(rest.size(), files.size() - 1);
+        for (auto* batch : {&first, &rest})
+            for (auto& [file, r] : *batch) {
+                const size_t i = size_t(std::find(files.begin(), files.end(), file) - files.begin());
+                ASSERT_LT(i, files.size());
+                EXPECT_EQ(r.tag, int(i) + 7);
+                EXPECT_EQ(Pixels(r.surface), expected[i]);
+                workers.Finish(r);
+            }
+        EXPECT_EQ(workers.ReadyCount(), 0u);
+    }
     // Finished pictures nobody takes are bounded (here to none); taking one makes it again.
     RasterWorkers small(&cache, 2, 1);
     for (auto& f : files) small.Request(f, 120, 90);
@@ -192,6 +214,23 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
     ASSERT_NE(again.surface, nullptr);
     EXPECT_EQ(Pixels(again.surface), expected[1]);
     small.Finish(again);
+}
+
+// Pictures on screen are never evicted to make room: the bound is exceeded instead.
+TEST(LruCacheKeep, EntriesItHoldsOnToStayAboveTheCapacity) {
+    std::vector<int> evicted;
+    std::set<int> onScreen;
+    LruCache<int, int> cache(
+        3, [&](int& v) { evicted.push_back(v); }, [&](const int& v) { return onScreen.count(v) > 0; });
+    for (int i = 1; i <= 3; ++i) cache.Insert(i, i, 1);
+    onScreen = {1, 2, 3};
+    cache.Insert(4, 4, 1);
+    EXPECT_TRUE(evicted.empty());
+    EXPECT_EQ(cache.TotalCost(), 4u);
+    onScreen = {4};
+    cache.Insert(5, 5, 1);  // the least recently used that may go, go
+    EXPECT_EQ(evicted, (std::vector<int>{1, 2}));
+    EXPECT_EQ(cache.TotalCost(), 3u);
 }
 
 // Two renderers in turn on one cache folder, as two starts of the game: the second draws from

@@ -230,10 +230,11 @@ TEST_F(ScreenLayout, APopupDimsTheBannersAndAFullScreenAdCoversThePopup) {
             float x, y;
             world->HitCentre(banner, &x, &y);
             eng::Object* hit = world->HitTest(x, y);
-            if (dimmed)
+            if (dimmed) {
                 EXPECT_TRUE(Within(hit, popup)) << where << ": the dimmed " << name << " takes the tap";
-            else if (eng::Object* frame = popup->Find("Frame"); frame && !HitBox(banner).Overlaps(HitBox(frame)))
+            } else if (eng::Object* frame = popup->Find("Frame"); frame && !HitBox(banner).Overlaps(HitBox(frame))) {
                 EXPECT_TRUE(hit && InsideAdLayer(hit)) << where << ": " << name << " is not tappable beside the popup";
+            }
         }
         for (auto [show, card] : {std::pair{&AdController::ShowInterstitial, "AdInterstitial"},
                                   std::pair{&AdController::ShowCompanyAd, "AdCompanySpot"},

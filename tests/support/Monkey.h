@@ -90,9 +90,11 @@ public:
             long long before = totals.taps;
             RunEpisode(episode, start, pass % 2 == 1, perEpisode);
             ++totals.episodes;
-            if (totals.taps / 100000 != before / 100000)  // progress of a long run
+            if (totals.taps / 100000 != before / 100000) {  // progress of a long run, seen in its log at once
                 std::printf("monkey: %lld taps, %lld episodes, %.0f s\n", totals.taps, totals.episodes,
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+                std::fflush(stdout);
+            }
             if (failed_ || config.onlyEpisode >= 0) break;
         }
         totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
