@@ -22,17 +22,12 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/RenderDetail.h"
-
-#ifndef GFX_TEST_DATA
-#define GFX_TEST_DATA ESCAPE_SOURCE_DIR "/tests/data/gfx"
-#endif
+#include "GfxData.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
-
-std::string Data(const std::string& name) { return std::string(GFX_TEST_DATA) + "/" + name; }
 
 fs::path TempDir() {
     static const fs::path dir = [] {
@@ -207,7 +202,7 @@ TEST(GraphicsHeadless, StartsWithoutAnyVideoSubsystem) {
     EXPECT_EQ(g->OutputWidth(), 120);
     EXPECT_EQ(g->OutputHeight(), 240);
     g->BeginFrame(kBlack);
-    g->DrawImage(Data("quad.svg"), {10, 10, 100, 100}, 0, {});
+    g->DrawImage(GfxData("quad.svg"), {10, 10, 100, 100}, 0, {});
     g->EndFrame();
     Pixels px = Capture(*g);
     ASSERT_EQ(px.w, 120);
@@ -256,7 +251,7 @@ TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
     for (const ImageCase& c : cases) {
         g->BeginFrame(kBlack);
         if (c.clip) g->SetClip(c.clip);
-        g->DrawImage(Data("quad.svg"), c.dst, c.angle, c.tint);
+        g->DrawImage(GfxData("quad.svg"), c.dst, c.angle, c.tint);
         g->SetClip(std::nullopt);
         g->EndFrame();
         Pixels px = Capture(*g);
@@ -319,10 +314,10 @@ TEST(SvgNativeSize, ReadsWidthHeightElseViewBox) {
         }
     }
     float w = 0, h = 0;
-    EXPECT_TRUE(SvgNativeSize(Data("quad.svg"), &w, &h));
+    EXPECT_TRUE(SvgNativeSize(GfxData("quad.svg"), &w, &h));
     EXPECT_EQ(w, 100);
     EXPECT_EQ(h, 100);
-    EXPECT_FALSE(SvgNativeSize(Data("no_such_picture.svg"), &w, &h));
+    EXPECT_FALSE(SvgNativeSize(GfxData("no_such_picture.svg"), &w, &h));
 }
 
 TEST(SvgSlices, ReadsTheRootsDataSlice) {
@@ -335,14 +330,14 @@ TEST(SvgSlices, ReadsTheRootsDataSlice) {
     for (const char* bad : {R"(<svg width="10" height="10">)", R"(<svg data-slice="1 2 3">)",
                             R"(<svg data-slice="1 -2 3 4">)", R"(<g data-slice="1 2 3 4">)"})
         EXPECT_FALSE(render::ParseSvgSlices(bad, &in)) << bad;
-    EXPECT_TRUE(SvgSlices(Data("nine_slice.svg")).Any());
-    EXPECT_FALSE(SvgSlices(Data("critter.svg")).Any());
+    EXPECT_TRUE(SvgSlices(GfxData("nine_slice.svg")).Any());
+    EXPECT_FALSE(SvgSlices(GfxData("critter.svg")).Any());
 }
 
 TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
     auto g = Headless(320, 140);
     ASSERT_TRUE(g);
-    const std::string file = Data("nine_slice.svg");
+    const std::string file = GfxData("nine_slice.svg");
     const Insets slices = SvgSlices(file);
     struct Case {
         RectF dst;
@@ -376,14 +371,14 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
 TEST(GraphicsHeadless, WorldDrawsFramesBySlicesAndHoldsViewsBack) {
     auto g = Headless(400, 300);
     ASSERT_TRUE(g);
-    Resources resources(GFX_TEST_DATA);
+    Resources resources(GfxData(""));
     World world(&resources);
     CanvasMapping m;
     m.scale = 1;
     m.originX = 200;
     m.originY = 150;
     m.canvasRect = {0, 0, 400, 300};
-    SpriteAsset frameAsset{"nine_slice", Data("nine_slice.svg"), 100, 100, SvgSlices(Data("nine_slice.svg"))};
+    SpriteAsset frameAsset{"nine_slice", GfxData("nine_slice.svg"), 100, 100, SvgSlices(GfxData("nine_slice.svg"))};
     ASSERT_TRUE(frameAsset.slices.Any());
     Object* frame = world.CreateObject("Frame");
     auto* sprite = frame->AddComponent<Sprite>();
@@ -434,7 +429,7 @@ TEST(GraphicsHeadless, MissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
     auto g = Headless(100, 100);
     ASSERT_TRUE(g);
     LogCapture log;
-    const std::string missing = Data("no_such_picture.svg"), broken = Data("broken.svg");
+    const std::string missing = GfxData("no_such_picture.svg"), broken = GfxData("broken.svg");
     for (int frame = 0; frame < 3; ++frame) {
         g->BeginFrame(kBlack);
         g->DrawImage(missing, {0, 0, 100, 100}, 0, {});
@@ -450,7 +445,7 @@ TEST(GraphicsHeadless, MissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
 TEST(GraphicsHeadless, ReusesRastersWithinASizeStep) {
     auto g = Headless(200, 200);
     ASSERT_TRUE(g);
-    const std::string quad = Data("quad.svg");
+    const std::string quad = GfxData("quad.svg");
     struct Step {
         float size;
         size_t textures;  // after drawing at this size
@@ -823,7 +818,7 @@ TEST(GraphicsHeadless, MirrorsPicturesTurnedRound) {
     } cases[] = {{true, false, kGreen, kBlue}, {false, true, kBlue, kGreen}, {true, true, kWhite, kRed}};
     for (auto& c : cases) {
         g->BeginFrame(kBlack);
-        g->DrawImage(Data("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
+        g->DrawImage(GfxData("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
         g->EndFrame();
         Pixels px = Capture(*g);
         EXPECT_TRUE(Near(px.At(75, 75), c.topLeft, 2)) << c.x << c.y << " " << px.At(75, 75);
