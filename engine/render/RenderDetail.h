@@ -44,6 +44,10 @@ struct CodePoint {
 };
 std::vector<CodePoint> DecodeUtf8(const std::string& s);
 
+// Scripts written without spaces (Japanese, Chinese, Korean), where a line may break between any
+// two characters.
+bool IsCjk(char32_t c);
+
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
 // between words, between Japanese characters (never before closing punctuation or small kana,
 // never after an opening bracket, never inside a katakana word), or inside a word that alone is
@@ -89,6 +93,12 @@ public:
     int LineSkip(TextFace face, int pixels);
     int Height(TextFace face, int pixels);
     int Ascent(TextFace face, int pixels);
+    // Rows above the baseline where a line's ink begins and ends (bottom < 0: below it), Latin
+    // descenders left out: the body of the letters, which the eye centres. Nothing for no ink.
+    struct Body {
+        int top, bottom;
+    };
+    std::optional<Body> LineBody(const std::vector<Run>& runs);
     // Code points of the text that no font of the chain has (line breaks and tabs are not drawn).
     std::vector<char32_t> Missing(const std::string& utf8, TextFace face);
 

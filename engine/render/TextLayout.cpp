@@ -11,13 +11,6 @@ namespace {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
 
-// Scripts written without spaces, where a line may break between any two characters.
-bool IsCjk(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-
 // Katakana words (loan words, names) read as one unit: "ハンカチ" never splits.
 bool IsKatakana(char32_t c) {
     return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
@@ -151,6 +144,12 @@ void BreakParagraph(const std::string& para, int wrapWidth, const Measure& measu
 }
 
 }  // namespace
+
+bool IsCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
 
 std::vector<CodePoint> DecodeUtf8(const std::string& s) {
     std::vector<CodePoint> out;

@@ -690,6 +690,55 @@ TEST(GraphicsText, AlignsHorizontallyAndCentresVertically) {
     }
 }
 
+// Button labels sit optically centred on their plates: the middle of their ink is the middle of
+// the box, in both scripts, both faces, at the sizes labels use and over two lines. These labels
+// have no descenders, so all of their ink is the body of the letters.
+TEST(GraphicsText, CentresTheInkOfLabelsVertically) {
+    struct Case {
+        const char* text;
+        TextFace face;
+        float size;
+    };
+    const std::vector<Case> cases = {
+        {"Continue", TextFace::Heading, 56},     {"Hint 1", TextFace::Heading, 56},
+        {"Watch", TextFace::Heading, 40},        {"Answer", TextFace::Body, 34},
+        {"OK", TextFace::Body, 72},              {"はじめから", TextFace::Heading, 56},
+        {"ヒント1", TextFace::Heading, 56},      {"見る", TextFace::Heading, 40},
+        {"メニューへ", TextFace::Body, 34},      {"脱出成功！", TextFace::Heading, 72},
+        {"HINT\nMENU", TextFace::Heading, 48}, {"つづきから\nはじめから", TextFace::Body, 40},
+    };
+    auto g = Headless(400, 240);
+    ASSERT_TRUE(g);
+    const RectF box{20, 30, 360, 170};
+    for (const Case& c : cases) {
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(c.text, TextBox{c.size, 0, c.face, TextAlign::Center, box.w, box.h, 0, 0}, 1, {1, 1, 1, 1}, box,
+                       0);
+        g->EndFrame();
+        const Ink ink = FindInk(Capture(*g), box);
+        ASSERT_GT(ink.count, 0) << c.text;
+        EXPECT_EQ(ink.outside, 0) << c.text;
+        // A pixel of rounding, and the faint antialiased edge rows.
+        EXPECT_NEAR((ink.minY + ink.maxY + 1) / 2.0f, box.y + box.h / 2, 1.5f) << c.text;
+    }
+}
+
+// Descenders hang below the body of a label: they neither lift it nor push it down.
+TEST(GraphicsText, DescendersDoNotMoveALabel) {
+    auto g = Headless(400, 200);
+    ASSERT_TRUE(g);
+    const RectF box{20, 30, 360, 120};
+    auto inkTop = [&](const char* text) {
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(text, TextBox{56, 0, TextFace::Heading, TextAlign::Center, box.w, box.h, 0, 0}, 1, {1, 1, 1, 1},
+                       box, 0);
+        g->EndFrame();
+        return FindInk(Capture(*g), box).minY;
+    };
+    EXPECT_EQ(inkTop("New game"), inkTop("New name"));
+    EXPECT_EQ(inkTop("Play"), inkTop("Plan"));
+}
+
 TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     auto g = Headless(200, 100);
     ASSERT_TRUE(g);
