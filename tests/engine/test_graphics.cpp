@@ -572,6 +572,37 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
     for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
 }
 
+// Japanese lines break where a phrase ends: after punctuation, else after a particle before the
+// next word; a line does not start with a particle, okurigana or a character that never starts one.
+TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
+    auto measure = [](const std::string& s) {  // every character 10 px wide
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n * 10;
+    };
+    struct Case {
+        const char* text;
+        int wrap;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"あいうえ、かきくけこさし", 80, {"あいうえ、", "かきくけこさし"}},  // after the comma, though uneven
+        {"ねこがいる。いぬもいる", 80, {"ねこがいる。", "いぬもいる"}},
+        {"はい！いいえかな", 60, {"はい！", "いいえかな"}},
+        {"ほんと？すごいね", 60, {"ほんと？", "すごいね"}},
+        {"ボタンを手に入れた", 60, {"ボタンを", "手に入れた"}},  // not "に入れた"
+        {"花瓶から水がこぼれる", 80, {"花瓶から", "水がこぼれる"}},
+        {"ほらお手玉だよ", 50, {"ほら", "お手玉だよ"}},         // the polite prefix stays with its word
+        {"これは「竹の棒」です", 70, {"これは", "「竹の棒」です"}},  // a quoted name stays whole
+        {"きゃきゃきゃ", 30, {"きゃ", "きゃ", "きゃ"}},
+        {"あいうえおっ", 50, {"あいう", "えおっ"}},
+        {"ねこ」ーあいう", 40, {"ねこ」ー", "あいう"}},
+        {"ハンカチ、", 40, {"ハンカ", "チ、"}},  // a word cut to fit does not leave the comma alone
+        {"ab 、cd", 40, {"ab 、", "cd"}},       // nor does a space allow it
+    };
+    for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+}
+
 TEST(FontLookup, ChainsTheGameFaceWithFullJapaneseCoverage) {
     for (TextFace face : {TextFace::Body, TextFace::Heading}) {
         const auto& chain = render::FindFontChain(face);
