@@ -245,8 +245,9 @@ void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
-    // Over the whole hint list, so that no button shows half under it.
-    constexpr float kCoversTheHintButtons = 600;
+    // Over the whole hint list, so that no button shows half under it, and under the screen's
+    // heading plate, which stays whole.
+    constexpr float kCoversTheHintButtons = 610;
     OneLabelSize({LabelOf((*popupGO)["ButtonShow"]), LabelOf((*popupGO)["ButtonClose"])});
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonShow"], (*popupGO)["ButtonClose"]}, 56}},
                  kCoversTheHintButtons);

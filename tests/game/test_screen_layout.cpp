@@ -329,6 +329,32 @@ TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
     }
 }
 
+// The video question covers the hint list but not the screen's heading plate above it.
+TEST_F(ScreenLayout, TheVideoQuestionLeavesTheHintHeadingWhole) {
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        EnterScene("HintScene");
+        eng::Object* p = world->Instantiate("Prefabs/Popup/Popup_ShowMovie", world->FindObject("Popup"));
+        ASSERT_NE(p, nullptr);
+        Step(2);
+        eng::Object* frame = p->Find("Frame");
+        eng::Object* plate = world->FindObject("MenuPlate");
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(plate, nullptr);
+        auto* fs = frame->GetComponent<eng::Sprite>();
+        auto* ps = plate->GetComponent<eng::Sprite>();
+        const Box f = Bounds(*world, frame, fs->width, fs->height);
+        const Box h = Bounds(*world, plate, ps->width, ps->height);
+        EXPECT_LT(f.top, h.bottom) << language;
+        for (const char* button : {"ButtonHintFirst", "ButtonHintSecond", "ButtonAnswer"}) {
+            const Box b = HitBox(world->FindObject(button));
+            EXPECT_TRUE(b.bottom >= f.bottom && b.top <= f.top) << language << ": " << button << " is not covered";
+        }
+        world->Destroy(p);
+        Step();
+    }
+}
+
 // While a text is open, every arrow, bag slot and close-up close button stays reachable: a tap on
 // the down arrow walks on instead of only closing the text.
 TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {
