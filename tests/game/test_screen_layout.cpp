@@ -329,6 +329,31 @@ TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
     }
 }
 
+// The title's rows stand apart: the two big buttons, the round buttons, the sibling-game banner,
+// and below them the company strip, each row with air between it and the next (the sound button is
+// drawn by its face).
+TEST_F(ScreenLayout, TheTitleRowsStandApart) {
+    EnterScene("TitleScene");
+    auto picture = [&](const char* name) {
+        eng::Object* o = world->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* s = o ? o->GetComponent<eng::Sprite>() : nullptr;
+        return s ? Bounds(*world, o, s->width, s->height) : Box{0, 0, 0, 0};
+    };
+    const std::vector<std::vector<const char*>> rows = {{"ButtonStart"},
+                                                        {"ButtonContinue"},
+                                                        {"ButtonOtherApp", "ButtonPrivacyPolicy", "SoundON"},
+                                                        {"ButtonBanner"},
+                                                        {"AdCompanyBanner"}};
+    constexpr float kAir = 15;
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        for (const char* upper : rows[i])
+            for (const char* lower : rows[i + 1])
+                EXPECT_GE(picture(upper).bottom - picture(lower).top, kAir) << upper << " over " << lower;
+    // The banner is an advertisement of its own: it keeps clear of the company's strip.
+    EXPECT_GE(picture("ButtonBanner").bottom - picture("AdCompanyBanner").top, 2 * kAir);
+}
+
 // The video question covers the hint list but not the screen's heading plate above it.
 TEST_F(ScreenLayout, TheVideoQuestionLeavesTheHintHeadingWhole) {
     for (const char* language : {"Japanese", "English"}) {
