@@ -51,7 +51,9 @@ bool IsCjk(char32_t c);
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
 // between words, between Japanese characters (never before closing punctuation or small kana,
 // never after an opening bracket, never inside a katakana word), or inside a word that alone is
-// too wide. A wrapped paragraph is balanced: its lines are made as even as its line count allows.
+// too wide. A wrapped paragraph takes the fewest lines, and of those the breaks that read best
+// (Japanese after punctuation, else where a phrase ends); then its lines are made as even as that
+// allows.
 std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth,
                                     const std::function<int(const std::string&)>& measure);
 

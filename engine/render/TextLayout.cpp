@@ -111,8 +111,6 @@ public:
         }
     }
 
-    size_t Size() const { return g_.size(); }
-
     // Text of glyphs [from, to) without the spaces at its end, where the line breaks.
     std::string Slice(size_t from, size_t to) const {
         while (to > from && IsSpace(g_[to - 1].cp)) --to;
