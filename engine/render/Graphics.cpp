@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/LruCache.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/RenderDetail.h"
 #include "engine/render/SoftwareDraw.h"
@@ -330,8 +331,9 @@ protected:
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
-        ok = ok && IMG_SavePNG(s, file.c_str()) == 0;
-        if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), SDL_GetError());
+        std::string error = ok ? "" : SDL_GetError();
+        ok = ok && render::WritePngFile(file, s, &error);
+        if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), error.c_str());
         if (s) SDL_FreeSurface(s);
         return ok;
     }
