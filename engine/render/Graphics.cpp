@@ -478,6 +478,22 @@ private:
         return true;
     }
 
+    // As DrawDirect for a picture turned (about centre, relative to dst; its middle when none) or
+    // mirrored.
+    bool DrawTurnedDirect(const Tex& t, const SDL_FRect& dst, float angleDeg, const SDL_FPoint* centre,
+                          SDL_RendererFlip flip, SDL_Color mod) {
+        SDL_Surface* s = DirectSurface();
+        if (!s || !t.pixels) return false;
+        const SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        SDL_Rect clip{0, 0, s->w, s->h};
+        if (!Visible(s, &clip)) return true;
+        SDL_RenderFlush(renderer_);
+        render::DrawRotated(s, {t.pixels, t.w, t.h, t.pitch, t.spans.get()}, to, angleDeg,
+                            centre ? *centre : SDL_FPoint{dst.w / 2, dst.h / 2}, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                            (flip & SDL_FLIP_VERTICAL) != 0, clip, mod);
+        return true;
+    }
+
     void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,
               SDL_RendererFlip flip = SDL_FLIP_NONE) {
         const bool upright = (!std::isfinite(angleDeg) || std::fmod(angleDeg, 360.0f) == 0) && flip == SDL_FLIP_NONE;
@@ -487,6 +503,7 @@ private:
         if (pendingClear_ && !(copy && Covers(dst))) FlushClear();
         pendingClear_.reset();
         if (upright && DrawDirect(t, {0, 0, t.w, t.h}, dst, mod)) return;
+        if (!upright && DrawTurnedDirect(t, dst, std::isfinite(angleDeg) ? angleDeg : 0, centre, flip, mod)) return;
         SDL_Texture* texture = SetTint(t, mod, copy);
         if (upright) {
             SDL_RenderCopyF(renderer_, texture, nullptr, &dst);

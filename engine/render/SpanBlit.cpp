@@ -199,4 +199,14 @@ void DrawPicture(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& sr
     }
 }
 
+void Stretch(const SpanPicture& pic, int w, int h, Uint32* out) {
+    const std::vector<Tap> cols = Taps(pic.w, w, 0, w);
+    const std::vector<Tap> rows = Taps(pic.h, h, 0, h);
+    for (int k = 0; k < h; ++k) {
+        const Tap& t = rows[size_t(k)];
+        StretchRow(pic.pixels + size_t(t.i0) * pic.pitch, pic.pixels + size_t(t.i1) * pic.pitch, t.frac, cols.data(), w,
+                   out + size_t(k) * w);
+    }
+}
+
 }  // namespace eng::render

@@ -43,4 +43,13 @@ struct SpanPicture {
 void DrawPicture(SDL_Surface* target, const SpanPicture& picture, const SDL_Rect& src, const SDL_Rect& dst,
                  const SDL_Rect& clip, SDL_Color mod);
 
+// The whole picture stretched to dst, mirrored, and turned clockwise by angleDeg about centre (relative
+// to dst), with the renderer's sampling: bilinear between the four nearest pixels, exact at quarter
+// turns. Modulated and blended as DrawPicture does.
+void DrawRotated(SDL_Surface* target, const SpanPicture& picture, const SDL_Rect& dst, double angleDeg,
+                 SDL_FPoint centre, bool flipX, bool flipY, const SDL_Rect& clip, SDL_Color mod);
+
+// Rows of the picture stretched to w x h with the renderer's bilinear filter.
+void Stretch(const SpanPicture& picture, int w, int h, Uint32* out);
+
 }  // namespace eng::render

@@ -51,6 +51,9 @@ struct BlitCase {
     SDL_FRect dst;
     std::optional<SDL_Rect> clip;
     SDL_Color mod;
+    double angle = 0;  // clockwise degrees
+    std::optional<SDL_FPoint> centre = std::nullopt;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
 };
 
 struct Drawn {
@@ -71,7 +74,8 @@ Drawn Read(SDL_Surface* s, SDL_Surface* background) {
 
 // Pixels drawn by SDL's software renderer onto target, as the case places them.
 void SdlCopy(SDL_Surface* target, const std::vector<Uint32>& pixels, int w, int h, const std::optional<SDL_Rect>& src,
-             const SDL_FRect* dst, const std::optional<SDL_Rect>& clip, SDL_Color mod, SDL_BlendMode blend) {
+             const SDL_FRect* dst, const std::optional<SDL_Rect>& clip, SDL_Color mod, SDL_BlendMode blend,
+             const BlitCase* turn = nullptr) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
@@ -80,7 +84,11 @@ void SdlCopy(SDL_Surface* target, const std::vector<Uint32>& pixels, int w, int 
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     if (clip) SDL_RenderSetClipRect(r, &*clip);
-    SDL_RenderCopyF(r, t, src ? &*src : nullptr, dst);
+    if (turn && (turn->angle != 0 || turn->flip != SDL_FLIP_NONE)) {
+        SDL_RenderCopyExF(r, t, nullptr, dst, turn->angle, turn->centre ? &*turn->centre : nullptr, turn->flip);
+    } else {
+        SDL_RenderCopyF(r, t, src ? &*src : nullptr, dst);
+    }
     SDL_RenderFlush(r);
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
@@ -122,7 +130,7 @@ Drawn DrawBySdlTintedAfterPlacing(const std::vector<Uint32>& pixels, const BlitC
 // SDL's renderer modulating the picture itself.
 Drawn DrawBySdl(const std::vector<Uint32>& pixels, const BlitCase& c, SDL_Surface* background) {
     SDL_Surface* s = SDL_DuplicateSurface(background);
-    SdlCopy(s, pixels, kW, kH, c.src, &c.dst, c.clip, c.mod, SDL_BLENDMODE_BLEND);
+    SdlCopy(s, pixels, kW, kH, c.src, &c.dst, c.clip, c.mod, SDL_BLENDMODE_BLEND, &c);
     Drawn d = Read(s, background);
     SDL_FreeSurface(s);
     return d;
@@ -134,7 +142,13 @@ Drawn DrawHere(const std::vector<Uint32>& pixels, const BlitCase& c, SDL_Surface
     SDL_Rect clip{0, 0, s->w, s->h};
     if (c.clip) SDL_IntersectRect(&clip, &*c.clip, &clip);
     const SDL_Rect dst{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};
-    DrawPicture(s, {pixels.data(), kW, kH, kW, &spans}, c.src.value_or(SDL_Rect{0, 0, kW, kH}), dst, clip, c.mod);
+    const SpanPicture picture{pixels.data(), kW, kH, kW, &spans};
+    if (c.angle != 0 || c.flip != SDL_FLIP_NONE) {
+        DrawRotated(s, picture, dst, c.angle, c.centre.value_or(SDL_FPoint{c.dst.w / 2, c.dst.h / 2}),
+                    (c.flip & SDL_FLIP_HORIZONTAL) != 0, (c.flip & SDL_FLIP_VERTICAL) != 0, clip, c.mod);
+    } else {
+        DrawPicture(s, picture, c.src.value_or(SDL_Rect{0, 0, kW, kH}), dst, clip, c.mod);
+    }
     Drawn d = Read(s, background);
     SDL_FreeSurface(s);
     return d;
@@ -207,6 +221,42 @@ TEST(SpanBlit, DrawsWhatSdlsSoftwareRendererDraws) {
         }
         EXPECT_EQ(most, 0) << c.name << ": " << differing << " pixels differ";
         EXPECT_LE(mostFromSdl, 2) << c.name;
+    }
+    SDL_FreeSurface(background);
+}
+
+// Turned and mirrored: the same pixels as SDL's renderer unmodulated, within a step of rounding
+// modulated.
+TEST(SpanBlit, TurnsWhatSdlsSoftwareRendererTurns) {
+    const SDL_Color none{255, 255, 255, 255};
+    const SDL_FRect at{8, 14, kW, kH};
+    std::vector<BlitCase> cases;
+    for (double angle : {3.0, 30.0, -45.0, 90.0, 180.0, 270.0, 200.5})
+        cases.push_back({"turned", std::nullopt, at, std::nullopt, none, angle});
+    cases.push_back({"turned about a corner", std::nullopt, at, std::nullopt, none, 20, SDL_FPoint{0, 0}});
+    cases.push_back({"mirrored", std::nullopt, at, std::nullopt, none, 0, std::nullopt, SDL_FLIP_HORIZONTAL});
+    cases.push_back({"mirrored and turned", std::nullopt, at, std::nullopt, none, 33, std::nullopt, SDL_FLIP_VERTICAL});
+    cases.push_back({"mirrored both ways a quarter turn", std::nullopt, at, std::nullopt, none, 90, std::nullopt,
+                     SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)});
+    cases.push_back({"stretched and turned", std::nullopt, {5.5f, 9, 52, 30}, std::nullopt, none, 12});
+    cases.push_back({"turned and clipped", std::nullopt, at, SDL_Rect{10, 12, 25, 18}, none, 15});
+    cases.push_back({"turned off the surface", std::nullopt, {-20, 35, kW, kH}, std::nullopt, none, 8});
+    cases.push_back({"turned and faded", std::nullopt, at, std::nullopt, {255, 255, 255, 140}, 3});
+    cases.push_back({"turned and tinted", std::nullopt, at, std::nullopt, {120, 255, 60, 255}, 41});
+    const std::vector<Uint32> pixels = Fixture();
+    SDL_Surface* background = Background(64, 48);
+    for (const BlitCase& c : cases) {
+        const Drawn got = DrawHere(pixels, c, background);
+        const Drawn sdl = DrawBySdl(pixels, c, background);
+        ASSERT_GT(sdl.changed, 0) << c.name << " " << c.angle;
+        int most = 0, differing = 0;
+        for (size_t i = 0; i < got.px.size(); ++i) {
+            const int d = ChannelDifference(sdl.px[i], got.px[i]);
+            most = std::max(most, d);
+            differing += d > 0;
+        }
+        EXPECT_LE(most, (c.mod.r & c.mod.g & c.mod.b & c.mod.a) == 255 ? 0 : 2)
+            << c.name << " " << c.angle << ": " << differing << " pixels differ";
     }
     SDL_FreeSurface(background);
 }
