@@ -66,31 +66,52 @@ inline Uint32 StretchPixel(Uint32 a, Uint32 b, Uint32 c, Uint32 d, Uint32 wy0, U
     return p;
 }
 
-void StretchRow(const Uint32* row0, const Uint32* row1, int fracY, const Tap* taps, int n, Uint32* out) {
+// Rows first for every source column the taps reach (sums kept in 16 bits, at most 255 * 128), then
+// columns; sums is scratch space.
+void StretchRow(const Uint32* row0, const Uint32* row1, int fracY, const Tap* taps, int n, Uint32* out,
+                std::vector<int16_t>* sums) {
     const Uint32 wy1 = Uint32(fracY), wy0 = 128 - wy1;
-    int k = 0;
+    if (n <= 0) return;
 #ifdef __SSE2__
+    const int first = taps[0].i0, count = taps[n - 1].i1 - first + 1;
+    sums->resize(size_t(count) * 4 + 8);
+    int16_t* v = sums->data();
     const __m128i zero = _mm_setzero_si128();
     const __m128i vy0 = _mm_set1_epi16(short(wy0)), vy1 = _mm_set1_epi16(short(wy1));
-    for (; k < n; ++k) {
-        const Tap& t = taps[k];
-        const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(row0[t.i0])), _mm_cvtsi32_si128(int(row0[t.i1])));
-        const __m128i bottom =
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(row1[t.i0])), _mm_cvtsi32_si128(int(row1[t.i1])));
-        // Left and right columns' sums in the low and high halves, at most 255 * 128.
-        const __m128i sums = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), vy0),
-                                           _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), vy1));
-        const __m128i pairs = _mm_unpacklo_epi16(sums, _mm_srli_si128(sums, 8));
-        const __m128i wx = _mm_set1_epi32(t.frac << 16 | (128 - t.frac));
-        const __m128i v = _mm_srli_epi32(_mm_madd_epi16(pairs, wx), 14);
-        const __m128i packed = _mm_packs_epi32(v, v);
-        out[k] = Uint32(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+    int c = 0;
+    for (; c + 2 <= count; c += 2) {
+        const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + first + c));
+        const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + first + c));
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), vy0),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), vy1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + c * 4), sum);
     }
-#endif
+    for (; c < count; ++c) {
+        const Uint32 a = row0[first + c], b = row1[first + c];
+        for (int ch = 0; ch < 4; ++ch) v[c * 4 + ch] = int16_t(((a >> (8 * ch)) & 0xFF) * wy0 + ((b >> (8 * ch)) & 0xFF) * wy1);
+    }
+    auto column = [&](const Tap& t) {
+        const __m128i left = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (t.i0 - first) * 4));
+        const __m128i right = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (t.i1 - first) * 4));
+        const __m128i wx = _mm_set1_epi32(t.frac << 16 | (128 - t.frac));
+        return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), wx), 14);
+    };
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const __m128i two = _mm_packs_epi32(column(taps[k]), column(taps[k + 1]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(two, two));
+    }
     for (; k < n; ++k) {
+        const __m128i one = _mm_packs_epi32(column(taps[k]), zero);
+        out[k] = Uint32(_mm_cvtsi128_si32(_mm_packus_epi16(one, one)));
+    }
+#else
+    (void)sums;
+    for (int k = 0; k < n; ++k) {
         const Tap& t = taps[k];
         out[k] = StretchPixel(row0[t.i0], row0[t.i1], row1[t.i0], row1[t.i1], wy0, wy1, Uint32(t.frac));
     }
+#endif
 }
 
 void DrawUnscaled(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& src, const SDL_Rect& dst,
@@ -127,10 +148,11 @@ void DrawStretched(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& 
     const std::vector<Tap> rows = Taps(src.h, stretched.h, v.y - stretched.y, v.h);
     const Uint32* origin = pic.pixels + size_t(src.y) * pic.pitch + src.x;
     std::vector<Uint32> line(size_t(v.w));
+    std::vector<int16_t> sums;
     for (int k = 0; k < v.h; ++k) {
         const Tap& t = rows[size_t(k)];
         StretchRow(origin + size_t(t.i0) * pic.pitch, origin + size_t(t.i1) * pic.pitch, t.frac, cols.data(), v.w,
-                   line.data());
+                   line.data(), &sums);
         BlendRow(Row(target, v.y + k) + v.x, line.data(), v.w, mod);
     }
 }
@@ -202,10 +224,11 @@ void DrawPicture(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& sr
 void Stretch(const SpanPicture& pic, int w, int h, Uint32* out) {
     const std::vector<Tap> cols = Taps(pic.w, w, 0, w);
     const std::vector<Tap> rows = Taps(pic.h, h, 0, h);
+    std::vector<int16_t> sums;
     for (int k = 0; k < h; ++k) {
         const Tap& t = rows[size_t(k)];
         StretchRow(pic.pixels + size_t(t.i0) * pic.pitch, pic.pixels + size_t(t.i1) * pic.pitch, t.frac, cols.data(), w,
-                   out + size_t(k) * w);
+                   out + size_t(k) * w, &sums);
     }
 }
 
