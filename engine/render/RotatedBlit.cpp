@@ -17,10 +17,6 @@
 namespace eng::render {
 namespace {
 
-Uint32* Row(SDL_Surface* surface, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
-}
-
 struct Turn {
     SDL_Rect box;        // bounding box of the turned picture, relative to its destination
     double cosA, sinA;   // of the angle turned back, as the sampler uses them
@@ -209,7 +205,7 @@ void DrawRotated(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& ds
             } else {
                 sample(px, w, h, pitch, t, centre, by, x0, x1, line);
             }
-            BlendRow(Row(target, y) + cx, line, n, mod);
+            BlendRow(SurfaceRow(target, y) + cx, line, n, mod);
         }
     }
 }

@@ -47,10 +47,6 @@ inline Uint32 OverOne(Uint32 s, Uint32 d) {
     return out;
 }
 
-Uint32* Row(SDL_Surface* surface, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
-}
-
 #ifdef __SSE2__
 // Rounded division by 255 of 16-bit products up to 255 * 255.
 inline __m128i Div255(__m128i t) {
@@ -129,7 +125,7 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
     const Uint32 a = color.a;
     const Uint32 src = 0xFF000000u | (Argb(color) & 0xFFFFFFu);
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        Uint32* p = Row(surface, y) + rect.x;
+        Uint32* p = SurfaceRow(surface, y) + rect.x;
         int n = rect.w;
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();

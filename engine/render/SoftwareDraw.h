@@ -11,6 +11,11 @@ namespace eng::render {
 
 inline bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
 
+// Row y of a 32-bit surface.
+inline Uint32* SurfaceRow(SDL_Surface* surface, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+}
+
 // A rectangle of the surface (inside it) blended with a colour.
 void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color);
 

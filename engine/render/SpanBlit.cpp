@@ -24,10 +24,6 @@ Kind KindOf(Uint32 p) {
     return a == 0 ? Kind::Clear : a == 255 ? Kind::Opaque : Kind::Partial;
 }
 
-Uint32* Row(SDL_Surface* surface, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
-}
-
 // Where the renderer's bilinear stretch of n source pixels onto m samples each destination pixel:
 // between source pixels i0 and i1, weight of i1 in 128ths. The renderer works in 16.16 fixed point
 // from the first destination pixel's centre, and repeats the edge pixels where a sample falls
@@ -123,7 +119,7 @@ void DrawUnscaled(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& s
     for (int y = v.y; y < v.y + v.h; ++y) {
         const int sy = y - oy;
         const Uint32* in = pic.pixels + size_t(sy) * pic.pitch;
-        Uint32* out = Row(target, y) + ox;
+        Uint32* out = SurfaceRow(target, y) + ox;
         for (const SpanTable::Run* r = pic.spans->begin(sy); r != pic.spans->end(sy); ++r) {
             const int a = std::max(r->x0, sx0), b = std::min(r->x1, sx1);
             if (a >= b) {
@@ -153,7 +149,7 @@ void DrawStretched(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& 
         const Tap& t = rows[size_t(k)];
         StretchRow(origin + size_t(t.i0) * pic.pitch, origin + size_t(t.i1) * pic.pitch, t.frac, cols.data(), v.w,
                    line.data(), &sums);
-        BlendRow(Row(target, v.y + k) + v.x, line.data(), v.w, mod);
+        BlendRow(SurfaceRow(target, v.y + k) + v.x, line.data(), v.w, mod);
     }
 }
 

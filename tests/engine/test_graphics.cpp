@@ -572,6 +572,37 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
     for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
 }
 
+// Japanese lines break where a phrase ends: after punctuation, else after a particle before the
+// next word; a line does not start with a particle, okurigana or a character that never starts one.
+TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
+    auto measure = [](const std::string& s) {  // every character 10 px wide
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n * 10;
+    };
+    struct Case {
+        const char* text;
+        int wrap;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"あいうえ、かきくけこさし", 80, {"あいうえ、", "かきくけこさし"}},  // after the comma, though uneven
+        {"ねこがいる。いぬもいる", 80, {"ねこがいる。", "いぬもいる"}},
+        {"はい！いいえかな", 60, {"はい！", "いいえかな"}},
+        {"ほんと？すごいね", 60, {"ほんと？", "すごいね"}},
+        {"ボタンを手に入れた", 60, {"ボタンを", "手に入れた"}},  // not "に入れた"
+        {"花瓶から水がこぼれる", 80, {"花瓶から", "水がこぼれる"}},
+        {"ほらお手玉だよ", 50, {"ほら", "お手玉だよ"}},         // the polite prefix stays with its word
+        {"これは「竹の棒」です", 70, {"これは", "「竹の棒」です"}},  // a quoted name stays whole
+        {"きゃきゃきゃ", 30, {"きゃ", "きゃ", "きゃ"}},
+        {"あいうえおっ", 50, {"あいう", "えおっ"}},
+        {"ねこ」ーあいう", 40, {"ねこ」ー", "あいう"}},
+        {"ハンカチ、", 40, {"ハンカ", "チ、"}},  // a word cut to fit does not leave the comma alone
+        {"ab 、cd", 40, {"ab 、", "cd"}},       // nor does a space allow it
+    };
+    for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+}
+
 TEST(FontLookup, ChainsTheGameFaceWithFullJapaneseCoverage) {
     for (TextFace face : {TextFace::Body, TextFace::Heading}) {
         const auto& chain = render::FindFontChain(face);
@@ -688,6 +719,55 @@ TEST(GraphicsText, AlignsHorizontallyAndCentresVertically) {
         // Capitals have no descender, so their ink sits a little above the middle of the line boxes.
         EXPECT_NEAR((ink.minY + ink.maxY) / 2.0f, box.y + box.h / 2, 5) << c.name;
     }
+}
+
+// Button labels sit optically centred on their plates: the middle of their ink is the middle of
+// the box, in both scripts, both faces, at the sizes labels use and over two lines. These labels
+// have no descenders, so all of their ink is the body of the letters.
+TEST(GraphicsText, CentresTheInkOfLabelsVertically) {
+    struct Case {
+        const char* text;
+        TextFace face;
+        float size;
+    };
+    const std::vector<Case> cases = {
+        {"Continue", TextFace::Heading, 56},     {"Hint 1", TextFace::Heading, 56},
+        {"Watch", TextFace::Heading, 40},        {"Answer", TextFace::Body, 34},
+        {"OK", TextFace::Body, 72},              {"はじめから", TextFace::Heading, 56},
+        {"ヒント1", TextFace::Heading, 56},      {"見る", TextFace::Heading, 40},
+        {"メニューへ", TextFace::Body, 34},      {"脱出成功！", TextFace::Heading, 72},
+        {"HINT\nMENU", TextFace::Heading, 48}, {"つづきから\nはじめから", TextFace::Body, 40},
+    };
+    auto g = Headless(400, 240);
+    ASSERT_TRUE(g);
+    const RectF box{20, 30, 360, 170};
+    for (const Case& c : cases) {
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(c.text, TextBox{c.size, 0, c.face, TextAlign::Center, box.w, box.h, 0, 0}, 1, {1, 1, 1, 1}, box,
+                       0);
+        g->EndFrame();
+        const Ink ink = FindInk(Capture(*g), box);
+        ASSERT_GT(ink.count, 0) << c.text;
+        EXPECT_EQ(ink.outside, 0) << c.text;
+        // A pixel of rounding, and the faint antialiased edge rows.
+        EXPECT_NEAR((ink.minY + ink.maxY + 1) / 2.0f, box.y + box.h / 2, 1.5f) << c.text;
+    }
+}
+
+// Descenders hang below the body of a label: they neither lift it nor push it down.
+TEST(GraphicsText, DescendersDoNotMoveALabel) {
+    auto g = Headless(400, 200);
+    ASSERT_TRUE(g);
+    const RectF box{20, 30, 360, 120};
+    auto inkTop = [&](const char* text) {
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(text, TextBox{56, 0, TextFace::Heading, TextAlign::Center, box.w, box.h, 0, 0}, 1, {1, 1, 1, 1},
+                       box, 0);
+        g->EndFrame();
+        return FindInk(Capture(*g), box).minY;
+    };
+    EXPECT_EQ(inkTop("New game"), inkTop("New name"));
+    EXPECT_EQ(inkTop("Play"), inkTop("Plan"));
 }
 
 TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
