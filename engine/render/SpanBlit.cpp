@@ -17,11 +17,11 @@ namespace {
 constexpr int kMinSkip = 8;
 constexpr int kMinCopy = 16;
 
-enum class Kind { Clear, Opaque, Partial };
+enum class Coverage { Clear, Opaque, Partial };
 
-Kind KindOf(Uint32 p) {
+Coverage CoverageOf(Uint32 p) {
     const Uint32 a = p >> 24;
-    return a == 0 ? Kind::Clear : a == 255 ? Kind::Opaque : Kind::Partial;
+    return a == 0 ? Coverage::Clear : a == 255 ? Coverage::Opaque : Coverage::Partial;
 }
 
 // Where the renderer's bilinear stretch of n source pixels onto m samples each destination pixel:
@@ -166,13 +166,13 @@ SpanTable::SpanTable(const Uint32* pixels, int w, int h, int pitch) {
             blendFrom = -1;
         };
         for (int x = 0; x < w;) {
-            const Kind kind = KindOf(row[x]);
+            const Coverage kind = CoverageOf(row[x]);
             int end = x + 1;
-            while (end < w && KindOf(row[end]) == kind) ++end;
+            while (end < w && CoverageOf(row[end]) == kind) ++end;
             const int n = end - x;
-            if (kind == Kind::Clear && (n >= kMinSkip || x == 0 || end == w)) {
+            if (kind == Coverage::Clear && (n >= kMinSkip || x == 0 || end == w)) {
                 closeBlend(x);
-            } else if (kind == Kind::Opaque && n >= kMinCopy) {
+            } else if (kind == Coverage::Opaque && n >= kMinCopy) {
                 closeBlend(x);
                 runs_.push_back({x, end, true});
             } else if (blendFrom < 0) {
