@@ -24,6 +24,23 @@ Coverage CoverageOf(Uint32 p) {
     return a == 0 ? Coverage::Clear : a == 255 ? Coverage::Opaque : Coverage::Partial;
 }
 
+// The first x from x0 on (at most w) whose pixel is not of the given coverage.
+int SameCoverageEnd(const Uint32* row, int x, int w, Coverage kind) {
+#ifdef __SSE2__
+    // Long clear or opaque stretches are walked four pixels at a time.
+    if (kind != Coverage::Partial) {
+        const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i want = kind == Coverage::Opaque ? alphaBytes : _mm_setzero_si128();
+        for (; x + 4 <= w; x += 4) {
+            const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alphaBytes);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, want)) != 0xFFFF) break;
+        }
+    }
+#endif
+    while (x < w && CoverageOf(row[x]) == kind) ++x;
+    return x;
+}
+
 // Where the renderer's bilinear stretch of n source pixels onto m samples each destination pixel:
 // between source pixels i0 and i1, weight of i1 in 128ths. The renderer works in 16.16 fixed point
 // from the first destination pixel's centre, and repeats the edge pixels where a sample falls
@@ -167,8 +184,7 @@ SpanTable::SpanTable(const Uint32* pixels, int w, int h, int pitch) {
         };
         for (int x = 0; x < w;) {
             const Coverage kind = CoverageOf(row[x]);
-            int end = x + 1;
-            while (end < w && CoverageOf(row[end]) == kind) ++end;
+            int end = SameCoverageEnd(row, x + 1, w, kind);
             const int n = end - x;
             if (kind == Coverage::Clear && (n >= kMinSkip || x == 0 || end == w)) {
                 closeBlend(x);
