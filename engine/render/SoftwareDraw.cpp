@@ -9,6 +9,19 @@
 namespace eng::render {
 namespace {
 
+bool CpuHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+SimdLevel& Level() {
+    static SimdLevel level = CpuHasAvx2() ? SimdLevel::Avx2 : SimdLevel::Sse2;
+    return level;
+}
+
 Uint32 Argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b; }
 
 // (s * a + d * (255 - a)) / 255 rounded, for s, d, a in 0..255.
@@ -120,6 +133,10 @@ void BlendRowImpl(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
 }
 
 }  // namespace
+
+SimdLevel SimdInUse() { return Level(); }
+
+void UseSimd(SimdLevel level) { Level() = level == SimdLevel::Avx2 && CpuHasAvx2() ? level : SimdLevel::Sse2; }
 
 void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
     const Uint32 a = color.a;
