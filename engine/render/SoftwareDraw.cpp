@@ -181,6 +181,18 @@ template <bool kModulate>
     const __m256i a16 = _mm256_set1_epi16(mod.a);
     int k = 0;
     if (mod.a == 0) return 0;
+    if ((mod.r & mod.g & mod.b) == 255) {
+        // Only faded: modulating leaves the colours as they are and makes every alpha mod.a.
+        const __m256i faded = _mm256_set1_epi32(int(Uint32(mod.a) << 24)), colours = _mm256_set1_epi32(0xFFFFFF);
+        for (; k + 8 <= n; k += 8) {
+            const __m256i sp = _mm256_or_si256(_mm256_and_si256(Load8(src + k), colours), faded);
+            const __m256i d = Load8(dst + k);
+            const __m256i lo = OverFour(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(d, zero), a16);
+            const __m256i hi = OverFour(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(d, zero), a16);
+            Store8(dst + k, _mm256_packus_epi16(lo, hi));
+        }
+        return k;
+    }
     for (; k + 8 <= n; k += 8) {
         const __m256i sp = Load8(src + k);
         const __m256i slo = Div255DownWide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), mod16));
