@@ -130,6 +130,7 @@ bool App::Init(const char* argv0, std::string* error) {
 }
 
 void App::Frame(float dt) {
+    frameStart_ = SDL_GetPerformanceCounter();
     // A paused application is suspended, as on a phone: no frame runs until it comes back.
     if (!paused_) world_->Step(dt);
     for (auto& fn : endOfFrame) fn();

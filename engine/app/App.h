@@ -76,6 +76,8 @@ public:
     std::function<void()> beforeQuit;
 
     void Frame(float dt);
+    // SDL's performance counter when the last Frame began (frame-time reports split a frame with it).
+    uint64_t FrameStartCounter() const { return frameStart_; }
     void RenderNow();
     // Off: pictures are made only in the frame that first draws them (benchmarks compare).
     bool preparePictures = true;
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<Graphics> preparer_;  // prepares on graphics_
     std::string preparedScene_;           // the scene of the last frame whose pictures were prepared
     CanvasMapping mapping_;
+    uint64_t frameStart_ = 0;
     bool paused_ = false;
     bool quit_ = false;
     // The window loop's state: the window seen in events, and the signature of what it shows.
