@@ -144,6 +144,10 @@ void App::UpdateOutput() {
 
 void App::RenderNow() {
     UpdateOutput();
+    Draw();
+}
+
+void App::Draw() {
     // A frame that shows a new scene or view draws many pictures at once: listed first, they are
     // made side by side on the workers while this thread draws.
     if (preparePictures && (world_->pendingSetups > 0 || world_->SceneName() != preparedScene_)) {
@@ -250,7 +254,7 @@ void App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
     if (!force && shownKnown_ && signature_.Value() == shown_) return;
-    RenderNow();
+    Draw();
     shown_ = signature_.Value();
     shownKnown_ = true;
 }
