@@ -309,8 +309,14 @@ protected:
             SDL_Log("screenshot not written: %s (nothing to read)", file.c_str());
             return false;
         }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        // The software renderer's own surface is written as it is, without a copy of the frame;
+        // its alpha changes no colour drawn later, and every frame clears or covers it.
+        SDL_Surface* direct = DirectSurface();
+        if (direct && (direct->w != w || direct->h != h || direct->format->format != SDL_PIXELFORMAT_ARGB8888))
+            direct = nullptr;
+        if (direct) SDL_RenderFlush(renderer_);
+        SDL_Surface* s = direct ? direct : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = s && (direct || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0);
         // The screen shows no transparency; SDL's blending leaves the frame's alpha a step short
         // here and there.
         for (int y = 0; ok && y < h; ++y) {
@@ -319,7 +325,7 @@ protected:
         }
         ok = ok && IMG_SavePNG(s, file.c_str()) == 0;
         if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), SDL_GetError());
-        if (s) SDL_FreeSurface(s);
+        if (s && s != direct) SDL_FreeSurface(s);
         return ok;
     }
 
