@@ -39,6 +39,10 @@ play() {
   if [ -n "$draw" ]; then
     # Fields: part frame view update draw script picture-bytes text-bytes peak-rss (see ESCAPE_FRAME_TIMES).
     for f in "$out"/frames-*; do sed "s|^|${f##*-} |" "$f"; done > "$out/frames"
+    if [ "$(awk 'NR == 1 { print NF }' "$out/frames")" != 9 ]; then
+      echo " (this build logs its frames in another form: only its peak is shown)"
+      return
+    fi
     awk '
       { work = $4 + $5; if (work > 16.7) slow++; frames++
         if ($7 > img) img = $7; if ($8 > txt) txt = $8; if ($1 != part) { part = $1; high = 0 }  # each part is a process of its own
