@@ -8,6 +8,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -28,9 +29,18 @@ using render::LruCache;
 constexpr size_t kImageCacheBytes = size_t(24) << 20;
 constexpr size_t kTextCacheBytes = size_t(8) << 20;
 constexpr size_t kTextFits = 4096;
-// Pictures made ahead of drawing and not yet textures (they become textures a picture a frame).
+// Pictures made ahead of drawing and not yet textures.
 constexpr size_t kPreparedBytes = size_t(8) << 20;
-constexpr size_t kAdoptBytesPerFrame = size_t(1080) * 1920 * 4;  // about 3 ms: one full-screen picture
+// Prepared pictures reach their textures in bands: a full-screen picture's upload costs about 4 ms
+// at 1080 x 1920, too much for one frame on top of the fade's own drawing.
+constexpr size_t kUploadBytesPerFrame = size_t(1080) * 1920 * 2;
+// A prepared picture is kept from eviction until it is drawn or this many frames have passed (the
+// fade's 31 and the view's set-up, with room to spare): the view shown before it holds most of the
+// picture budget until the change.
+constexpr long long kPreparedKeepFrames = 90;
+// Prepared texts rendered as a frame begins, at least one a frame.
+constexpr double kTextSecondsPerFrame = 0.002;
+constexpr size_t kMaxPendingTexts = 512;
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
@@ -47,7 +57,7 @@ struct Tex {
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
     uint64_t id = 0;      // never reused, unlike the texture's address
-    long long drawnInFrame = -1;
+    long long drawnInFrame = -1;  // a prepared picture's is ahead: kept until then
 };
 
 void DestroyTex(Tex& t) {
@@ -150,8 +160,29 @@ public:
     void Prepare(const std::string& svgFile, float drawW, float drawH) override {
         if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
-        if (images_.Find(ImageKey{svgFile, r.step})) return;
+        const ImageKey key{svgFile, r.step};
+        if (images_.Find(key) || FindUpload(key) != uploads_.end()) return;
         workers_.Request(svgFile, r.width, r.height, r.step);
+    }
+
+    void PrepareText(const std::string& utf8, const TextBox& box, float scale) override {
+        if (!renderer_ || utf8.empty() || !(scale > 0) || !std::isfinite(scale)) return;
+        if (pendingTexts_.size() >= kMaxPendingTexts) pendingTexts_.pop_front();
+        pendingTexts_.push_back({utf8, box, scale});
+    }
+
+    MadeWhenDrawn MadeWhenDrawnCount() const override { return madeWhenDrawn_; }
+
+    void FinishPreparing() override {
+        if (!renderer_) return;
+        for (;;) {
+            workers_.WaitIdle();
+            auto ready = workers_.TakeReady(~size_t(0));
+            if (ready.empty()) break;
+            StartUploads(std::move(ready));
+        }
+        while (!uploads_.empty()) FinishUpload(uploads_.begin());
+        while (!pendingTexts_.empty()) MakePendingText();
     }
 
     void SetClip(std::optional<RectF> clip) override {
@@ -197,9 +228,7 @@ public:
             return;
         }
         // Corners wider or taller than the frame shrink together.
-        const float fit = std::min({1.0f, dst.w / std::max(1e-3f, (slices.left + slices.right) * cornerScale),
-                                    dst.h / std::max(1e-3f, (slices.top + slices.bottom) * cornerScale)});
-        const float scale = cornerScale * fit;
+        const float scale = render::SlicedPictureScale(dst, slices, cornerScale);
         float rasterScale = 0;
         Tex* t = Raster(svgFile, nw * scale, nh * scale, &rasterScale);
         if (!t) return;
@@ -246,25 +275,10 @@ public:
                      float angleDeg) override {
         if (!renderer_ || utf8.empty() || !(color.a > 0) || !(scale > 0) || !std::isfinite(scale)) return;
         if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return;
-        if (!(box.size * scale >= 0.5f) || !std::isfinite(box.size)) return;
-        if (!fonts_.Usable(box.face)) return;
-        const render::TextFit& fit = Fit(utf8, box);
-        const int pixels = std::min(int(std::lround(fit.size * scale)), kMaxFontPixels);
-        if (pixels < 1) return;
-        TextKey key{utf8, box, pixels};
-        Tex* t = texts_.Find(key);
-        if (!t) {
-            SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align);
-            if (!s) return;  // nothing visible: spaces and line breaks
-            std::string error;
-            Tex made = MakeTexture(s, &error);
-            SDL_FreeSurface(s);
-            if (!made.texture) {
-                SDL_Log("text not drawn (%s)", error.c_str());
-                return;
-            }
-            t = &texts_.Insert(key, made, size_t(made.w) * made.h * 4);
-        }
+        bool made = false;
+        Tex* t = TextTexture(utf8, box, scale, &made);
+        if (made) ++madeWhenDrawn_.texts;
+        if (!t) return;
         const float padX = box.padX * scale;
         float x = box.align == TextAlign::Left    ? dst.x + padX
                   : box.align == TextAlign::Right ? dst.x + dst.w - padX - float(t->w)
@@ -325,6 +339,11 @@ protected:
 
     // Textures belong to the renderer: release them before it goes.
     void ReleaseTextures() {
+        for (Upload& u : uploads_) {
+            DestroyTex(u.tex);
+            workers_.Finish(u.made);
+        }
+        uploads_.clear();
         images_.Clear();
         texts_.Clear();
         tinted_.Clear();
@@ -340,18 +359,26 @@ protected:
 
     SDL_Renderer* renderer_ = nullptr;
 
-    // Prepared pictures become textures a few a frame, while the screen still shows the last
-    // view, so that the frame that first draws them only copies them.
-    void AdoptPrepared() {
+    // As a frame begins, prepared pictures move on to their textures and prepared texts are
+    // rendered, a bounded amount a frame, while the screen still shows the last view (or black):
+    // the frame that first draws them only copies them.
+    void MakePreparedReady() {
         ++frame_;
-        for (auto& [file, made] : workers_.TakeReady(kAdoptBytesPerFrame)) {
-            ImageKey key{file, made.tag};
-            if (!images_.Find(key)) {
-                std::string error;
-                Tex tex = MakeTexture(made.surface, &error, made.opaque);
-                if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
-            }
-            workers_.Finish(made);
+        if (UploadBytesLeft() < kUploadBytesPerFrame) StartUploads(workers_.TakeReady(kUploadBytesPerFrame * 4));
+        size_t budget = kUploadBytesPerFrame;
+        while (!uploads_.empty() && budget > 0) {
+            Upload& u = uploads_.front();
+            const int pitch = u.made.surface->pitch;
+            const int rows = std::clamp(int(budget / size_t(pitch)), 1, u.made.surface->h - u.rowsDone);
+            UploadRows(u, rows);
+            budget -= std::min(budget, size_t(rows) * pitch);
+            if (u.rowsDone == u.made.surface->h) FinishUpload(uploads_.begin());
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double freq = double(SDL_GetPerformanceFrequency());
+        while (!pendingTexts_.empty()) {
+            MakePendingText();
+            if (double(SDL_GetPerformanceCounter() - start) / freq >= kTextSecondsPerFrame) break;
         }
     }
 
@@ -412,7 +439,13 @@ private:
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
         if (t) t->drawnInFrame = frame_;
+        if (!t && FindUpload(key) != uploads_.end()) {
+            ++madeWhenDrawn_.pictures;
+            t = FinishUpload(FindUpload(key));
+            if (t) t->drawnInFrame = frame_;
+        }
         if (!t) {
+            ++madeWhenDrawn_.pictures;
             render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
             std::string error = made.error;
             Tex tex = made.surface ? MakeTexture(made.surface, &error, made.opaque) : Tex{};
@@ -427,6 +460,112 @@ private:
         }
         if (rasterScale) *rasterScale = float(t->w) / nw;
         return t;
+    }
+
+    // A prepared picture on its way to a texture, a band of rows a frame.
+    struct Upload {
+        ImageKey key;
+        render::RasterResult made;
+        Tex tex;
+        int rowsDone = 0;
+    };
+
+    std::deque<Upload>::iterator FindUpload(const ImageKey& key) {
+        return std::find_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.key == key; });
+    }
+
+    size_t UploadBytesLeft() const {
+        size_t n = 0;
+        for (const Upload& u : uploads_) n += size_t(u.made.surface->h - u.rowsDone) * u.made.surface->pitch;
+        return n;
+    }
+
+    void StartUploads(std::vector<std::pair<std::string, render::RasterResult>> ready) {
+        for (auto& [file, made] : ready) {
+            ImageKey key{file, made.tag};
+            SDL_Surface* s = made.surface;
+            if (images_.Find(key) || FindUpload(key) != uploads_.end() || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                if (!images_.Find(key) && FindUpload(key) == uploads_.end()) {
+                    std::string error;
+                    Tex tex = MakeTexture(s, &error, made.opaque);
+                    tex.drawnInFrame = frame_ + kPreparedKeepFrames;
+                    if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+                }
+                workers_.Finish(made);
+                continue;
+            }
+            Tex tex;
+            tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+            if (!tex.texture) {
+                workers_.Finish(made);  // made again when drawn, where a failure is reported
+                continue;
+            }
+            tex.w = s->w;
+            tex.h = s->h;
+            tex.opaque = made.opaque;
+            tex.id = ++textureIds_;
+            tex.drawnInFrame = frame_ + kPreparedKeepFrames;
+            SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
+            uploads_.push_back({std::move(key), made, tex, 0});
+        }
+    }
+
+    void UploadRows(Upload& u, int rows) {
+        SDL_Surface* s = u.made.surface;
+        const SDL_Rect band{0, u.rowsDone, s->w, rows};
+        SDL_UpdateTexture(u.tex.texture, &band, static_cast<const Uint8*>(s->pixels) + size_t(u.rowsDone) * s->pitch,
+                          s->pitch);
+        u.rowsDone += rows;
+    }
+
+    // Uploads what is left of it and hands the texture to the picture cache.
+    Tex* FinishUpload(std::deque<Upload>::iterator it) {
+        Upload u = std::move(*it);
+        uploads_.erase(it);
+        if (u.rowsDone < u.made.surface->h) UploadRows(u, u.made.surface->h - u.rowsDone);
+        workers_.Finish(u.made);
+        if (Tex* known = images_.Find(u.key)) {
+            DestroyTex(u.tex);
+            return known;
+        }
+        return &images_.Insert(u.key, u.tex, size_t(u.tex.w) * u.tex.h * 4);
+    }
+
+    struct PendingText {
+        std::string utf8;
+        TextBox box;
+        float scale;
+    };
+
+    void MakePendingText() {
+        const PendingText p = std::move(pendingTexts_.front());
+        pendingTexts_.pop_front();
+        bool made = false;
+        TextTexture(p.utf8, p.box, p.scale, &made);
+    }
+
+    // The texture of the text laid out in box at scale pixels per unit, from the cache or made now
+    // (*made then true); nullptr when nothing would be drawn.
+    Tex* TextTexture(const std::string& utf8, const TextBox& box, float scale, bool* made) {
+        if (!(box.size * scale >= 0.5f) || !std::isfinite(box.size)) return nullptr;
+        if (!fonts_.Usable(box.face)) return nullptr;
+        const render::TextFit& fit = Fit(utf8, box);
+        const int pixels = std::min(int(std::lround(fit.size * scale)), kMaxFontPixels);
+        if (pixels < 1) return nullptr;
+        TextKey key{utf8, box, pixels};
+        if (Tex* t = texts_.Find(key)) return t;
+        *made = true;
+        SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align);
+        if (!s) return nullptr;  // nothing visible: spaces and line breaks
+        std::string error;
+        Tex tex = MakeTexture(s, &error);
+        SDL_FreeSurface(s);
+        if (!tex.texture) {
+            SDL_Log("text not drawn (%s)", error.c_str());
+            return nullptr;
+        }
+        return &texts_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
     }
 
     static bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
@@ -511,6 +650,9 @@ private:
     // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
     // never evicted to make room.
     long long frame_ = 0;
+    std::deque<Upload> uploads_;
+    std::deque<PendingText> pendingTexts_;
+    MadeWhenDrawn madeWhenDrawn_;
     render::RasterCache pictureCache_;
     render::RasterWorkers workers_;  // after the cache it writes to
 };
@@ -550,7 +692,7 @@ public:
 
     void BeginFrame(Color clear) override {
         if (!renderer_) return;
-        AdoptPrepared();
+        MakePreparedReady();
         Clear(clear);
     }
     void EndFrame() override {
@@ -620,7 +762,7 @@ public:
     void Resize(int, int) override {}  // the user resizes the window
 
     void BeginFrame(Color clear) override {
-        AdoptPrepared();
+        MakePreparedReady();
         inFrame_ = true;
         if (useTarget_) BindTarget();
         Clear(clear);
