@@ -15,8 +15,8 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/app/App.h"
-#include "engine/app/DrawSignature.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/render/DrawSignature.h"
 #include "game/framework/BlackOutController.h"
 #include "game/framework/LayoutController.h"
 #include "game/gamescreen/GameManager.h"

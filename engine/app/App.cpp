@@ -143,6 +143,10 @@ void App::UpdateOutput() {
 
 void App::RenderNow() {
     UpdateOutput();
+    Draw();
+}
+
+void App::Draw() {
     world_->Render(*graphics_, mapping_);
     shownKnown_ = false;  // drawn outside the window loop's reckoning
 }
@@ -243,7 +247,7 @@ void App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
     if (!force && shownKnown_ && signature_.Value() == shown_) return;
-    RenderNow();
+    Draw();
     shown_ = signature_.Value();
     shownKnown_ = true;
 }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/DrawSignature.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/render/DrawSignature.h"
 #include "engine/render/Graphics.h"
 
 union SDL_Event;
@@ -103,6 +103,8 @@ private:
     double IdleSeconds() const;
     // Draws the world when what it draws differs from what the window shows, or when forced.
     void Present(bool force);
+    // Draws the world with the output and mapping as they are (RenderNow brings them up to date).
+    void Draw();
 
     AppOptions options_;
     AppIdentity identity_;

@@ -1,4 +1,4 @@
-#include "engine/app/DrawSignature.h"
+#include "engine/render/DrawSignature.h"
 
 #include <cstring>
 #include <functional>
