@@ -484,13 +484,15 @@ private:
         for (auto& [file, made] : ready) {
             ImageKey key{file, made.tag};
             SDL_Surface* s = made.surface;
-            if (images_.Find(key) || FindUpload(key) != uploads_.end() || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                if (!images_.Find(key) && FindUpload(key) == uploads_.end()) {
-                    std::string error;
-                    Tex tex = MakeTexture(s, &error, made.opaque);
-                    tex.drawnInFrame = frame_ + kPreparedKeepFrames;
-                    if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
-                }
+            if (images_.Find(key) || FindUpload(key) != uploads_.end()) {
+                workers_.Finish(made);
+                continue;
+            }
+            if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {  // converted, and made whole
+                std::string error;
+                Tex tex = MakeTexture(s, &error, made.opaque);
+                tex.drawnInFrame = frame_ + kPreparedKeepFrames;
+                if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
                 workers_.Finish(made);
                 continue;
             }
@@ -555,9 +557,9 @@ private:
         if (pixels < 1) return nullptr;
         TextKey key{utf8, box, pixels};
         if (Tex* t = texts_.Find(key)) return t;
-        *made = true;
         SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align);
         if (!s) return nullptr;  // nothing visible: spaces and line breaks
+        *made = true;
         std::string error;
         Tex tex = MakeTexture(s, &error);
         SDL_FreeSurface(s);
@@ -647,8 +649,8 @@ private:
     uint64_t textureIds_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
-    // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
-    // never evicted to make room.
+    // Pictures drawn in this frame or the last (still on screen while prepared ones arrive), and
+    // prepared ones not drawn yet (kPreparedKeepFrames), are never evicted to make room.
     long long frame_ = 0;
     std::deque<Upload> uploads_;
     std::deque<PendingText> pendingTexts_;
