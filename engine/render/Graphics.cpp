@@ -34,10 +34,9 @@ constexpr size_t kPreparedBytes = size_t(8) << 20;
 // Prepared pictures reach their textures in bands: a full-screen picture's upload costs about 4 ms
 // at 1080 x 1920, too much for one frame on top of the fade's own drawing.
 constexpr size_t kUploadBytesPerFrame = size_t(1080) * 1920 * 2;
-// A prepared picture is kept from eviction until it is drawn or this many frames have passed (the
-// fade's 31 and the view's set-up, with room to spare): the view shown before it holds most of the
-// picture budget until the change.
-constexpr long long kPreparedKeepFrames = 90;
+// Prepared pictures wait for their first drawing in a cache of their own: the view shown before
+// them holds most of the picture budget until the change.
+constexpr size_t kPreparedTextureBytes = size_t(16) << 20;
 // Prepared texts rendered as a frame begins, at least one a frame.
 constexpr double kTextSecondsPerFrame = 0.002;
 constexpr size_t kMaxPendingTexts = 512;
@@ -57,7 +56,7 @@ struct Tex {
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
     uint64_t id = 0;      // never reused, unlike the texture's address
-    long long drawnInFrame = -1;  // a prepared picture's is ahead: kept until then
+    long long drawnInFrame = -1;
 };
 
 void DestroyTex(Tex& t) {
@@ -150,6 +149,7 @@ class RendererGraphics : public Graphics {
 public:
     explicit RendererGraphics(const GraphicsConfig& config)
         : images_(kImageCacheBytes, DestroyTex, [this](const Tex& t) { return t.drawnInFrame >= frame_ - 1; }),
+          prepared_(kPreparedTextureBytes, DestroyTex),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
           tinted_(kTintedCopyBytes),
@@ -161,7 +161,7 @@ public:
         if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
         const ImageKey key{svgFile, r.step};
-        if (images_.Find(key) || FindUpload(key) != uploads_.end()) return;
+        if (images_.Find(key) || prepared_.Contains(key) || FindUpload(key) != uploads_.end()) return;
         workers_.Request(svgFile, r.width, r.height, r.step);
     }
 
@@ -181,7 +181,7 @@ public:
             if (ready.empty()) break;
             StartUploads(std::move(ready));
         }
-        while (!uploads_.empty()) FinishUpload(uploads_.begin());
+        while (!uploads_.empty()) FinishUploadPrepared(uploads_.begin());
         while (!pendingTexts_.empty()) MakePendingText();
     }
 
@@ -292,8 +292,8 @@ public:
         Copy(*t, {x, y, float(t->w), float(t->h)}, angleDeg, &centre, color);
     }
 
-    size_t CachedTextureCount() const override { return images_.Count() + texts_.Count(); }
-    size_t CachedImageBytes() const override { return images_.TotalCost(); }
+    size_t CachedTextureCount() const override { return images_.Count() + prepared_.Count() + texts_.Count(); }
+    size_t CachedImageBytes() const override { return images_.TotalCost() + prepared_.TotalCost(); }
     size_t CachedTextBytes() const override { return texts_.TotalCost(); }
 
 protected:
@@ -344,6 +344,7 @@ protected:
             workers_.Finish(u.made);
         }
         uploads_.clear();
+        prepared_.Clear();
         images_.Clear();
         texts_.Clear();
         tinted_.Clear();
@@ -364,15 +365,17 @@ protected:
     // the frame that first draws them only copies them.
     void MakePreparedReady() {
         ++frame_;
-        if (UploadBytesLeft() < kUploadBytesPerFrame) StartUploads(workers_.TakeReady(kUploadBytesPerFrame * 4));
         size_t budget = kUploadBytesPerFrame;
-        while (!uploads_.empty() && budget > 0) {
+        while (budget > 0) {
+            // Taken from the workers as the uploads need them: a surface waiting here is memory.
+            if (uploads_.empty()) StartUploads(workers_.TakeReady(budget));
+            if (uploads_.empty()) break;
             Upload& u = uploads_.front();
             const int pitch = u.made.surface->pitch;
             const int rows = std::clamp(int(budget / size_t(pitch)), 1, u.made.surface->h - u.rowsDone);
             UploadRows(u, rows);
             budget -= std::min(budget, size_t(rows) * pitch);
-            if (u.rowsDone == u.made.surface->h) FinishUpload(uploads_.begin());
+            if (u.rowsDone == u.made.surface->h) FinishUploadPrepared(uploads_.begin());
         }
         const Uint64 start = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
@@ -438,12 +441,15 @@ private:
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH, &nw, &nh);
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
-        if (t) t->drawnInFrame = frame_;
+        if (!t) {
+            if (std::optional<Tex> ready = prepared_.Remove(key)) t = &images_.Insert(key, *ready, size_t(ready->w) * ready->h * 4);
+        }
         if (!t && FindUpload(key) != uploads_.end()) {
             ++madeWhenDrawn_.pictures;
-            t = FinishUpload(FindUpload(key));
-            if (t) t->drawnInFrame = frame_;
+            Tex tex = FinishUpload(FindUpload(key));
+            t = &images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
         }
+        if (t) t->drawnInFrame = frame_;
         if (!t) {
             ++madeWhenDrawn_.pictures;
             render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
@@ -474,25 +480,18 @@ private:
         return std::find_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.key == key; });
     }
 
-    size_t UploadBytesLeft() const {
-        size_t n = 0;
-        for (const Upload& u : uploads_) n += size_t(u.made.surface->h - u.rowsDone) * u.made.surface->pitch;
-        return n;
-    }
-
     void StartUploads(std::vector<std::pair<std::string, render::RasterResult>> ready) {
         for (auto& [file, made] : ready) {
             ImageKey key{file, made.tag};
             SDL_Surface* s = made.surface;
-            if (images_.Find(key) || FindUpload(key) != uploads_.end()) {
+            if (images_.Find(key) || prepared_.Contains(key) || FindUpload(key) != uploads_.end()) {
                 workers_.Finish(made);
                 continue;
             }
             if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {  // converted, and made whole
                 std::string error;
                 Tex tex = MakeTexture(s, &error, made.opaque);
-                tex.drawnInFrame = frame_ + kPreparedKeepFrames;
-                if (tex.texture) images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+                if (tex.texture) prepared_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
                 workers_.Finish(made);
                 continue;
             }
@@ -506,7 +505,6 @@ private:
             tex.h = s->h;
             tex.opaque = made.opaque;
             tex.id = ++textureIds_;
-            tex.drawnInFrame = frame_ + kPreparedKeepFrames;
             SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
             uploads_.push_back({std::move(key), made, tex, 0});
@@ -521,17 +519,19 @@ private:
         u.rowsDone += rows;
     }
 
-    // Uploads what is left of it and hands the texture to the picture cache.
-    Tex* FinishUpload(std::deque<Upload>::iterator it) {
+    // Uploads what is left of it; the texture is the caller's.
+    Tex FinishUpload(std::deque<Upload>::iterator it) {
         Upload u = std::move(*it);
         uploads_.erase(it);
         if (u.rowsDone < u.made.surface->h) UploadRows(u, u.made.surface->h - u.rowsDone);
         workers_.Finish(u.made);
-        if (Tex* known = images_.Find(u.key)) {
-            DestroyTex(u.tex);
-            return known;
-        }
-        return &images_.Insert(u.key, u.tex, size_t(u.tex.w) * u.tex.h * 4);
+        return u.tex;
+    }
+
+    void FinishUploadPrepared(std::deque<Upload>::iterator it) {
+        const ImageKey key = it->key;
+        Tex tex = FinishUpload(it);
+        prepared_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
     }
 
     struct PendingText {
@@ -639,6 +639,7 @@ private:
     }
 
     LruCache<ImageKey, Tex> images_;
+    LruCache<ImageKey, Tex> prepared_;  // not drawn yet
     LruCache<TextKey, Tex> texts_;
     LruCache<FitKey, render::TextFit> fits_;
     render::TintedCopies tinted_;
@@ -649,8 +650,8 @@ private:
     uint64_t textureIds_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
-    // Pictures drawn in this frame or the last (still on screen while prepared ones arrive), and
-    // prepared ones not drawn yet (kPreparedKeepFrames), are never evicted to make room.
+    // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
+    // never evicted to make room.
     long long frame_ = 0;
     std::deque<Upload> uploads_;
     std::deque<PendingText> pendingTexts_;
