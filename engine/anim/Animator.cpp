@@ -18,7 +18,7 @@ namespace eng {
 
 namespace {
 
-constexpr double kEps = 1e-5;  // as for tweens: frame times are sums of float steps
+constexpr double kClipEps = 1e-5;  // as for tweens: frame times are sums of float steps
 
 bool ParseProperty(const std::string& s, AnimProperty* p) {
     static const std::pair<const char*, AnimProperty> kNames[] = {
@@ -340,15 +340,15 @@ void Animator::Advance(float scaledDt, float unscaledDt) {
     const double len = clip->length;
     time_ += dt;
     // A loop ends on the frame that reaches its length; the next starts on a later frame.
-    if (clip->loop && len > kEps) {
-        while (time_ > len + kEps) {
+    if (clip->loop && len > kClipEps) {
+        while (time_ > len + kClipEps) {
             ApplyAt(len);
             if (!FireUntil(len)) return;
             time_ -= len;
             nextEvent_ = 0;
         }
     }
-    bool atEnd = !clip->loop && time_ >= len - kEps;
+    bool atEnd = !clip->loop && time_ >= len - kClipEps;
     if (atEnd) time_ = len;
     ApplyAt(time_);
     long long serial = serial_;
@@ -364,7 +364,7 @@ void Animator::ApplyAt(double t) {
         if (b.ref.expired() || b.object->IsDestroyed()) continue;
         const auto& keys = b.track->keys;
         // The last key at or before t.
-        auto next = std::upper_bound(keys.begin(), keys.end(), t + kEps,
+        auto next = std::upper_bound(keys.begin(), keys.end(), t + kClipEps,
                                      [](double at, const AnimKey& k) { return at < k.time; });
         const AnimKey& k0 = next == keys.begin() ? keys.front() : *std::prev(next);
         const AnimKey* k1 = nullptr;
@@ -404,7 +404,7 @@ void Animator::ApplyAt(double t) {
 bool Animator::FireUntil(double t) {
     auto clip = clip_;
     const long long serial = serial_;
-    while (nextEvent_ < clip->events.size() && clip->events[nextEvent_].time <= t + kEps) {
+    while (nextEvent_ < clip->events.size() && clip->events[nextEvent_].time <= t + kClipEps) {
         const AnimEvent& ev = clip->events[nextEvent_++];
         // The nearest object, this one or an ancestor, whose components offer handlers.
         std::function<void()> fn;

@@ -135,6 +135,21 @@ int FontSet::Ascent(TextFace face, int pixels) {
     return f ? TTF_FontAscent(f) : pixels;
 }
 
+std::optional<FontSet::Body> FontSet::LineBody(const std::vector<Run>& runs) {
+    std::optional<Body> body;
+    for (const Run& r : runs)
+        for (const CodePoint& c : DecodeUtf8(r.text)) {
+            int minX, maxX, minY, maxY, advance;
+            if (c.cp == ' ' || IsLayoutOnly(c.cp) || !r.font ||
+                TTF_GlyphMetrics32(r.font, c.cp, &minX, &maxX, &minY, &maxY, &advance) != 0 || maxY <= minY)
+                continue;
+            // Japanese glyphs sit in their em square and reach a little below the baseline by design.
+            const int bottom = IsCjk(c.cp) ? minY : std::max(minY, 0);
+            body = body ? Body{std::max(body->top, maxY), std::min(body->bottom, bottom)} : Body{maxY, bottom};
+        }
+    return body;
+}
+
 std::vector<char32_t> FontSet::Missing(const std::string& utf8, TextFace face) {
     std::vector<char32_t> missing;
     const size_t links = ChainLength(face);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/LruCache.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/RenderDetail.h"
 #include "engine/render/SoftwareDraw.h"
@@ -57,6 +58,7 @@ struct Tex {
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
     uint64_t id = 0;      // never reused, unlike the texture's address
     long long drawnInFrame = -1;
+    float middle = 0;     // text: rows from the top to the optical middle of its lines
 };
 
 void DestroyTex(Tex& t) {
@@ -87,22 +89,32 @@ struct FitKey {
 
 // Laid-out lines rendered one by one at the pixel size and stacked, each placed by the alignment;
 // white, coverage in alpha. Each line is drawn run by run, every run on the first line's baseline.
+// *middle: the row halfway between the top of the first line's ink and the bottom of the last
+// line's, descenders left out, where the eye puts the middle of the text (a label with capitals,
+// with kana, on two lines), whatever room the font leaves above and below.
 SDL_Surface* RenderTextSurface(render::FontSet& fonts, const std::vector<std::string>& lines, TextFace face,
-                               int pixels, TextAlign align) {
+                               int pixels, TextAlign align, float* middle) {
     const int skip = fonts.LineSkip(face, pixels);
     const int lineHeight = fonts.Height(face, pixels);
     const int baseline = fonts.Ascent(face, pixels);
     std::vector<std::vector<render::FontSet::Run>> runs(lines.size());
     int width = 0;
+    std::optional<int> top, bottom;  // rows of the surface
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         runs[i] = fonts.Runs(lines[i], face, pixels);
         int w = 0;
         for (const auto& r : runs[i]) w += r.width;
         width = std::max(width, w);
+        if (const auto body = fonts.LineBody(runs[i])) {
+            const int lineBaseline = int(i) * skip + baseline;
+            if (!top) top = lineBaseline - body->top;
+            bottom = lineBaseline - body->bottom;
+        }
     }
     if (width <= 0) return nullptr;
     const int height = int(lines.size() - 1) * skip + lineHeight;
+    *middle = top ? (*top + *bottom) / 2.0f : height / 2.0f;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     bool inked = false;
@@ -283,7 +295,7 @@ public:
         float x = box.align == TextAlign::Left    ? dst.x + padX
                   : box.align == TextAlign::Right ? dst.x + dst.w - padX - float(t->w)
                                                   : dst.x + (dst.w - float(t->w)) / 2;
-        float y = dst.y + (dst.h - float(t->h)) / 2;
+        float y = dst.y + dst.h / 2 - t->middle;
         if (angleDeg == 0) {  // whole pixels keep unrotated glyphs sharp
             x = std::round(x);
             y = std::round(y);
@@ -331,8 +343,9 @@ protected:
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
-        ok = ok && IMG_SavePNG(s, file.c_str()) == 0;
-        if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), SDL_GetError());
+        std::string error = ok ? "" : SDL_GetError();
+        ok = ok && render::WritePngFile(file, s, &error);
+        if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), error.c_str());
         if (s) SDL_FreeSurface(s);
         return ok;
     }
@@ -557,11 +570,13 @@ private:
         if (pixels < 1) return nullptr;
         TextKey key{utf8, box, pixels};
         if (Tex* t = texts_.Find(key)) return t;
-        SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align);
+        float middle = 0;
+        SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align, &middle);
         if (!s) return nullptr;  // nothing visible: spaces and line breaks
         *made = true;
         std::string error;
         Tex tex = MakeTexture(s, &error);
+        tex.middle = middle;
         SDL_FreeSurface(s);
         if (!tex.texture) {
             SDL_Log("text not drawn (%s)", error.c_str());

@@ -48,10 +48,16 @@ struct CodePoint {
 };
 std::vector<CodePoint> DecodeUtf8(const std::string& s);
 
+// Scripts written without spaces (Japanese, Chinese, Korean), where a line may break between any
+// two characters.
+bool IsCjk(char32_t c);
+
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
 // between words, between Japanese characters (never before closing punctuation or small kana,
 // never after an opening bracket, never inside a katakana word), or inside a word that alone is
-// too wide. A wrapped paragraph is balanced: its lines are made as even as its line count allows.
+// too wide. A wrapped paragraph takes the fewest lines, and of those the breaks that read best
+// (Japanese after punctuation, else where a phrase ends); then its lines are made as even as that
+// allows.
 std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth,
                                     const std::function<int(const std::string&)>& measure);
 
@@ -93,6 +99,12 @@ public:
     int LineSkip(TextFace face, int pixels);
     int Height(TextFace face, int pixels);
     int Ascent(TextFace face, int pixels);
+    // Rows above the baseline where a line's ink begins and ends (bottom < 0: below it), Latin
+    // descenders left out: the body of the letters, which the eye centres. Nothing for no ink.
+    struct Body {
+        int top, bottom;
+    };
+    std::optional<Body> LineBody(const std::vector<Run>& runs);
     // Code points of the text that no font of the chain has (line breaks and tabs are not drawn).
     std::vector<char32_t> Missing(const std::string& utf8, TextFace face);
 

@@ -13,23 +13,23 @@
 
 namespace {
 std::string g_folder = ".";
-std::string g_last;
+std::string g_lastShared;
 }  // namespace
 
 void Share::SetFolder(const std::string& folder) { g_folder = folder.empty() ? "." : folder; }
-const std::string& Share::LastText() { return g_last; }
+const std::string& Share::LastText() { return g_lastShared; }
 
 std::string Share::Send(const std::string& text, const std::string& link) {
-    g_last = link.empty() ? text : text + " " + link;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(g_last.c_str()) != 0)
+    g_lastShared = link.empty() ? text : text + " " + link;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(g_lastShared.c_str()) != 0)
         SDL_Log("the clipboard could not take the shared text: %s", SDL_GetError());
     std::string file = (std::filesystem::path(g_folder) / ("share-" + std::to_string(std::time(nullptr)) + ".png")).string();
     eng::World* w = eng::CurrentWorld();
     if (!w || !w->captureScreen || !w->captureScreen(file)) {
-        SDL_Log("shared text (no screen capture): %s", g_last.c_str());
+        SDL_Log("shared text (no screen capture): %s", g_lastShared.c_str());
         return "";
     }
-    SDL_Log("shared: %s (picture %s)", g_last.c_str(), file.c_str());
+    SDL_Log("shared: %s (picture %s)", g_lastShared.c_str(), file.c_str());
     return file;
 }
 

@@ -5,7 +5,7 @@
 #include "game/services/Settings.h"
 
 namespace {
-std::string g_last;
+std::string g_lastOpened;
 bool AppStore() { return URL::platformMode() == PlatformMode::iOS; }
 }  // namespace
 
@@ -48,7 +48,7 @@ bool URL::Open(const std::string& link) {
         SDL_Log("link refused (only https links from the settings are opened): %s", link.c_str());
         return false;
     }
-    g_last = link;
+    g_lastOpened = link;
     if (SDL_getenv("ESCAPE_NO_BROWSER") || !SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Log("link (not opened in a browser here): %s", link.c_str());
         return true;
@@ -60,4 +60,4 @@ bool URL::Open(const std::string& link) {
     return true;
 }
 
-const std::string& URL::LastOpened() { return g_last; }
+const std::string& URL::LastOpened() { return g_lastOpened; }

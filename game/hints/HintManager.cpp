@@ -1,5 +1,6 @@
 #include "game/hints/HintManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Components.h"
@@ -22,7 +23,7 @@ const char* const kHintAtlas = "Images/GameUI_Texture";
 void HintManager::DeclareNames(NameList& names) {
     names.Objects({"Canvas", "HintMenu", "HintFirst", "HintSecond", "Answer", "TextFirst", "TextSecond", "TextAnswer",
                    "ButtonHintFirst", "ButtonHintSecond", "KeyHint", "ButtonAnswer", "KeyAnswer", "Image", "ButtonBack",
-                   "ButtonTutorial", "HintSetting", "Popup"})
+                   "ButtonTutorial", "HintSetting", "Popup", "Paper", "Heading", "ButtonMenu"})
         .Sprites(kHintAtlas, {"HintMenuBaseAfter", "HintMenuBaseBefore", "HintMenuKeyAfter", "HintMenuKeyBefore"})
         .Clips({"pyoko"});
 }
@@ -152,6 +153,19 @@ void HintManager::OpenPopupShowMovie() {
 }
 
 namespace {
+
+// The hint paper (a nine-sliced sprite): its wooden band with the heading, then the text under it.
+constexpr PopupMargins kHintPaperMargins{230, 130};
+constexpr float kHintBandMiddle = 85;       // the heading's centre below the paper's top
+constexpr float kHintPictureGap = 40;       // between the answer's text and its picture
+constexpr float kHintMinPaperHeight = 520;  // a short hint still reads as a sheet, not a label
+constexpr float kHintMenuButtonGap = 40;    // from the paper's bottom to the menu button
+// The paper and its button are centred on the wall between the shoji and the place of the rectangle
+// ad (kept clear of it, y -450), and a long page reaches no higher than under the shoji's beam.
+constexpr float kHintColumnMiddle = 60;
+constexpr float kHintColumnTop = 675;
+constexpr float kHintColumnBottom = -430;
+
 void PageShown(const char* event, int n) {
     AdController::HideRectangleBanner();
     AdController::ShowBottomBanner();
@@ -163,6 +177,7 @@ void HintManager::SetHintFirst() {
     int n = showHintNumber();
     if (hintSetting) hintData = hintSetting->GetHintData(n);
     eng::SetText((*GO)["TextFirst"], hintData.hintFirst);
+    LayOutPage("HintFirst", {{{(*GO)["TextFirst"]}}});
     PageShown("HintFirst", n);
 }
 
@@ -170,6 +185,7 @@ void HintManager::SetHintSecond() {
     int n = showHintNumber();
     if (hintSetting) hintData = hintSetting->GetHintData(n);
     eng::SetText((*GO)["TextSecond"], hintData.hintSecond);
+    LayOutPage("HintSecond", {{{(*GO)["TextSecond"]}}});
     PageShown("HintSecond", n);
 }
 
@@ -178,7 +194,31 @@ void HintManager::SetAnswer() {
     if (hintSetting) hintData = hintSetting->GetHintData(n);
     eng::SetText((*GO)["TextAnswer"], hintData.answer);
     (*GO)["Image"].SetActive(n == 14);
+    std::vector<PopupRow> rows{{{(*GO)["TextAnswer"]}}};
+    if (n == 14) rows.push_back({{(*GO)["Image"]}, kHintPictureGap});
+    LayOutPage("Answer", rows);
     PageShown("Answer", n);
+}
+
+void HintManager::LayOutPage(const std::string& panel, const std::vector<PopupRow>& rows) {
+    eng::Object* page = (*GO)[panel].Get();
+    eng::Object* paper = page ? page->Find("Paper") : nullptr;
+    auto* sheet = paper ? paper->GetComponent<eng::Sprite>() : nullptr;
+    if (!sheet) return;
+    StackOnFrame(paper, rows, kHintMinPaperHeight, kHintPaperMargins);
+    eng::Object* button = page->Find("ButtonMenu");
+    auto* plate = button ? button->GetComponent<eng::Sprite>() : nullptr;
+    const float buttonHeight = plate ? plate->height : 0;
+    const float column = sheet->height + kHintMenuButtonGap + buttonHeight;
+    const float top = std::min(kHintColumnTop, std::max(kHintColumnMiddle + column / 2, kHintColumnBottom + column));
+    // The rows were stacked about the paper's old centre: they move with it.
+    const float shift = top - sheet->height / 2 - paper->position.y;
+    paper->position.y += shift;
+    for (const PopupRow& row : rows)
+        for (const eng::ObjRef& ref : row.objects)
+            if (eng::Object* o = ref.Get()) o->position.y += shift;
+    if (eng::Object* heading = page->Find("Heading")) heading->position.y = top - kHintBandMiddle;
+    if (button) button->position.y = top - sheet->height - kHintMenuButtonGap - buttonHeight / 2;
 }
 
 void HintManager::MovieFinishAction() {
@@ -205,8 +245,9 @@ void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
-    // Over the whole hint list, so that no button shows half under it.
-    constexpr float kCoversTheHintButtons = 600;
+    // Over the whole hint list, so that no button shows half under it, and under the screen's
+    // heading plate, which stays whole.
+    constexpr float kCoversTheHintButtons = 610;
     OneLabelSize({LabelOf((*popupGO)["ButtonShow"]), LabelOf((*popupGO)["ButtonClose"])});
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonShow"], (*popupGO)["ButtonClose"]}, 56}},
                  kCoversTheHintButtons);

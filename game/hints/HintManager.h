@@ -3,10 +3,12 @@
 // and answer each behind one rewarded video; unlocks are saved per stage.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/framework/AtlasSprite.h"
 #include "game/framework/LayoutController.h"
 #include "game/framework/ObjectController.h"
+#include "game/framework/PopupColumn.h"
 #include "game/hints/HintSetting.h"
 
 class HintManager : public LayoutController {
@@ -43,6 +45,8 @@ public:
 private:
     void ShowPanel(const std::string& name);
     void SetFace(const std::string& object, const std::string& sprite);
+    // Sizes a page's paper to its rows and keeps its heading on the paper and its menu button under it.
+    void LayOutPage(const std::string& panel, const std::vector<PopupRow>& rows);
     bool leaving_ = false;
 };
 

@@ -22,17 +22,12 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/RenderDetail.h"
-
-#ifndef GFX_TEST_DATA
-#define GFX_TEST_DATA ESCAPE_SOURCE_DIR "/tests/data/gfx"
-#endif
+#include "GfxData.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
-
-std::string Data(const std::string& name) { return std::string(GFX_TEST_DATA) + "/" + name; }
 
 fs::path TempDir() {
     static const fs::path dir = [] {
@@ -207,7 +202,7 @@ TEST(GraphicsHeadless, StartsWithoutAnyVideoSubsystem) {
     EXPECT_EQ(g->OutputWidth(), 120);
     EXPECT_EQ(g->OutputHeight(), 240);
     g->BeginFrame(kBlack);
-    g->DrawImage(Data("quad.svg"), {10, 10, 100, 100}, 0, {});
+    g->DrawImage(GfxData("quad.svg"), {10, 10, 100, 100}, 0, {});
     g->EndFrame();
     Pixels px = Capture(*g);
     ASSERT_EQ(px.w, 120);
@@ -256,7 +251,7 @@ TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
     for (const ImageCase& c : cases) {
         g->BeginFrame(kBlack);
         if (c.clip) g->SetClip(c.clip);
-        g->DrawImage(Data("quad.svg"), c.dst, c.angle, c.tint);
+        g->DrawImage(GfxData("quad.svg"), c.dst, c.angle, c.tint);
         g->SetClip(std::nullopt);
         g->EndFrame();
         Pixels px = Capture(*g);
@@ -319,10 +314,10 @@ TEST(SvgNativeSize, ReadsWidthHeightElseViewBox) {
         }
     }
     float w = 0, h = 0;
-    EXPECT_TRUE(SvgNativeSize(Data("quad.svg"), &w, &h));
+    EXPECT_TRUE(SvgNativeSize(GfxData("quad.svg"), &w, &h));
     EXPECT_EQ(w, 100);
     EXPECT_EQ(h, 100);
-    EXPECT_FALSE(SvgNativeSize(Data("no_such_picture.svg"), &w, &h));
+    EXPECT_FALSE(SvgNativeSize(GfxData("no_such_picture.svg"), &w, &h));
 }
 
 TEST(SvgSlices, ReadsTheRootsDataSlice) {
@@ -335,14 +330,14 @@ TEST(SvgSlices, ReadsTheRootsDataSlice) {
     for (const char* bad : {R"(<svg width="10" height="10">)", R"(<svg data-slice="1 2 3">)",
                             R"(<svg data-slice="1 -2 3 4">)", R"(<g data-slice="1 2 3 4">)"})
         EXPECT_FALSE(render::ParseSvgSlices(bad, &in)) << bad;
-    EXPECT_TRUE(SvgSlices(Data("nine_slice.svg")).Any());
-    EXPECT_FALSE(SvgSlices(Data("critter.svg")).Any());
+    EXPECT_TRUE(SvgSlices(GfxData("nine_slice.svg")).Any());
+    EXPECT_FALSE(SvgSlices(GfxData("critter.svg")).Any());
 }
 
 TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
     auto g = Headless(320, 140);
     ASSERT_TRUE(g);
-    const std::string file = Data("nine_slice.svg");
+    const std::string file = GfxData("nine_slice.svg");
     const Insets slices = SvgSlices(file);
     struct Case {
         RectF dst;
@@ -376,14 +371,14 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
 TEST(GraphicsHeadless, WorldDrawsFramesBySlicesAndHoldsViewsBack) {
     auto g = Headless(400, 300);
     ASSERT_TRUE(g);
-    Resources resources(GFX_TEST_DATA);
+    Resources resources(GfxData(""));
     World world(&resources);
     CanvasMapping m;
     m.scale = 1;
     m.originX = 200;
     m.originY = 150;
     m.canvasRect = {0, 0, 400, 300};
-    SpriteAsset frameAsset{"nine_slice", Data("nine_slice.svg"), 100, 100, SvgSlices(Data("nine_slice.svg"))};
+    SpriteAsset frameAsset{"nine_slice", GfxData("nine_slice.svg"), 100, 100, SvgSlices(GfxData("nine_slice.svg"))};
     ASSERT_TRUE(frameAsset.slices.Any());
     Object* frame = world.CreateObject("Frame");
     auto* sprite = frame->AddComponent<Sprite>();
@@ -431,7 +426,7 @@ TEST(GraphicsHeadless, MissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
     auto g = Headless(100, 100);
     ASSERT_TRUE(g);
     LogCapture log;
-    const std::string missing = Data("no_such_picture.svg"), broken = Data("broken.svg");
+    const std::string missing = GfxData("no_such_picture.svg"), broken = GfxData("broken.svg");
     for (int frame = 0; frame < 3; ++frame) {
         g->BeginFrame(kBlack);
         g->DrawImage(missing, {0, 0, 100, 100}, 0, {});
@@ -447,7 +442,7 @@ TEST(GraphicsHeadless, MissingOrBrokenPictureIsLoggedOnceAndDrawsNothing) {
 TEST(GraphicsHeadless, ReusesRastersWithinASizeStep) {
     auto g = Headless(200, 200);
     ASSERT_TRUE(g);
-    const std::string quad = Data("quad.svg");
+    const std::string quad = GfxData("quad.svg");
     struct Step {
         float size;
         size_t textures;  // after drawing at this size
@@ -569,6 +564,37 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
     for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
 }
 
+// Japanese lines break where a phrase ends: after punctuation, else after a particle before the
+// next word; a line does not start with a particle, okurigana or a character that never starts one.
+TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
+    auto measure = [](const std::string& s) {  // every character 10 px wide
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n * 10;
+    };
+    struct Case {
+        const char* text;
+        int wrap;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"あいうえ、かきくけこさし", 80, {"あいうえ、", "かきくけこさし"}},  // after the comma, though uneven
+        {"ねこがいる。いぬもいる", 80, {"ねこがいる。", "いぬもいる"}},
+        {"はい！いいえかな", 60, {"はい！", "いいえかな"}},
+        {"ほんと？すごいね", 60, {"ほんと？", "すごいね"}},
+        {"ボタンを手に入れた", 60, {"ボタンを", "手に入れた"}},  // not "に入れた"
+        {"花瓶から水がこぼれる", 80, {"花瓶から", "水がこぼれる"}},
+        {"ほらお手玉だよ", 50, {"ほら", "お手玉だよ"}},         // the polite prefix stays with its word
+        {"これは「竹の棒」です", 70, {"これは", "「竹の棒」です"}},  // a quoted name stays whole
+        {"きゃきゃきゃ", 30, {"きゃ", "きゃ", "きゃ"}},
+        {"あいうえおっ", 50, {"あいう", "えおっ"}},
+        {"ねこ」ーあいう", 40, {"ねこ」ー", "あいう"}},
+        {"ハンカチ、", 40, {"ハンカ", "チ、"}},  // a word cut to fit does not leave the comma alone
+        {"ab 、cd", 40, {"ab 、", "cd"}},       // nor does a space allow it
+    };
+    for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+}
+
 TEST(FontLookup, ChainsTheGameFaceWithFullJapaneseCoverage) {
     for (TextFace face : {TextFace::Body, TextFace::Heading}) {
         const auto& chain = render::FindFontChain(face);
@@ -685,6 +711,55 @@ TEST(GraphicsText, AlignsHorizontallyAndCentresVertically) {
         // Capitals have no descender, so their ink sits a little above the middle of the line boxes.
         EXPECT_NEAR((ink.minY + ink.maxY) / 2.0f, box.y + box.h / 2, 5) << c.name;
     }
+}
+
+// Button labels sit optically centred on their plates: the middle of their ink is the middle of
+// the box, in both scripts, both faces, at the sizes labels use and over two lines. These labels
+// have no descenders, so all of their ink is the body of the letters.
+TEST(GraphicsText, CentresTheInkOfLabelsVertically) {
+    struct Case {
+        const char* text;
+        TextFace face;
+        float size;
+    };
+    const std::vector<Case> cases = {
+        {"Continue", TextFace::Heading, 56},     {"Hint 1", TextFace::Heading, 56},
+        {"Watch", TextFace::Heading, 40},        {"Answer", TextFace::Body, 34},
+        {"OK", TextFace::Body, 72},              {"はじめから", TextFace::Heading, 56},
+        {"ヒント1", TextFace::Heading, 56},      {"見る", TextFace::Heading, 40},
+        {"メニューへ", TextFace::Body, 34},      {"脱出成功！", TextFace::Heading, 72},
+        {"HINT\nMENU", TextFace::Heading, 48}, {"つづきから\nはじめから", TextFace::Body, 40},
+    };
+    auto g = Headless(400, 240);
+    ASSERT_TRUE(g);
+    const RectF box{20, 30, 360, 170};
+    for (const Case& c : cases) {
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(c.text, TextBox{c.size, 0, c.face, TextAlign::Center, box.w, box.h, 0, 0}, 1, {1, 1, 1, 1}, box,
+                       0);
+        g->EndFrame();
+        const Ink ink = FindInk(Capture(*g), box);
+        ASSERT_GT(ink.count, 0) << c.text;
+        EXPECT_EQ(ink.outside, 0) << c.text;
+        // A pixel of rounding, and the faint antialiased edge rows.
+        EXPECT_NEAR((ink.minY + ink.maxY + 1) / 2.0f, box.y + box.h / 2, 1.5f) << c.text;
+    }
+}
+
+// Descenders hang below the body of a label: they neither lift it nor push it down.
+TEST(GraphicsText, DescendersDoNotMoveALabel) {
+    auto g = Headless(400, 200);
+    ASSERT_TRUE(g);
+    const RectF box{20, 30, 360, 120};
+    auto inkTop = [&](const char* text) {
+        g->BeginFrame(kBlack);
+        g->DrawTextBox(text, TextBox{56, 0, TextFace::Heading, TextAlign::Center, box.w, box.h, 0, 0}, 1, {1, 1, 1, 1},
+                       box, 0);
+        g->EndFrame();
+        return FindInk(Capture(*g), box).minY;
+    };
+    EXPECT_EQ(inkTop("New game"), inkTop("New name"));
+    EXPECT_EQ(inkTop("Play"), inkTop("Plan"));
 }
 
 TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
@@ -820,7 +895,7 @@ TEST(GraphicsHeadless, MirrorsPicturesTurnedRound) {
     } cases[] = {{true, false, kGreen, kBlue}, {false, true, kBlue, kGreen}, {true, true, kWhite, kRed}};
     for (auto& c : cases) {
         g->BeginFrame(kBlack);
-        g->DrawImage(Data("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
+        g->DrawImage(GfxData("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
         g->EndFrame();
         Pixels px = Capture(*g);
         EXPECT_TRUE(Near(px.At(75, 75), c.topLeft, 2)) << c.x << c.y << " " << px.At(75, 75);

@@ -17,14 +17,13 @@
 #include "engine/render/LruCache.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/RasterWorkers.h"
+#include "GfxData.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 using namespace eng::render;
 
 namespace {
-
-std::string Data(const std::string& name) { return std::string(ESCAPE_SOURCE_DIR) + "/tests/data/gfx/" + name; }
 
 class RasterCacheTest : public ::testing::Test {
 protected:
@@ -61,8 +60,8 @@ std::vector<uint8_t> Rasterise(const std::string& file, int w, int h) {
 
 TEST_F(RasterCacheTest, SecondLoadComesFromTheCacheWithTheSamePixels) {
     RasterCache cache(Folder(), 64 << 20);
-    const std::vector<uint8_t> expected = Rasterise(Data("critter.svg"), 96, 80);
-    RasterResult first = LoadRaster(Data("critter.svg"), 96, 80, &cache, true);
+    const std::vector<uint8_t> expected = Rasterise(GfxData("critter.svg"), 96, 80);
+    RasterResult first = LoadRaster(GfxData("critter.svg"), 96, 80, &cache, true);
     ASSERT_NE(first.surface, nullptr);
     EXPECT_TRUE(fs::exists(cache.FileFor(first.key)));
     SDL_Surface* cached = cache.Load(first.key);
@@ -73,7 +72,7 @@ TEST_F(RasterCacheTest, SecondLoadComesFromTheCacheWithTheSamePixels) {
     SDL_FreeSurface(cached);
     SDL_FreeSurface(first.surface);
     // Another size is another file; a changed picture another key.
-    RasterResult other = LoadRaster(Data("critter.svg"), 48, 40, &cache, true);
+    RasterResult other = LoadRaster(GfxData("critter.svg"), 48, 40, &cache, true);
     EXPECT_NE(cache.FileFor(other.key), cache.FileFor(first.key));
     SDL_FreeSurface(other.surface);
 }
@@ -94,11 +93,11 @@ TEST_F(RasterCacheTest, DamagedFilesAreIgnoredRemovedAndMadeAgain) {
         {"extra bytes", [](std::string& b) { b += "trailing"; }},
         {"garbage", [](std::string& b) { b.assign(b.size(), 'x'); }},
     };
-    const std::vector<uint8_t> expected = Rasterise(Data("critter.svg"), 96, 80);
+    const std::vector<uint8_t> expected = Rasterise(GfxData("critter.svg"), 96, 80);
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
         RasterCache cache(Folder(), 64 << 20);
-        RasterResult made = LoadRaster(Data("critter.svg"), 96, 80, &cache, true);
+        RasterResult made = LoadRaster(GfxData("critter.svg"), 96, 80, &cache, true);
         ASSERT_NE(made.surface, nullptr);
         SDL_FreeSurface(made.surface);
         const std::string file = cache.FileFor(made.key);
@@ -113,7 +112,7 @@ TEST_F(RasterCacheTest, DamagedFilesAreIgnoredRemovedAndMadeAgain) {
         EXPECT_EQ(cache.Load(made.key), nullptr);
         EXPECT_FALSE(fs::exists(file));
         // The next load rasterises again (the same pixels) and writes a good file.
-        RasterResult again = LoadRaster(Data("critter.svg"), 96, 80, &cache, true);
+        RasterResult again = LoadRaster(GfxData("critter.svg"), 96, 80, &cache, true);
         ASSERT_NE(again.surface, nullptr);
         EXPECT_EQ(Pixels(again.surface), expected);
         SDL_FreeSurface(again.surface);
@@ -128,7 +127,7 @@ TEST_F(RasterCacheTest, DamagedFilesAreIgnoredRemovedAndMadeAgain) {
 TEST_F(RasterCacheTest, FolderStaysUnderItsBoundDroppingTheLeastRecentlyUsed) {
     // Each raster of the critter at these sizes packs to a few kilobytes at most.
     RasterCache probe(Folder(), 1 << 30);
-    RasterResult one = LoadRaster(Data("critter.svg"), 400, 400, &probe, true);
+    RasterResult one = LoadRaster(GfxData("critter.svg"), 400, 400, &probe, true);
     ASSERT_NE(one.surface, nullptr);
     SDL_FreeSurface(one.surface);
     const uint64_t fileSize = fs::file_size(probe.FileFor(one.key));
@@ -138,7 +137,7 @@ TEST_F(RasterCacheTest, FolderStaysUnderItsBoundDroppingTheLeastRecentlyUsed) {
     RasterCache cache(Folder(), bound);
     RasterKey firstKey;
     for (int i = 0; i < 20; ++i) {
-        RasterResult r = LoadRaster(Data("critter.svg"), 400 + i, 400 + i, &cache, true);
+        RasterResult r = LoadRaster(GfxData("critter.svg"), 400 + i, 400 + i, &cache, true);
         ASSERT_NE(r.surface, nullptr);
         if (i == 0) firstKey = r.key;
         SDL_FreeSurface(r.surface);
@@ -155,8 +154,8 @@ TEST_F(RasterCacheTest, FolderStaysUnderItsBoundDroppingTheLeastRecentlyUsed) {
 
 TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
     RasterCache cache(Folder(), 64 << 20);
-    const std::vector<std::string> files = {Data("critter.svg"), Data("quad.svg"), Data("bench_room.svg"),
-                                            Data("bench_panel.svg")};
+    const std::vector<std::string> files = {GfxData("critter.svg"), GfxData("quad.svg"), GfxData("bench_room.svg"),
+                                            GfxData("bench_panel.svg")};
     std::vector<std::vector<uint8_t>> expected;
     for (auto& f : files) expected.push_back(Rasterise(f, 120, 90));
     {
@@ -170,7 +169,7 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
             workers.Finish(r);
         }
         // Never asked for: made on this thread, written to the cache by a worker.
-        RasterResult late = workers.Take(Data("nine_slice.svg"), 64, 64);
+        RasterResult late = workers.Take(GfxData("nine_slice.svg"), 64, 64);
         ASSERT_NE(late.surface, nullptr);
         EXPECT_TRUE(late.fresh);
         const RasterKey key = late.key;
@@ -179,7 +178,7 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
         EXPECT_TRUE(fs::exists(cache.FileFor(key)));
         EXPECT_EQ(workers.ReadyCount(), 0u);
         // A broken picture says why instead of drawing.
-        RasterResult broken = workers.Take(Data("broken.svg"), 64, 64);
+        RasterResult broken = workers.Take(GfxData("broken.svg"), 64, 64);
         EXPECT_EQ(broken.surface, nullptr);
         EXPECT_FALSE(broken.error.empty());
         // Queued work left behind when the workers go is dropped; the threads are joined.
@@ -246,10 +245,10 @@ TEST_F(RasterCacheTest, AStartFromTheCacheDrawsTheSameFrame) {
         auto g = Graphics::Create(c, &error);
         EXPECT_TRUE(g) << error;
         if (!g) return std::string();
-        g->Prepare(Data("critter.svg"), 100, 80);  // made on a worker meanwhile
+        g->Prepare(GfxData("critter.svg"), 100, 80);  // made on a worker meanwhile
         g->BeginFrame({0, 0, 0, 1});
-        g->DrawImage(Data("quad.svg"), {0, 0, 160, 120}, 0, {1, 1, 1, 1});
-        g->DrawImage(Data("critter.svg"), {30, 20, 100, 80}, 0, {1, 1, 1, 1});
+        g->DrawImage(GfxData("quad.svg"), {0, 0, 160, 120}, 0, {1, 1, 1, 1});
+        g->DrawImage(GfxData("critter.svg"), {30, 20, 100, 80}, 0, {1, 1, 1, 1});
         g->EndFrame();
         const std::string png = (dir_ / "frame.png").string();
         EXPECT_TRUE(g->SavePng(png));

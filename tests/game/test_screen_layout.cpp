@@ -1,17 +1,21 @@
 // Screen layout: no advertisement covers a control or a popup's text on a screen where both can be
-// shown, the tap-text box leaves the arrows and the bag free, and the safe area is honoured.
+// shown, the tap-text box leaves the arrows and the bag free, the safe area is honoured, and the
+// title's rows and the hint screen's sheets and popups sit where they read well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "engine/core/Components.h"
+#include "engine/render/TextMeasure.h"
 #include "game/ads/AdController.h"
 #include "game/framework/ClickEvent.h"
+#include "game/hints/HintManager.h"
 #include "game/services/Settings.h"
 
 namespace {
@@ -326,6 +330,119 @@ TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
             world->Destroy(p);
             Step();
         }
+    }
+}
+
+// Each hint page, for every stage in both languages: the sheet holds its text (and the answer's
+// picture) under its band, with no wide bare paper below it; the heading sits on the band and the
+// menu button under the sheet, clear of the rectangle ad's place.
+TEST_F(ScreenLayout, HintPagesFitTheirSheetToTheText) {
+    const char* chain[] = {"UseItemButtonAsh",    "ShelfButtonQuestClear", "WindowBottomQuestClear", "OnClickTrap",
+                           "DoorQuestClear",      "GetItemSword",          "ShelfDoorQuestClear",    "GetItemGrilledFish",
+                           "GetItemHairRestorer", "WoodBoxQuestClear",     "SynthesisItemBrush",     "UseItemBall",
+                           "UseItemPropeller",    "ToolBoxQuestClear",     "UseItemKey",             "GetItemDish"};
+    constexpr float kBand = 160, kMostBarePaper = 200, kRectangleAdTop = -450;
+    auto box = [&](eng::Object* o) {  // a text by its laid-out lines, centred in its box
+        if (auto* t = o->GetComponent<eng::Text>()) {
+            eng::TextBox lines = t->Box();
+            lines.height = 0;
+            return Bounds(*world, o, t->width, eng::MeasureTextBox(t->text, lines).height);
+        }
+        auto* s = o->GetComponent<eng::Sprite>();
+        return Bounds(*world, o, s->width, s->height);
+    };
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        for (int stage = 1; stage <= 17; ++stage) {
+            UserData::DeleteAll();
+            for (int i = 0; i + 1 < stage; ++i) UserData::SetFlag(chain[i], true);
+            UserData::SetFlag(UserData::Key("HintSecondOpen_", stage), true);
+            UserData::SetFlag(UserData::Key("AnswerOpen_", stage), true);
+            EnterScene("HintScene");
+            auto* hints = world->FindObject("HintManager")->GetComponent<HintManager>();
+            ASSERT_NE(hints, nullptr);
+            struct Page {
+                const char* panel;
+                const char* text;
+                std::function<void()> show;
+            };
+            for (const Page& page : {Page{"HintFirst", "TextFirst", [&] { hints->ShowHintFirst(); }},
+                                     Page{"HintSecond", "TextSecond", [&] { hints->ShowHintSecond(); }},
+                                     Page{"Answer", "TextAnswer", [&] { hints->ShowAnswer(); }}}) {
+                page.show();
+                Step();
+                const std::string where = std::string(language) + " stage " + std::to_string(stage) + " " + page.panel;
+                eng::Object* panel = world->FindObject(page.panel);
+                const Box paper = box(panel->Find("Paper"));
+                std::vector<eng::Object*> rows{world->FindObject(page.text)};
+                if (eng::Object* image = panel->Find("Image"); image && image->ActiveSelf()) rows.push_back(image);
+                float lowest = paper.top;
+                for (eng::Object* row : rows) {
+                    const Box b = box(row);
+                    EXPECT_LE(b.top, paper.top - kBand) << where << ": " << row->Name() << " over the band";
+                    EXPECT_GE(b.bottom, paper.bottom) << where << ": " << row->Name() << " off the sheet";
+                    lowest = std::min(lowest, b.bottom);
+                }
+                EXPECT_LE(lowest - paper.bottom, kMostBarePaper) << where << ": bare paper under the text";
+                const Box heading = box(panel->Find("Heading"));
+                const float headingMiddle = (heading.top + heading.bottom) / 2;
+                EXPECT_TRUE(headingMiddle < paper.top && headingMiddle > paper.top - kBand) << where << ": heading";
+                const Box button = box(panel->Find("ButtonMenu"));
+                EXPECT_LT(button.top, paper.bottom) << where << ": menu button on the sheet";
+                EXPECT_GT(button.bottom, kRectangleAdTop) << where << ": menu button in the ad's place";
+            }
+        }
+    }
+}
+
+// The title's rows stand apart: the two big buttons, the round buttons, the sibling-game banner,
+// and below them the company strip, each row with air between it and the next (the sound button is
+// drawn by its face).
+TEST_F(ScreenLayout, TheTitleRowsStandApart) {
+    EnterScene("TitleScene");
+    auto picture = [&](const char* name) {
+        eng::Object* o = world->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* s = o ? o->GetComponent<eng::Sprite>() : nullptr;
+        return s ? Bounds(*world, o, s->width, s->height) : Box{0, 0, 0, 0};
+    };
+    const std::vector<std::vector<const char*>> rows = {{"ButtonStart"},
+                                                        {"ButtonContinue"},
+                                                        {"ButtonOtherApp", "ButtonPrivacyPolicy", "SoundON"},
+                                                        {"ButtonBanner"},
+                                                        {"AdCompanyBanner"}};
+    constexpr float kAir = 15;
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        for (const char* upper : rows[i])
+            for (const char* lower : rows[i + 1])
+                EXPECT_GE(picture(upper).bottom - picture(lower).top, kAir) << upper << " over " << lower;
+    // The banner is an advertisement of its own: it keeps clear of the company's strip.
+    EXPECT_GE(picture("ButtonBanner").bottom - picture("AdCompanyBanner").top, 2 * kAir);
+}
+
+// The video question covers the hint list but not the screen's heading plate above it.
+TEST_F(ScreenLayout, TheVideoQuestionLeavesTheHintHeadingWhole) {
+    for (const char* language : {"Japanese", "English"}) {
+        Initializer::language = language;
+        EnterScene("HintScene");
+        eng::Object* p = world->Instantiate("Prefabs/Popup/Popup_ShowMovie", world->FindObject("Popup"));
+        ASSERT_NE(p, nullptr);
+        Step(2);
+        eng::Object* frame = p->Find("Frame");
+        eng::Object* plate = world->FindObject("MenuPlate");
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(plate, nullptr);
+        auto* fs = frame->GetComponent<eng::Sprite>();
+        auto* ps = plate->GetComponent<eng::Sprite>();
+        const Box f = Bounds(*world, frame, fs->width, fs->height);
+        const Box h = Bounds(*world, plate, ps->width, ps->height);
+        EXPECT_LT(f.top, h.bottom) << language;
+        for (const char* button : {"ButtonHintFirst", "ButtonHintSecond", "ButtonAnswer"}) {
+            const Box b = HitBox(world->FindObject(button));
+            EXPECT_TRUE(b.bottom >= f.bottom && b.top <= f.top) << language << ": " << button << " is not covered";
+        }
+        world->Destroy(p);
+        Step();
     }
 }
 
