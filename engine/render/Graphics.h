@@ -138,8 +138,9 @@ public:
     virtual size_t CachedTextBytes() const { return 0; }
 };
 
-// A Graphics that draws nothing and prepares (Graphics::Prepare) on target every picture drawn
-// through it, at the size it is drawn: a frame rendered through it lists the pictures a frame needs.
+// A Graphics that draws nothing and prepares on target (Graphics::Prepare, PrepareText) every
+// picture and text drawn through it, at the size it is drawn: a tree drawn through it has what it
+// shows made ahead.
 std::unique_ptr<Graphics> MakePreparingGraphics(Graphics& target);
 
 // A Graphics that holds a frame's drawing until it ends and then passes it to target, leaving out
