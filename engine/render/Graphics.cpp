@@ -17,6 +17,7 @@
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/RenderDetail.h"
 #include "engine/render/SoftwareDraw.h"
+#include "engine/render/SpanBlit.h"
 
 namespace eng {
 namespace {
@@ -44,7 +45,6 @@ constexpr size_t kMaxPendingTexts = 512;
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
-constexpr size_t kTintedCopyBytes = size_t(48) << 20;
 
 Uint8 ToByte(float v) {
     if (!(v > 0)) return 0;
@@ -56,9 +56,14 @@ struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  // drawn untinted by alpha, it can be copied without blending
-    uint64_t id = 0;      // never reused, unlike the texture's address
     long long drawnInFrame = -1;
     float middle = 0;     // text: rows from the top to the optical middle of its lines
+    // Where the pictures are drawn here rather than by the renderer: the texture's own pixels
+    // (the software renderer keeps them in place) and their runs.
+    const Uint32* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    std::shared_ptr<const render::SpanTable> spans;
+    size_t Bytes() const { return size_t(w) * h * 4 + (spans ? spans->Bytes() : 0); }
 };
 
 void DestroyTex(Tex& t) {
@@ -164,7 +169,6 @@ public:
           prepared_(kPreparedTextureBytes, DestroyTex),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
-          tinted_(kTintedCopyBytes),
           fonts_(config.fontFile),
           pictureCache_(config.pictureCacheFolder, config.pictureCacheBytes),
           workers_(&pictureCache_, 0, kPreparedBytes) {}
@@ -253,13 +257,14 @@ public:
         const float dy[4] = {std::round(dst.y), std::round(dst.y + slices.top * scale),
                              std::round(dst.y + dst.h - slices.bottom * scale), std::round(dst.y + dst.h)};
         FlushClear();
-        SDL_Texture* texture = SetTint(*t, ModOf(tint), false);
+        const SDL_Color mod = ModOf(tint);
+        SDL_Texture* texture = t->pixels ? nullptr : SetTint(*t, mod, false);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
                 SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (src.w <= 0 || src.h <= 0 || !(to.w > 0) || !(to.h > 0)) continue;
-                SDL_RenderCopyF(renderer_, texture, &src, &to);
+                if (!DrawDirect(*t, src, to, mod)) SDL_RenderCopyF(renderer_, texture, &src, &to);
             }
     }
 
@@ -360,7 +365,6 @@ protected:
         prepared_.Clear();
         images_.Clear();
         texts_.Clear();
-        tinted_.Clear();
     }
 
     void ReadLimits() {
@@ -368,7 +372,6 @@ protected:
         maxSide_ = kDefaultMaxSide;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
             maxSide_ = std::min(info.max_texture_width, info.max_texture_height);
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 
     SDL_Renderer* renderer_ = nullptr;
@@ -420,12 +423,15 @@ private:
             converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             if (converted) s = converted;
         }
-        t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (DirectSurface()) {
+            t = MakeDirectTexture(s);
+        } else {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        }
         if (t.texture) {
             t.w = s->w;
             t.h = s->h;
             t.opaque = opaque ? *opaque : render::IsOpaque(s);
-            t.id = ++textureIds_;
         } else {
             *error = SDL_GetError();
         }
@@ -434,6 +440,36 @@ private:
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         return t;
+    }
+
+    // A texture whose pixels stay readable: the software renderer keeps a streaming texture's
+    // pixels in place, and locking it hands them out without a copy.
+    Tex MakeDirectTexture(SDL_Surface* s) {
+        Tex t;
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        t.w = s->w;
+        t.h = s->h;
+        if (!t.texture || SDL_UpdateTexture(t.texture, nullptr, s->pixels, s->pitch) != 0) {
+            DestroyTex(t);
+            return t;
+        }
+        AdoptPixels(t);
+        return t;
+    }
+
+    // Points t at its streaming texture's pixels, with their runs; t is destroyed when they are
+    // out of reach.
+    void AdoptPixels(Tex& t) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) {
+            DestroyTex(t);
+            return;
+        }
+        SDL_UnlockTexture(t.texture);
+        t.pixels = static_cast<const Uint32*>(pixels);
+        t.pitch = pitch / 4;
+        t.spans = std::make_shared<const render::SpanTable>(t.pixels, t.w, t.h, t.pitch);
     }
 
     // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
@@ -455,12 +491,12 @@ private:
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
         if (!t) {
-            if (std::optional<Tex> ready = prepared_.Remove(key)) t = &images_.Insert(key, *ready, size_t(ready->w) * ready->h * 4);
+            if (std::optional<Tex> ready = prepared_.Remove(key)) t = &images_.Insert(key, *ready, ready->Bytes());
         }
         if (!t && FindUpload(key) != uploads_.end()) {
             ++madeWhenDrawn_.pictures;
             Tex tex = FinishUpload(FindUpload(key));
-            t = &images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+            if (tex.texture) t = &images_.Insert(key, tex, tex.Bytes());
         }
         if (t) t->drawnInFrame = frame_;
         if (!t) {
@@ -475,7 +511,7 @@ private:
                 return nullptr;
             }
             tex.drawnInFrame = frame_;
-            t = &images_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+            t = &images_.Insert(key, tex, tex.Bytes());
         }
         if (rasterScale) *rasterScale = float(t->w) / nw;
         return t;
@@ -504,12 +540,14 @@ private:
             if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {  // converted, and made whole
                 std::string error;
                 Tex tex = MakeTexture(s, &error, made.opaque);
-                if (tex.texture) prepared_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+                if (tex.texture) prepared_.Insert(key, tex, tex.Bytes());
                 workers_.Finish(made);
                 continue;
             }
             Tex tex;
-            tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+            // Streaming where pictures are drawn here: their pixels stay readable in place.
+            const int access = DirectSurface() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+            tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, s->w, s->h);
             if (!tex.texture) {
                 workers_.Finish(made);  // made again when drawn, where a failure is reported
                 continue;
@@ -517,7 +555,6 @@ private:
             tex.w = s->w;
             tex.h = s->h;
             tex.opaque = made.opaque;
-            tex.id = ++textureIds_;
             SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
             uploads_.push_back({std::move(key), made, tex, 0});
@@ -538,13 +575,14 @@ private:
         uploads_.erase(it);
         if (u.rowsDone < u.made.surface->h) UploadRows(u, u.made.surface->h - u.rowsDone);
         workers_.Finish(u.made);
+        if (DirectSurface()) AdoptPixels(u.tex);
         return u.tex;
     }
 
     void FinishUploadPrepared(std::deque<Upload>::iterator it) {
         const ImageKey key = it->key;
         Tex tex = FinishUpload(it);
-        prepared_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+        if (tex.texture) prepared_.Insert(key, tex, tex.Bytes());
     }
 
     struct PendingText {
@@ -582,41 +620,46 @@ private:
             SDL_Log("text not drawn (%s)", error.c_str());
             return nullptr;
         }
-        return &texts_.Insert(key, tex, size_t(tex.w) * tex.h * 4);
+        return &texts_.Insert(key, tex, tex.Bytes());
     }
 
-    static bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
-
-    // Sets up t for drawing under mod and returns the texture to draw: t's own, or on the software
-    // renderer a copy with the modulation already in its pixels (SDL's is a slow path there).
+    // Sets up t for drawing under mod by the renderer and returns its texture.
     // copy: drawn over what is below instead of blended, the same pixels for an opaque picture
     // but much faster in software.
     SDL_Texture* SetTint(const Tex& t, SDL_Color mod, bool copy) {
-        SDL_Texture* texture = t.texture;
-        if (software_ && Modulates(mod)) {
-            if (SDL_Texture* tinted = tinted_.Get(renderer_, t.texture, t.id, t.w, t.h, mod, true).texture) {
-                texture = tinted;
-                mod = {255, 255, 255, 255};
-            }
-        }
-        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(texture, mod.a);
-        SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        return texture;
+        SDL_SetTextureColorMod(t.texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(t.texture, mod.a);
+        SDL_SetTextureBlendMode(t.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return t.texture;
     }
 
-    // A modulated picture drawn at its own size and upright is blended here; false when it cannot be.
-    bool BlendDirect(const Tex& t, const SDL_FRect& dst, SDL_Color mod) {
+    // The src part of an upright picture drawn here into the renderer's surface, the same pixels
+    // as the renderer would draw; false when its pixels are out of reach.
+    bool DrawDirect(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod) {
         SDL_Surface* s = DirectSurface();
-        if (!s || !Modulates(mod) || int(dst.w) != t.w || int(dst.h) != t.h) return false;
-        const Uint32* pixels = tinted_.Get(renderer_, t.texture, t.id, t.w, t.h, mod, false).pixels;
-        if (!pixels) return false;
-        // Placed as the renderer places an unscaled copy: truncated.
-        const SDL_Rect to{int(dst.x), int(dst.y), t.w, t.h};
-        SDL_Rect r = to;
-        if (!Visible(s, &r)) return true;
+        if (!s || !t.pixels) return false;
+        // Placed as the renderer places a copy: truncated.
+        const SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        SDL_Rect clip{0, 0, s->w, s->h};
+        if (!Visible(s, &clip)) return true;
         SDL_RenderFlush(renderer_);
-        render::BlendPixels(s, r, pixels + size_t(r.y - to.y) * t.w + (r.x - to.x), t.w);
+        render::DrawPicture(s, {t.pixels, t.w, t.h, t.pitch, t.spans.get()}, src, to, clip, mod);
+        return true;
+    }
+
+    // As DrawDirect for a picture turned (about centre, relative to dst; its middle when none) or
+    // mirrored.
+    bool DrawTurnedDirect(const Tex& t, const SDL_FRect& dst, float angleDeg, const SDL_FPoint* centre,
+                          SDL_RendererFlip flip, SDL_Color mod) {
+        SDL_Surface* s = DirectSurface();
+        if (!s || !t.pixels) return false;
+        const SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        SDL_Rect clip{0, 0, s->w, s->h};
+        if (!Visible(s, &clip)) return true;
+        SDL_RenderFlush(renderer_);
+        render::DrawRotated(s, {t.pixels, t.w, t.h, t.pitch, t.spans.get()}, to, angleDeg,
+                            centre ? *centre : SDL_FPoint{dst.w / 2, dst.h / 2}, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                            (flip & SDL_FLIP_VERTICAL) != 0, clip, mod);
         return true;
     }
 
@@ -628,7 +671,8 @@ private:
         const bool copy = upright && t.opaque && mod.a == 255;
         if (pendingClear_ && !(copy && Covers(dst))) FlushClear();
         pendingClear_.reset();
-        if (upright && !copy && BlendDirect(t, dst, mod)) return;
+        if (upright && DrawDirect(t, {0, 0, t.w, t.h}, dst, mod)) return;
+        if (!upright && DrawTurnedDirect(t, dst, std::isfinite(angleDeg) ? angleDeg : 0, centre, flip, mod)) return;
         SDL_Texture* texture = SetTint(t, mod, copy);
         if (upright) {
             SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
@@ -657,12 +701,9 @@ private:
     LruCache<ImageKey, Tex> prepared_;  // not drawn yet
     LruCache<TextKey, Tex> texts_;
     LruCache<FitKey, render::TextFit> fits_;
-    render::TintedCopies tinted_;
     render::FontSet fonts_;
     std::set<std::string> broken_;  // pictures already logged as not drawable
     int maxSide_ = kDefaultMaxSide;
-    bool software_ = false;
-    uint64_t textureIds_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
     // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
