@@ -1,5 +1,5 @@
 // Drawing costs on the headless software renderer: a full portrait frame once its pictures are
-// cached, and the first rasterisation of a large picture.
+// cached, the first rasterisation of a large picture, and cutting its rows into runs.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDetail.h"
+#include "engine/render/SpanBlit.h"
 
 #ifndef GFX_TEST_DATA
 #define GFX_TEST_DATA ESCAPE_SOURCE_DIR "/tests/data/gfx"
@@ -140,5 +141,26 @@ void BM_RasteriseSvg1080x1200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RasteriseSvg1080x1200)->Unit(benchmark::kMillisecond);
+
+// Cutting a 1080x1200 picture's rows into runs, done once when its texture is made.
+void BM_SpanTable1080x1200(benchmark::State& state) {
+    std::string error;
+    SDL_Surface* s = eng::render::RasteriseSvg(GfxData("bench_panel.svg"), 1080, 1200, &error);
+    if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const eng::render::SpanTable spans(static_cast<const Uint32*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+        bytes = spans.Bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["table_bytes"] = double(bytes);
+    SDL_FreeSurface(argb);
+}
+BENCHMARK(BM_SpanTable1080x1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

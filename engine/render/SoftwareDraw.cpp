@@ -1,6 +1,6 @@
 #include "engine/render/SoftwareDraw.h"
 
-#include <array>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -17,17 +17,34 @@ inline Uint32 Mix(Uint32 s, Uint32 d, Uint32 a) {
     return (t + (t >> 8)) >> 8;
 }
 
-// One pixel over another; the source's alpha channel counts as 255 in the mix.
-inline Uint32 BlendOne(Uint32 s, Uint32 d) {
+// v * m / 255 truncated, for v, m in 0..255.
+inline Uint32 Scale(Uint32 v, Uint32 m) {
+    const Uint32 t = v * m;
+    return (t + 1 + (t >> 8)) >> 8;
+}
+
+inline Uint32 Modulate(Uint32 s, SDL_Color mod) {
+    return Scale(s >> 24, mod.a) << 24 | Scale((s >> 16) & 0xFF, mod.r) << 16 | Scale((s >> 8) & 0xFF, mod.g) << 8 |
+           Scale(s & 0xFF, mod.b);
+}
+
+// One pixel of a fill over another; the fill's alpha channel counts as 255 in the mix.
+inline Uint32 FillOne(Uint32 s, Uint32 d) {
     const Uint32 a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
     return Mix(255, d >> 24, a) << 24 | Mix((s >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16 |
            Mix((s >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8 | Mix(s & 0xFF, d & 0xFF, a);
 }
 
-Uint32* Row(SDL_Surface* surface, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+// One pixel of a picture over another, as SDL's software blitter blends them: each product
+// shifted down by 8 on its own, the source alpha multiplied by 255; opaque pixels copied.
+inline Uint32 OverOne(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    Uint32 out = ((a * 255) >> 8) + (((d >> 24) * (255 - a)) >> 8);
+    for (int shift = 16; shift >= 0; shift -= 8)
+        out = out << 8 | (((((s >> shift) & 0xFF) * a) >> 8) + ((((d >> shift) & 0xFF) * (255 - a)) >> 8));
+    return out;
 }
 
 #ifdef __SSE2__
@@ -37,7 +54,10 @@ inline __m128i Div255(__m128i t) {
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// s * a + d * (255 - a) over 16-bit lanes.
+// Truncated division by 255 of the same (exact for every 16-bit t).
+inline __m128i Div255Down(__m128i t) { return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7); }
+
+// s * a + d * (255 - a), divided by 255, over 16-bit lanes.
 inline __m128i Mix8(__m128i s, __m128i d, __m128i a) {
     const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
     return Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)));
@@ -47,7 +67,57 @@ inline __m128i Mix8(__m128i s, __m128i d, __m128i a) {
 inline __m128i SpreadAlpha(__m128i px16) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
+
+// The modulation over the 16-bit lanes of two pixels.
+inline __m128i ModLanes(SDL_Color mod) {
+    return _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
+}
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// OverOne for two pixels in 16-bit lanes whose alphas (spread over their lanes) are a.
+inline __m128i OverTwo(__m128i s, __m128i d, __m128i a) {
+    const __m128i f = _mm_or_si128(a, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));  // 255 in the alpha lanes
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, f), 8), _mm_srli_epi16(_mm_mullo_epi16(d, inv), 8));
+}
+
+// Two pixels (16-bit lanes) modulated and blended over two destination pixels.
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod, bool modulate) {
+    if (modulate) s = Div255Down(_mm_mullo_epi16(s, mod));
+    const __m128i a = SpreadAlpha(s);
+    const __m128i out = OverTwo(s, d, a);
+    // The shifts lose a step at the ends: opaque pixels are copied, clear ones leave the destination.
+    return Select(_mm_cmpeq_epi16(a, _mm_setzero_si128()), d,
+                  Select(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), s, out));
+}
 #endif
+
+template <bool kModulate>
+void BlendRowImpl(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i mod16 = ModLanes(mod);
+    for (; n >= 4; n -= 4, dst += 4, src += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i sa = _mm_and_si128(sp, alphaBytes);
+        // Runs of transparent or opaque pixels skip the arithmetic.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+        if (!kModulate && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBytes)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), sp);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i lo = BlendTwo(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(d, zero), mod16, kModulate);
+        const __m128i hi = BlendTwo(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(d, zero), mod16, kModulate);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; n > 0; --n, ++dst, ++src) *dst = OverOne(kModulate ? Modulate(*src, mod) : *src, *dst);
+}
 
 }  // namespace
 
@@ -55,7 +125,7 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
     const Uint32 a = color.a;
     const Uint32 src = 0xFF000000u | (Argb(color) & 0xFFFFFFu);
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        Uint32* p = Row(surface, y) + rect.x;
+        Uint32* p = SurfaceRow(surface, y) + rect.x;
         int n = rect.w;
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
@@ -68,108 +138,53 @@ void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
         }
 #endif
-        for (; n > 0; --n, ++p) *p = BlendOne((src & 0xFFFFFFu) | a << 24, *p);
+        for (; n > 0; --n, ++p) *p = FillOne((src & 0xFFFFFFu) | a << 24, *p);
     }
 }
 
-void BlendPixels(SDL_Surface* surface, const SDL_Rect& rect, const Uint32* source, int sourcePitch) {
-    for (int y = 0; y < rect.h; ++y) {
-        Uint32* p = Row(surface, rect.y + y) + rect.x;
-        const Uint32* s = source + size_t(y) * sourcePitch;
-        int n = rect.w;
+void BlendRow(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+    if (Modulates(mod)) {
+        BlendRowImpl<true>(dst, src, n, mod);
+    } else {
+        BlendRowImpl<false>(dst, src, n, mod);
+    }
+}
+
+void CopyOpaqueRow(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+    if (!Modulates(mod)) {
+        std::memcpy(dst, src, size_t(n) * 4);
+        return;
+    }
 #ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-        const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
-        for (; n >= 4; n -= 4, p += 4, s += 4) {
-            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            const __m128i sa = _mm_and_si128(sp, alphaBytes);
-            // Mostly transparent or opaque pictures skip the arithmetic.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBytes)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sp);
-                continue;
-            }
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
-            const __m128i alo = SpreadAlpha(slo), ahi = SpreadAlpha(shi);
-            slo = _mm_or_si128(slo, alphaLanes);  // the alpha lane mixes 255 with the old alpha
-            shi = _mm_or_si128(shi, alphaLanes);
-            const __m128i lo = Mix8(slo, _mm_unpacklo_epi8(d, zero), alo);
-            const __m128i hi = Mix8(shi, _mm_unpackhi_epi8(d, zero), ahi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod16 = ModLanes(mod);
+    if (mod.a != 255) {
+        // Every pixel's alpha is the modulation's, neither clear nor opaque: no pixel is special.
+        const __m128i a16 = _mm_set1_epi16(mod.a);
+        for (; mod.a != 0 && n >= 4; n -= 4, dst += 4, src += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+            const __m128i slo = Div255Down(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), mod16));
+            const __m128i shi = Div255Down(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), mod16));
+            const __m128i lo = OverTwo(slo, _mm_unpacklo_epi8(d, zero), a16);
+            const __m128i hi = OverTwo(shi, _mm_unpackhi_epi8(d, zero), a16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
         }
+        BlendRowImpl<true>(dst, src, n, mod);
+        return;
+    }
+    for (; n >= 4; n -= 4, dst += 4, src += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i lo = Div255Down(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), mod16));
+        const __m128i hi = Div255Down(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), mod16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+    }
 #endif
-        for (; n > 0; --n, ++p, ++s) *p = BlendOne(*s, *p);
+    if (mod.a != 255) {
+        BlendRowImpl<true>(dst, src, n, mod);
+        return;
     }
-}
-
-TintedCopies::TintedCopies(size_t capacityBytes)
-    : copies_(capacityBytes, [](Copy& c) {
-          if (c.texture) SDL_DestroyTexture(c.texture);
-          c.texture = nullptr;
-      }) {}
-
-bool TintedCopies::ReadBack(SDL_Renderer* renderer, SDL_Texture* base, int w, int h, std::vector<Uint32>* out) {
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target) return false;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer, &clip);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(base, &blend);
-    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(base, 255, 255, 255);
-    SDL_SetTextureAlphaMod(base, 255);
-    out->resize(size_t(w) * h);
-    const bool ok = SDL_SetRenderTarget(renderer, target) == 0 && SDL_RenderCopy(renderer, base, nullptr, nullptr) == 0 &&
-                    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
-    SDL_SetRenderTarget(renderer, previous);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-    SDL_SetTextureBlendMode(base, blend);
-    SDL_DestroyTexture(target);
-    return ok;
-}
-
-TintedCopies::Tinted TintedCopies::Get(SDL_Renderer* renderer, SDL_Texture* base, uint64_t id, int w, int h,
-                                       SDL_Color mod, bool asTexture) {
-    const Uint32 key = Argb(mod);
-    Copy* c = copies_.Find(id);
-    if (!c) {
-        Copy made;
-        if (!ReadBack(renderer, base, w, h, &made.source)) return {};
-        made.modulated.resize(made.source.size());
-        made.mod = ~key;
-        c = &copies_.Insert(id, std::move(made), size_t(w) * h * 12);
-    }
-    if (c->mod != key) {
-        // The products SDL's own modulation makes: channel * mod / 255.
-        std::array<std::array<Uint8, 256>, 4> table;
-        const Uint8 mods[4] = {mod.b, mod.g, mod.r, mod.a};
-        for (int ch = 0; ch < 4; ++ch)
-            for (int v = 0; v < 256; ++v) table[ch][v] = Uint8(v * mods[ch] / 255);
-        Uint32* out = c->modulated.data();
-        // Transparent pixels keep their colour too: scaling blends it into the edges.
-        for (Uint32 p : c->source)
-            *out++ = Uint32(table[3][p >> 24]) << 24 | Uint32(table[2][(p >> 16) & 0xFF]) << 16 |
-                     Uint32(table[1][(p >> 8) & 0xFF]) << 8 | table[0][p & 0xFF];
-        c->mod = key;
-        c->textureCurrent = false;
-    }
-    if (asTexture && !c->textureCurrent) {
-        if (!c->texture) {
-            c->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (!c->texture) return {};
-            SDL_SetTextureBlendMode(c->texture, SDL_BLENDMODE_BLEND);
-            SDL_ScaleMode scale = SDL_ScaleModeLinear;
-            SDL_GetTextureScaleMode(base, &scale);
-            SDL_SetTextureScaleMode(c->texture, scale);
-        }
-        if (SDL_UpdateTexture(c->texture, nullptr, c->modulated.data(), w * 4) != 0) return {};
-        c->textureCurrent = true;
-    }
-    return {c->modulated.data(), asTexture ? c->texture : nullptr};
+    for (; n > 0; --n, ++dst, ++src) *dst = Modulate(*src, mod);
 }
 
 }  // namespace eng::render

@@ -1,50 +1,28 @@
 #pragma once
-// Fast paths for SDL's software renderer, which blends a rectangle fill, a copy whose colour or alpha
-// is modulated, and any half-transparent pixel in plain per-pixel C code, several times slower than
-// copying a picture.
+// Blending straight into 32-bit ARGB pixels, four at a time, where SDL's software renderer blends a
+// fill, a modulated copy and every half-transparent pixel in plain per-pixel C code.
+//
+// Modulation first makes each channel channel * mod / 255 (truncated, as SDL does). Blending then
+// makes each colour channel (source * alpha + destination * (255 - alpha)) / 255 and alpha
+// alpha + destination alpha * (255 - alpha) / 255, rounded: SDL's blend within one step of rounding.
 #include <SDL.h>
-
-#include <cstdint>
-#include <vector>
-
-#include "engine/render/LruCache.h"
 
 namespace eng::render {
 
-// Copies of textures' pixels with a colour and alpha modulation baked in, one per texture, remade
-// only when the modulation changes; as a texture too when one is asked for.
-class TintedCopies {
-public:
-    explicit TintedCopies(size_t capacityBytes);
-    TintedCopies(const TintedCopies&) = delete;
-    TintedCopies& operator=(const TintedCopies&) = delete;
+inline bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
 
-    struct Tinted {
-        const Uint32* pixels = nullptr;  // w x h, ARGB with straight alpha
-        SDL_Texture* texture = nullptr;  // to be drawn with no modulation of its own
-    };
-    // The copy of base (w x h pixels, identified by id for as long as it lives) modulated by mod.
-    // Empty when it cannot be made.
-    Tinted Get(SDL_Renderer* renderer, SDL_Texture* base, uint64_t id, int w, int h, SDL_Color mod, bool asTexture);
-    void Clear() { copies_.Clear(); }
+// Row y of a 32-bit surface.
+inline Uint32* SurfaceRow(SDL_Surface* surface, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+}
 
-private:
-    struct Copy {
-        std::vector<Uint32> source, modulated;
-        Uint32 mod = 0;
-        SDL_Texture* texture = nullptr;
-        bool textureCurrent = false;
-    };
-    static bool ReadBack(SDL_Renderer* renderer, SDL_Texture* base, int w, int h, std::vector<Uint32>* out);
-
-    LruCache<uint64_t, Copy> copies_;
-};
-
-// Blending straight into a 32-bit ARGB surface, four pixels at a time: each channel becomes
-// (source * alpha + destination * (255 - alpha)) / 255, and alpha a + da * (255 - a) / 255, the
-// results of SDL's blend within one step of rounding. Rectangles must lie inside the surface.
+// A rectangle of the surface (inside it) blended with a colour.
 void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color);
-// Source pixels (ARGB, straight alpha, pitch in pixels) blended onto rect of the surface.
-void BlendPixels(SDL_Surface* surface, const SDL_Rect& rect, const Uint32* source, int sourcePitch);
+
+// n source pixels (straight alpha) modulated by mod and blended over dst.
+void BlendRow(Uint32* dst, const Uint32* src, int n, SDL_Color mod);
+
+// As BlendRow, for source pixels that are all opaque: under an opaque mod they are only copied.
+void CopyOpaqueRow(Uint32* dst, const Uint32* src, int n, SDL_Color mod);
 
 }  // namespace eng::render
