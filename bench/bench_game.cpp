@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/anim/Tween.h"
 #include "engine/app/App.h"
@@ -48,10 +49,7 @@ struct Game {
         app = std::make_unique<eng::App>(o, eng::AppIdentity{});
         std::string error;
         if (!app->Init(nullptr, &error)) std::abort();
-        if (!prepare) {
-            app->preparePictures = false;
-            app->GetWorld().preparing = nullptr;
-        }
+        if (!prepare) app->GetWorld().preparing = nullptr;
         Settings::Load(ESCAPE_CONTENT_DIR, "");
         BootManager::firstScene = scene;
         app->GetWorld().LoadScene("Boot");
@@ -299,33 +297,41 @@ void BM_StillScreenCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_StillScreenCheck)->Unit(benchmark::kMicrosecond);
 
-// Each kind of view change on first visits, every frame updated and drawn as in the window; the
-// longest frame of each kind in ms, and the median frame of all changes (the fade's own cost, the
-// floor a change's frames stand on). Modes: 0 pictures made when first drawn (as before they
-// were prepared), 1 prepared as the fade starts with an empty picture cache (the first start
-// ever), 2 prepared with the cache an earlier start left.
+// Each kind of view change on first visits, every frame updated and drawn; the longest frame of
+// each kind in ms, and the median frame of all changes (the fade's own cost, the floor a change's
+// frames stand on). Modes: 0 nothing prepared (every picture and text made by the frame that first
+// draws it), 1 prepared with an empty picture cache (the first start ever), 2 prepared with the
+// cache an earlier start left. Paced: a frame starts every 1/60 s, as in the window, so the
+// workers have the fade's real time; unpaced, frames follow each other at once (a stress case:
+// the fade then lasts a fraction of its time). made_when_drawn: pictures and texts per run that
+// were not ready when first drawn.
 struct LongestFrames {
     double room = 0, closeUp = 0, scene = 0;
     std::vector<double> all;
+    eng::Graphics::MadeWhenDrawn made;
 };
 
-LongestFrames PlayViewChanges(const std::string& cache, bool prepare) {
+LongestFrames PlayViewChanges(const std::string& cache, bool prepare, bool paced) {
     Game g("GameScene", cache, prepare);
     LongestFrames out;
     GameManager* gm = GameManager::Find();
+    eng::Graphics::MadeWhenDrawn before;
     auto frames = [&](double* longest) {
         for (int i = 0; i < 45; ++i) {  // the fade's 31 frames, the views' set-up and a little more
             const auto start = std::chrono::steady_clock::now();
             g.Frame();
             g.app->RenderNow();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const auto end = std::chrono::steady_clock::now();
+            if (paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
             if (!longest) continue;
+            const double ms = std::chrono::duration<double, std::milli>(end - start).count();
             *longest = std::max(*longest, ms);
             out.all.push_back(ms);
             gm = GameManager::Find();
         }
     };
-    frames(nullptr);
+    frames(nullptr);  // the game screen's first drawing
+    before = g.app->GetGraphics().MadeWhenDrawnCount();
     const char* closeUps[9] = {"", "Shoes", "Dish", "LowShelf", "Armor", "Saucepan", "Glass", "", "Tansu"};
     for (int room = 2; room <= 8; ++room) {
         gm->ChangeRoom(room);
@@ -337,10 +343,13 @@ LongestFrames PlayViewChanges(const std::string& cache, bool prepare) {
         gm->HideDetail();
         frames(&out.closeUp);
     }
-    LayoutController::ChangeScene("TitleScene");
-    frames(&out.scene);
-    LayoutController::ChangeScene("GameScene");
-    frames(&out.scene);
+    // The title, the story and back into the game.
+    for (const char* scene : {"TitleScene", "MangaScene", "GameScene"}) {
+        LayoutController::ChangeScene(scene);
+        frames(&out.scene);
+    }
+    const eng::Graphics::MadeWhenDrawn after = g.app->GetGraphics().MadeWhenDrawnCount();
+    out.made = {after.pictures - before.pictures, after.texts - before.texts};
     return out;
 }
 
@@ -349,26 +358,36 @@ void BM_LongestViewChangeFrame(benchmark::State& state) {
     const fs::path cache = fs::temp_directory_path() / ("escape-bench-views-" + std::to_string(getpid()));
     fs::remove_all(cache);
     const int mode = int(state.range(0));
+    const bool paced = state.range(1) != 0;
     LongestFrames worst;
     std::vector<double> all;
+    double pictures = 0, texts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(cache);
-        if (mode == 2) PlayViewChanges(cache.string(), true);  // the earlier start
+        if (mode == 2) PlayViewChanges(cache.string(), true, paced);  // the earlier start
         state.ResumeTiming();
-        const LongestFrames f = PlayViewChanges(mode == 0 ? "" : cache.string(), mode != 0);
+        const LongestFrames f = PlayViewChanges(mode == 0 ? "" : cache.string(), mode != 0, paced);
         worst.room = std::max(worst.room, f.room);
         worst.closeUp = std::max(worst.closeUp, f.closeUp);
         worst.scene = std::max(worst.scene, f.scene);
         all.insert(all.end(), f.all.begin(), f.all.end());
+        pictures += double(f.made.pictures);
+        texts += double(f.made.texts);
     }
     std::sort(all.begin(), all.end());
     state.counters["room_to_room_ms"] = worst.room;
     state.counters["close_up_ms"] = worst.closeUp;
     state.counters["scene_change_ms"] = worst.scene;
     state.counters["median_frame_ms"] = all.empty() ? 0 : all[all.size() / 2];
+    state.counters["made_when_drawn_pictures"] = benchmark::Counter(pictures, benchmark::Counter::kAvgIterations);
+    state.counters["made_when_drawn_texts"] = benchmark::Counter(texts, benchmark::Counter::kAvgIterations);
     fs::remove_all(cache);
 }
-BENCHMARK(BM_LongestViewChangeFrame)->ArgName("mode")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestViewChangeFrame)
+    ->ArgNames({"mode", "paced"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

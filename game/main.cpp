@@ -17,6 +17,7 @@
 #include "engine/render/RasterCache.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
+#include "game/gamescreen/GameManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/SaveCheck.h"
 #include "game/services/Settings.h"
@@ -38,6 +39,28 @@ eng::AppIdentity Identity() {
     id.title = "Nyanko Escape";
     id.languages = {"ja", "en"};
     return id;
+}
+// What the screen shows, for frame reports: the scene and, on the game screen, the views in its
+// room, close-up and popup layers, back to front.
+std::string ShownView(const eng::World& world) {
+    std::string name = world.SceneName();
+    if (const GameManager* gm = GameManager::Find())
+        for (const eng::ObjRef* layer : {&gm->room, &gm->detail, &gm->detail2, &gm->popup})
+            if (const eng::Object* o = layer->Peek())
+                for (const auto& view : o->Children()) name += "/" + view->Name();
+    for (char& c : name)
+        if (c == ' ') c = '_';  // one word in the report
+    return name;
+}
+
+// The most resident memory the process has had so far, in bytes; 0 where it cannot be read.
+long long PeakResidentBytes() {
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;  // in kB
+#endif
+    return 0;
 }
 }  // namespace
 
@@ -128,19 +151,26 @@ int main(int argc, char** argv) {
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };
     // Benchmarks: a headless run that draws every frame as the window does, optionally logging
-    // each frame's milliseconds (update and drawing), its scene and the picture and text caches'
-    // bytes.
+    // each frame as "frame view update draw script picture-bytes text-bytes peak-rss": milliseconds
+    // of the world's step with the end-of-frame work before drawing (the save's commit), of
+    // drawing, and of the script's commands since the last frame (screenshots are encoded there),
+    // the caches' bytes and the most resident memory so far in bytes.
     std::ofstream frameTimes;
     if (options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) {
         if (const char* file = SDL_getenv("ESCAPE_FRAME_TIMES")) frameTimes.open(file);
         app.endOfFrame.push_back([&app, &frameTimes, last = SDL_GetPerformanceCounter()]() mutable {
+            const Uint64 drawStart = SDL_GetPerformanceCounter();
             app.RenderNow();
             const Uint64 now = SDL_GetPerformanceCounter();
-            if (frameTimes)
-                frameTimes << app.GetWorld().FrameCount() << ' ' << app.GetWorld().SceneName() << ' '
-                           << double(now - last) * 1e3 / double(SDL_GetPerformanceFrequency()) << ' '
-                           << app.GetGraphics().CachedImageBytes() << ' ' << app.GetGraphics().CachedTextBytes() << '\n';
-            last = now;
+            if (frameTimes) {
+                const double ms = 1e3 / double(SDL_GetPerformanceFrequency());
+                const Uint64 start = app.FrameStartCounter();
+                frameTimes << app.GetWorld().FrameCount() << ' ' << ShownView(app.GetWorld()) << ' '
+                           << double(drawStart - start) * ms << ' ' << double(now - drawStart) * ms << ' '
+                           << double(start - last) * ms << ' ' << app.GetGraphics().CachedImageBytes() << ' '
+                           << app.GetGraphics().CachedTextBytes() << ' ' << PeakResidentBytes() << '\n';
+            }
+            last = SDL_GetPerformanceCounter();
         });
     }
     // The boot scene is started directly; it sets up the run and loads the first scene.

@@ -130,6 +130,7 @@ bool App::Init(const char* argv0, std::string* error) {
 }
 
 void App::Frame(float dt) {
+    frameStart_ = SDL_GetPerformanceCounter();
     // A paused application is suspended, as on a phone: no frame runs until it comes back.
     if (!paused_) world_->Step(dt);
     for (auto& fn : endOfFrame) fn();
@@ -147,12 +148,6 @@ void App::RenderNow() {
 }
 
 void App::Draw() {
-    // A frame that shows a new scene or view draws many pictures at once: listed first, they are
-    // made side by side on the workers while this thread draws.
-    if (preparePictures && (world_->pendingSetups > 0 || world_->SceneName() != preparedScene_)) {
-        preparedScene_ = world_->SceneName();
-        world_->Render(*preparer_, mapping_, true);
-    }
     world_->Render(*graphics_, mapping_);
     shownKnown_ = false;  // drawn outside the window loop's reckoning
 }

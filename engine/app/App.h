@@ -76,9 +76,9 @@ public:
     std::function<void()> beforeQuit;
 
     void Frame(float dt);
+    // SDL's performance counter when the last Frame began (frame-time reports split a frame with it).
+    uint64_t FrameStartCounter() const { return frameStart_; }
     void RenderNow();
-    // Off: pictures are made only in the frame that first draws them (benchmarks compare).
-    bool preparePictures = true;
     bool Screenshot(const std::string& file);
     // Window loop until quit; returns the exit code. It steps the world only while it has work or
     // input comes, sleeping in between, and presents a frame only when what it draws has changed
@@ -113,9 +113,9 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Graphics> graphics_;
-    std::unique_ptr<Graphics> preparer_;  // prepares on graphics_
-    std::string preparedScene_;           // the scene of the last frame whose pictures were prepared
+    std::unique_ptr<Graphics> preparer_;  // the world prepares through it on graphics_
     CanvasMapping mapping_;
+    uint64_t frameStart_ = 0;
     bool paused_ = false;
     bool quit_ = false;
     // The window loop's state: the window seen in events, and the signature of what it shows.

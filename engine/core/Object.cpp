@@ -125,6 +125,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    raw->OnAttached();
     // Components added to a live object start at once; built views start when adopted.
     if (live_) {
         raw->Awake();

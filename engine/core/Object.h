@@ -28,6 +28,9 @@ public:
     Object* GetObject() const { return object_; }
     World& GetWorld() const;
 
+    // As it is put on its object, before the object is in the world: settles what the object
+    // shows from the start (a view built to be prepared then draws as it will be shown).
+    virtual void OnAttached() {}
     virtual void Awake() {}       // once, right after being added
     virtual void OnEnable() {}    // each time it becomes active in hierarchy (also the first time)
     virtual void OnDisable() {}

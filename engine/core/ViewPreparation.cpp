@@ -1,5 +1,5 @@
-// Pictures of a view prepared before the view is built: while the screen fades to black, the
-// worker threads rasterise what the next view will draw.
+// Pictures and texts of views prepared before the views are shown: while the screen fades to
+// black, the worker threads rasterise what the next view will draw.
 #include <cmath>
 
 #include "engine/core/Components.h"
@@ -12,12 +12,12 @@ namespace {
 // Draws the tree through the preparing graphics at the sizes its objects would have; positions
 // and angles do not change a picture's raster, so they are left out.
 void PrepareTree(const Object* o, float sx, float sy, const CanvasMapping& m, Graphics& g) {
-    if (!o->ActiveSelf()) return;
     sx *= o->scale.x;
     sy *= o->scale.y;
     const DrawContext ctx{g, 0, 0, sx, sy, m.scale, 0, false};
     for (auto& c : o->Components()) c->Draw(ctx);
-    for (auto& child : o->Children()) PrepareTree(child.get(), sx, sy, m, g);
+    for (auto& child : o->Children())
+        if (child->ActiveSelf() && !child->IsDestroyed()) PrepareTree(child.get(), sx, sy, m, g);
 }
 
 }  // namespace
@@ -28,10 +28,17 @@ void World::PrepareView(const std::string& path, Object* parent) {
     if (!view) return;
     // Built only to be measured: never adopted, so no component of it wakes.
     std::shared_ptr<Object> root = resources_->Build(*view, path, parent);
-    if (!root) return;
+    if (!root || !root->ActiveSelf()) return;
     float sx = 1, sy = 1;
     if (parent) WorldScale(parent, &sx, &sy);
     PrepareTree(root.get(), sx, sy, *preparingMapping, *preparing);
+}
+
+void World::PrepareObject(Object* object) {
+    if (!preparing || !preparingMapping || !object) return;
+    float sx = 1, sy = 1;
+    if (object->Parent()) WorldScale(object->Parent(), &sx, &sy);
+    PrepareTree(object, sx, sy, *preparingMapping, *preparing);
 }
 
 void World::PrepareSprite(Object* object, const SpriteAsset* asset) {
@@ -50,8 +57,15 @@ void World::PrepareScene(const std::string& name) {
     std::shared_ptr<Object> root = resources_->Build(*scene, "Scenes/" + name);
     if (!root) return;
     // A scene file's top object only groups its roots.
-    for (auto& item : root->Children()) PrepareTree(item.get(), 1, 1, *preparingMapping, *preparing);
+    for (auto& item : root->Children())
+        if (item->ActiveSelf()) PrepareTree(item.get(), 1, 1, *preparingMapping, *preparing);
     if (onPrepareScene) onPrepareScene(name);
+}
+
+void World::PrepareWorld() {
+    if (!preparing || !preparingMapping) return;
+    for (auto& root : roots_)
+        if (root->ActiveSelf() && !root->IsDestroyed()) PrepareTree(root.get(), 1, 1, *preparingMapping, *preparing);
 }
 
 }  // namespace eng

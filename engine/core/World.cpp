@@ -326,6 +326,9 @@ void World::Step(float unscaledDt) {
     for (FrameSystem* s : systems_) s->Step(scaledDt_, unscaledDt_);
     FlushDestroys();
     if (!pendingScene_.empty()) ApplySceneLoad();
+    // Views waiting for their set-up, or set up in this frame with what their controllers chose,
+    // are shown soon: what they draw is made meanwhile.
+    if (pendingSetups > 0 || lastSetupTime == unscaledTime_) PrepareWorld();
 }
 
 double World::IdleSeconds() const {
@@ -576,7 +579,7 @@ Object* World::HitTest(float x, float y) const {
     return nullptr;
 }
 
-void World::Render(Graphics& g, const CanvasMapping& m, bool withHeldViews) {
+void World::Render(Graphics& g, const CanvasMapping& m) {
     g.BeginFrame({0.12f, 0.09f, 0.07f, 1});
     g.SetClip(m.canvasRect);
     // Drawing changes no links between objects, so the order stays current through the loop.
@@ -584,7 +587,7 @@ void World::Render(Graphics& g, const CanvasMapping& m, bool withHeldViews) {
     for (Object* o : DrawOrder()) {
         // The order lists a subtree right after its root: skip until the walk leaves it.
         if (held && IsUnder(o, held)) continue;
-        held = o->drawHeld && !withHeldViews ? o : nullptr;
+        held = o->drawHeld ? o : nullptr;
         if (held) continue;
         Affine wt = WorldTransform(o);
         float cx, cy;

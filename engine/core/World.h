@@ -118,8 +118,7 @@ public:
     // Active objects in the order they are drawn, updated and hit (the last is the front-most).
     // Collected again only after the tree or a sort order has changed.
     const std::vector<Object*>& DrawOrder() const;
-    // withHeldViews: also what waits for its set-up (pictures prepared ahead of the frame that shows them).
-    void Render(Graphics& g, const CanvasMapping& m, bool withHeldViews = false);
+    void Render(Graphics& g, const CanvasMapping& m);
     // Whether Render draws the object this frame: live, active, and not under a held view.
     bool Drawn(const Object* o) const;
     Affine WorldTransform(const Object* o) const;
@@ -151,15 +150,23 @@ public:
     // leave less than a pixel are shrunk so that one remains).
     void SetOutput(int width, int height, ScreenInsets insets = {});
 
-    // --- preparing pictures ---
-    // Starts rasterising, on worker threads, the pictures the view at path would draw under parent
-    // (PrepareView) or the scene would draw (PrepareScene), without building either into the world:
-    // called as the screen fades to black, so the view shown after it draws copies. Changes nothing
-    // else; a picture not ready in time is made when drawn, as without it.
+    // --- preparing pictures and texts ---
+    // A tree is prepared by drawing it through the preparing graphics, at the sizes it would be
+    // drawn at: its pictures are rasterised on worker threads and its texts rendered a few a frame
+    // as frames begin (Graphics::Prepare, PrepareText), so the frame that first shows them copies
+    // them. Nothing drawn depends on it: what is not ready in time is made when drawn.
+    // The view at path as built under parent (PrepareView), or the scene's views (PrepareScene),
+    // without building either into the world: called as the screen fades to black.
     void PrepareView(const std::string& path, Object* parent);
     void PrepareScene(const std::string& name);
+    // What the object and its active children draw, even while the object itself is inactive
+    // (a control about to be shown).
+    void PrepareObject(Object* object);
     // The picture of asset as the object's sprite would draw it at its present size.
     void PrepareSprite(Object* object, const SpriteAsset* asset);
+    // The whole world, views waiting for their set-up included; Step calls it while a view waits
+    // for its set-up and in the frame it is set up.
+    void PrepareWorld();
     // Where pictures are prepared and at what scale (set by the application; none in bare worlds).
     Graphics* preparing = nullptr;
     const CanvasMapping* preparingMapping = nullptr;

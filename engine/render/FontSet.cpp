@@ -12,7 +12,9 @@ namespace eng::render {
 namespace {
 
 // Faces of two chains at the few sizes a screen uses; a line opens at most one font per link.
-constexpr size_t kOpenFonts = 48;
+// Each open font holds its face's tables (about 0.2 MB for a Japanese face) while opening one again
+// takes about 0.2 ms, and drawn text is kept as textures: a few stay open.
+constexpr size_t kOpenFonts = 8;
 
 // Characters laid out but never drawn as glyphs.
 bool IsLayoutOnly(char32_t c) { return c == '\n' || c == '\r' || c == '\t'; }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -30,9 +31,17 @@ using render::LruCache;
 constexpr size_t kImageCacheBytes = size_t(24) << 20;
 constexpr size_t kTextCacheBytes = size_t(8) << 20;
 constexpr size_t kTextFits = 4096;
-// Pictures made ahead of drawing and not yet textures (they become textures a picture a frame).
+// Pictures made ahead of drawing and not yet textures.
 constexpr size_t kPreparedBytes = size_t(8) << 20;
-constexpr size_t kAdoptBytesPerFrame = size_t(1080) * 1920 * 4;  // about 3 ms: one full-screen picture
+// Prepared pictures reach their textures in bands: a full-screen picture's upload costs about 4 ms
+// at 1080 x 1920, too much for one frame on top of the fade's own drawing.
+constexpr size_t kUploadBytesPerFrame = size_t(1080) * 1920 * 2;
+// Prepared pictures wait for their first drawing in a cache of their own: the view shown before
+// them holds most of the picture budget until the change.
+constexpr size_t kPreparedTextureBytes = size_t(16) << 20;
+// Prepared texts rendered as a frame begins, at least one a frame.
+constexpr double kTextSecondsPerFrame = 0.002;
+constexpr size_t kMaxPendingTexts = 512;
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
 constexpr int kMaxFontPixels = 1024;
@@ -157,6 +166,7 @@ class RendererGraphics : public Graphics {
 public:
     explicit RendererGraphics(const GraphicsConfig& config)
         : images_(kImageCacheBytes, DestroyTex, [this](const Tex& t) { return t.drawnInFrame >= frame_ - 1; }),
+          prepared_(kPreparedTextureBytes, DestroyTex),
           texts_(kTextCacheBytes, DestroyTex),
           fits_(kTextFits, nullptr),
           fonts_(config.fontFile),
@@ -166,8 +176,29 @@ public:
     void Prepare(const std::string& svgFile, float drawW, float drawH) override {
         if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
-        if (images_.Find(ImageKey{svgFile, r.step})) return;
+        const ImageKey key{svgFile, r.step};
+        if (images_.Find(key) || prepared_.Contains(key) || FindUpload(key) != uploads_.end()) return;
         workers_.Request(svgFile, r.width, r.height, r.step);
+    }
+
+    void PrepareText(const std::string& utf8, const TextBox& box, float scale) override {
+        if (!renderer_ || utf8.empty() || !(scale > 0) || !std::isfinite(scale)) return;
+        if (pendingTexts_.size() >= kMaxPendingTexts) pendingTexts_.pop_front();
+        pendingTexts_.push_back({utf8, box, scale});
+    }
+
+    MadeWhenDrawn MadeWhenDrawnCount() const override { return madeWhenDrawn_; }
+
+    void FinishPreparing() override {
+        if (!renderer_) return;
+        for (;;) {
+            workers_.WaitIdle();
+            auto ready = workers_.TakeReady(~size_t(0));
+            if (ready.empty()) break;
+            StartUploads(std::move(ready));
+        }
+        while (!uploads_.empty()) FinishUploadPrepared(uploads_.begin());
+        while (!pendingTexts_.empty()) MakePendingText();
     }
 
     void SetClip(std::optional<RectF> clip) override {
@@ -213,9 +244,7 @@ public:
             return;
         }
         // Corners wider or taller than the frame shrink together.
-        const float fit = std::min({1.0f, dst.w / std::max(1e-3f, (slices.left + slices.right) * cornerScale),
-                                    dst.h / std::max(1e-3f, (slices.top + slices.bottom) * cornerScale)});
-        const float scale = cornerScale * fit;
+        const float scale = render::SlicedPictureScale(dst, slices, cornerScale);
         float rasterScale = 0;
         Tex* t = Raster(svgFile, nw * scale, nh * scale, &rasterScale);
         if (!t) return;
@@ -263,27 +292,10 @@ public:
                      float angleDeg) override {
         if (!renderer_ || utf8.empty() || !(color.a > 0) || !(scale > 0) || !std::isfinite(scale)) return;
         if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return;
-        if (!(box.size * scale >= 0.5f) || !std::isfinite(box.size)) return;
-        if (!fonts_.Usable(box.face)) return;
-        const render::TextFit& fit = Fit(utf8, box);
-        const int pixels = std::min(int(std::lround(fit.size * scale)), kMaxFontPixels);
-        if (pixels < 1) return;
-        TextKey key{utf8, box, pixels};
-        Tex* t = texts_.Find(key);
-        if (!t) {
-            float middle = 0;
-            SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align, &middle);
-            if (!s) return;  // nothing visible: spaces and line breaks
-            std::string error;
-            Tex made = MakeTexture(s, &error);
-            made.middle = middle;
-            SDL_FreeSurface(s);
-            if (!made.texture) {
-                SDL_Log("text not drawn (%s)", error.c_str());
-                return;
-            }
-            t = &texts_.Insert(key, made, made.Bytes());
-        }
+        bool made = false;
+        Tex* t = TextTexture(utf8, box, scale, &made);
+        if (made) ++madeWhenDrawn_.texts;
+        if (!t) return;
         const float padX = box.padX * scale;
         float x = box.align == TextAlign::Left    ? dst.x + padX
                   : box.align == TextAlign::Right ? dst.x + dst.w - padX - float(t->w)
@@ -297,8 +309,8 @@ public:
         Copy(*t, {x, y, float(t->w), float(t->h)}, angleDeg, &centre, color);
     }
 
-    size_t CachedTextureCount() const override { return images_.Count() + texts_.Count(); }
-    size_t CachedImageBytes() const override { return images_.TotalCost(); }
+    size_t CachedTextureCount() const override { return images_.Count() + prepared_.Count() + texts_.Count(); }
+    size_t CachedImageBytes() const override { return images_.TotalCost() + prepared_.TotalCost(); }
     size_t CachedTextBytes() const override { return texts_.TotalCost(); }
 
 protected:
@@ -328,8 +340,14 @@ protected:
             SDL_Log("screenshot not written: %s (nothing to read)", file.c_str());
             return false;
         }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        // The software renderer's own surface is written as it is, without a copy of the frame;
+        // its alpha changes no colour drawn later, and every frame clears or covers it.
+        SDL_Surface* direct = DirectSurface();
+        if (direct && (direct->w != w || direct->h != h || direct->format->format != SDL_PIXELFORMAT_ARGB8888))
+            direct = nullptr;
+        if (direct) SDL_RenderFlush(renderer_);
+        SDL_Surface* s = direct ? direct : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = s && (direct || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0);
         // The screen shows no transparency; SDL's blending leaves the frame's alpha a step short
         // here and there.
         for (int y = 0; ok && y < h; ++y) {
@@ -339,12 +357,18 @@ protected:
         std::string error = ok ? "" : SDL_GetError();
         ok = ok && render::WritePngFile(file, s, &error);
         if (!ok) SDL_Log("screenshot not written: %s (%s)", file.c_str(), error.c_str());
-        if (s) SDL_FreeSurface(s);
+        if (s && s != direct) SDL_FreeSurface(s);
         return ok;
     }
 
     // Textures belong to the renderer: release them before it goes.
     void ReleaseTextures() {
+        for (Upload& u : uploads_) {
+            DestroyTex(u.tex);
+            workers_.Finish(u.made);
+        }
+        uploads_.clear();
+        prepared_.Clear();
         images_.Clear();
         texts_.Clear();
     }
@@ -358,18 +382,28 @@ protected:
 
     SDL_Renderer* renderer_ = nullptr;
 
-    // Prepared pictures become textures a few a frame, while the screen still shows the last
-    // view, so that the frame that first draws them only copies them.
-    void AdoptPrepared() {
+    // As a frame begins, prepared pictures move on to their textures and prepared texts are
+    // rendered, a bounded amount a frame, while the screen still shows the last view (or black):
+    // the frame that first draws them only copies them.
+    void MakePreparedReady() {
         ++frame_;
-        for (auto& [file, made] : workers_.TakeReady(kAdoptBytesPerFrame)) {
-            ImageKey key{file, made.tag};
-            if (!images_.Find(key)) {
-                std::string error;
-                Tex tex = MakeTexture(made.surface, &error, made.opaque);
-                if (tex.texture) images_.Insert(key, tex, tex.Bytes());
-            }
-            workers_.Finish(made);
+        size_t budget = kUploadBytesPerFrame;
+        while (budget > 0) {
+            // Taken from the workers as the uploads need them: a surface waiting here is memory.
+            if (uploads_.empty()) StartUploads(workers_.TakeReady(budget));
+            if (uploads_.empty()) break;
+            Upload& u = uploads_.front();
+            const int pitch = u.made.surface->pitch;
+            const int rows = std::clamp(int(budget / size_t(pitch)), 1, u.made.surface->h - u.rowsDone);
+            UploadRows(u, rows);
+            budget -= std::min(budget, size_t(rows) * pitch);
+            if (u.rowsDone == u.made.surface->h) FinishUploadPrepared(uploads_.begin());
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double freq = double(SDL_GetPerformanceFrequency());
+        while (!pendingTexts_.empty()) {
+            MakePendingText();
+            if (double(SDL_GetPerformanceCounter() - start) / freq >= kTextSecondsPerFrame) break;
         }
     }
 
@@ -419,18 +453,29 @@ private:
     Tex MakeDirectTexture(SDL_Surface* s) {
         Tex t;
         t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!t.texture || SDL_UpdateTexture(t.texture, nullptr, s->pixels, s->pitch) != 0 ||
-            SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) {
+        t.w = s->w;
+        t.h = s->h;
+        if (!t.texture || SDL_UpdateTexture(t.texture, nullptr, s->pixels, s->pitch) != 0) {
             DestroyTex(t);
             return t;
+        }
+        AdoptPixels(t);
+        return t;
+    }
+
+    // Points t at its streaming texture's pixels, with their runs; t is destroyed when they are
+    // out of reach.
+    void AdoptPixels(Tex& t) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) != 0) {
+            DestroyTex(t);
+            return;
         }
         SDL_UnlockTexture(t.texture);
         t.pixels = static_cast<const Uint32*>(pixels);
         t.pitch = pitch / 4;
-        t.spans = std::make_shared<const render::SpanTable>(t.pixels, s->w, s->h, t.pitch);
-        return t;
+        t.spans = std::make_shared<const render::SpanTable>(t.pixels, t.w, t.h, t.pitch);
     }
 
     // Without a declared size the bucket base is arbitrary; SDL2_image keeps the real aspect.
@@ -451,8 +496,17 @@ private:
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH, &nw, &nh);
         ImageKey key{svgFile, r.step};
         Tex* t = images_.Find(key);
+        if (!t) {
+            if (std::optional<Tex> ready = prepared_.Remove(key)) t = &images_.Insert(key, *ready, ready->Bytes());
+        }
+        if (!t && FindUpload(key) != uploads_.end()) {
+            ++madeWhenDrawn_.pictures;
+            Tex tex = FinishUpload(FindUpload(key));
+            if (tex.texture) t = &images_.Insert(key, tex, tex.Bytes());
+        }
         if (t) t->drawnInFrame = frame_;
         if (!t) {
+            ++madeWhenDrawn_.pictures;
             render::RasterResult made = workers_.Take(svgFile, r.width, r.height);
             std::string error = made.error;
             Tex tex = made.surface ? MakeTexture(made.surface, &error, made.opaque) : Tex{};
@@ -467,6 +521,112 @@ private:
         }
         if (rasterScale) *rasterScale = float(t->w) / nw;
         return t;
+    }
+
+    // A prepared picture on its way to a texture, a band of rows a frame.
+    struct Upload {
+        ImageKey key;
+        render::RasterResult made;
+        Tex tex;
+        int rowsDone = 0;
+    };
+
+    std::deque<Upload>::iterator FindUpload(const ImageKey& key) {
+        return std::find_if(uploads_.begin(), uploads_.end(), [&](const Upload& u) { return u.key == key; });
+    }
+
+    void StartUploads(std::vector<std::pair<std::string, render::RasterResult>> ready) {
+        for (auto& [file, made] : ready) {
+            ImageKey key{file, made.tag};
+            SDL_Surface* s = made.surface;
+            if (images_.Find(key) || prepared_.Contains(key) || FindUpload(key) != uploads_.end()) {
+                workers_.Finish(made);
+                continue;
+            }
+            if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {  // converted, and made whole
+                std::string error;
+                Tex tex = MakeTexture(s, &error, made.opaque);
+                if (tex.texture) prepared_.Insert(key, tex, tex.Bytes());
+                workers_.Finish(made);
+                continue;
+            }
+            Tex tex;
+            // Streaming where pictures are drawn here: their pixels stay readable in place.
+            const int access = DirectSurface() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+            tex.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, s->w, s->h);
+            if (!tex.texture) {
+                workers_.Finish(made);  // made again when drawn, where a failure is reported
+                continue;
+            }
+            tex.w = s->w;
+            tex.h = s->h;
+            tex.opaque = made.opaque;
+            SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
+            uploads_.push_back({std::move(key), made, tex, 0});
+        }
+    }
+
+    void UploadRows(Upload& u, int rows) {
+        SDL_Surface* s = u.made.surface;
+        const SDL_Rect band{0, u.rowsDone, s->w, rows};
+        SDL_UpdateTexture(u.tex.texture, &band, static_cast<const Uint8*>(s->pixels) + size_t(u.rowsDone) * s->pitch,
+                          s->pitch);
+        u.rowsDone += rows;
+    }
+
+    // Uploads what is left of it; the texture is the caller's.
+    Tex FinishUpload(std::deque<Upload>::iterator it) {
+        Upload u = std::move(*it);
+        uploads_.erase(it);
+        if (u.rowsDone < u.made.surface->h) UploadRows(u, u.made.surface->h - u.rowsDone);
+        workers_.Finish(u.made);
+        if (DirectSurface()) AdoptPixels(u.tex);
+        return u.tex;
+    }
+
+    void FinishUploadPrepared(std::deque<Upload>::iterator it) {
+        const ImageKey key = it->key;
+        Tex tex = FinishUpload(it);
+        if (tex.texture) prepared_.Insert(key, tex, tex.Bytes());
+    }
+
+    struct PendingText {
+        std::string utf8;
+        TextBox box;
+        float scale;
+    };
+
+    void MakePendingText() {
+        const PendingText p = std::move(pendingTexts_.front());
+        pendingTexts_.pop_front();
+        bool made = false;
+        TextTexture(p.utf8, p.box, p.scale, &made);
+    }
+
+    // The texture of the text laid out in box at scale pixels per unit, from the cache or made now
+    // (*made then true); nullptr when nothing would be drawn.
+    Tex* TextTexture(const std::string& utf8, const TextBox& box, float scale, bool* made) {
+        if (!(box.size * scale >= 0.5f) || !std::isfinite(box.size)) return nullptr;
+        if (!fonts_.Usable(box.face)) return nullptr;
+        const render::TextFit& fit = Fit(utf8, box);
+        const int pixels = std::min(int(std::lround(fit.size * scale)), kMaxFontPixels);
+        if (pixels < 1) return nullptr;
+        TextKey key{utf8, box, pixels};
+        if (Tex* t = texts_.Find(key)) return t;
+        float middle = 0;
+        SDL_Surface* s = RenderTextSurface(fonts_, fit.lines, box.face, pixels, box.align, &middle);
+        if (!s) return nullptr;  // nothing visible: spaces and line breaks
+        *made = true;
+        std::string error;
+        Tex tex = MakeTexture(s, &error);
+        tex.middle = middle;
+        SDL_FreeSurface(s);
+        if (!tex.texture) {
+            SDL_Log("text not drawn (%s)", error.c_str());
+            return nullptr;
+        }
+        return &texts_.Insert(key, tex, tex.Bytes());
     }
 
     // Sets up t for drawing under mod by the renderer and returns its texture.
@@ -544,6 +704,7 @@ private:
     }
 
     LruCache<ImageKey, Tex> images_;
+    LruCache<ImageKey, Tex> prepared_;  // not drawn yet
     LruCache<TextKey, Tex> texts_;
     LruCache<FitKey, render::TextFit> fits_;
     render::FontSet fonts_;
@@ -554,6 +715,9 @@ private:
     // Pictures drawn in this frame or the last (still on screen while prepared ones arrive) are
     // never evicted to make room.
     long long frame_ = 0;
+    std::deque<Upload> uploads_;
+    std::deque<PendingText> pendingTexts_;
+    MadeWhenDrawn madeWhenDrawn_;
     render::RasterCache pictureCache_;
     render::RasterWorkers workers_;  // after the cache it writes to
 };
@@ -593,7 +757,7 @@ public:
 
     void BeginFrame(Color clear) override {
         if (!renderer_) return;
-        AdoptPrepared();
+        MakePreparedReady();
         Clear(clear);
     }
     void EndFrame() override {
@@ -663,7 +827,7 @@ public:
     void Resize(int, int) override {}  // the user resizes the window
 
     void BeginFrame(Color clear) override {
-        AdoptPrepared();
+        MakePreparedReady();
         inFrame_ = true;
         if (useTarget_) BindTarget();
         Clear(clear);

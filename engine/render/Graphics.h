@@ -102,6 +102,9 @@ public:
     // drawing it later is a copy. What is drawn never depends on it: a picture not ready when it is
     // drawn is waited for or made then. Pictures already at hand are left alone.
     virtual void Prepare(const std::string& /*svgFile*/, float /*drawW*/, float /*drawH*/) {}
+    // The same for text as DrawTextBox would draw it at scale pixels per unit: laid out and
+    // rendered a few a frame as frames begin, so the frame that first shows it only copies it.
+    virtual void PrepareText(const std::string& /*utf8*/, const TextBox& /*box*/, float /*scale*/) {}
 
     // UTF-8 text laid out in the reference box (see TextBox) and drawn scale pixels per unit into the
     // pixel box dst: aligned horizontally, centred vertically, rotated like DrawImage. Characters the
@@ -122,13 +125,22 @@ public:
 
     // Diagnostics for benchmarks and tests.
     virtual size_t CachedTextureCount() const = 0;
+    // Pictures and texts that were not ready when first drawn, so that the drawing frame made them
+    // (rasterised, waited for, rendered or turned into a texture), counted since the start.
+    struct MadeWhenDrawn {
+        size_t pictures = 0, texts = 0;
+    };
+    virtual MadeWhenDrawn MadeWhenDrawnCount() const { return {}; }
+    // Waits for every picture being prepared and makes it and every prepared text ready now.
+    virtual void FinishPreparing() {}
     // Pixel bytes of the cached picture and text textures.
     virtual size_t CachedImageBytes() const { return 0; }
     virtual size_t CachedTextBytes() const { return 0; }
 };
 
-// A Graphics that draws nothing and prepares (Graphics::Prepare) on target every picture drawn
-// through it, at the size it is drawn: a frame rendered through it lists the pictures a frame needs.
+// A Graphics that draws nothing and prepares on target (Graphics::Prepare, PrepareText) every
+// picture and text drawn through it, at the size it is drawn: a tree drawn through it has what it
+// shows made ahead.
 std::unique_ptr<Graphics> MakePreparingGraphics(Graphics& target);
 
 // A Graphics that holds a frame's drawing until it ends and then passes it to target, leaving out

@@ -2,6 +2,7 @@
 // A least-recently-used cache bounded by a total cost (bytes for textures, a count for fonts).
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <list>
 #include <map>
 #include <utility>
@@ -29,6 +30,18 @@ public:
         order_.splice(order_.begin(), order_, it->second);
         return &it->second->value;
     }
+
+    // Takes the entry out without evicting it: the caller has the value.
+    std::optional<Value> Remove(const Key& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return std::nullopt;
+        std::optional<Value> value(std::move(it->second->value));
+        total_ -= it->second->cost;
+        order_.erase(it->second);
+        index_.erase(it);
+        return value;
+    }
+    bool Contains(const Key& key) const { return index_.count(key) != 0; }
 
     // Replaces an entry of the same key. Evicts the least recently used entries until the total fits,
     // but never the one just inserted: a single entry above the capacity is still kept (and drawn).

@@ -88,6 +88,11 @@ public:
     void Prepare(const std::string& svgFile, float drawW, float drawH) override {
         target_->Prepare(svgFile, drawW, drawH);
     }
+    void PrepareText(const std::string& utf8, const TextBox& box, float scale) override {
+        target_->PrepareText(utf8, box, scale);
+    }
+    MadeWhenDrawn MadeWhenDrawnCount() const override { return target_->MadeWhenDrawnCount(); }
+    void FinishPreparing() override { target_->FinishPreparing(); }
     bool SavePng(const std::string& file) override {
         Flush();
         return target_->SavePng(file);

@@ -1,4 +1,5 @@
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderDetail.h"
 
 namespace eng {
 namespace {
@@ -18,11 +19,27 @@ public:
     void DrawImage(const std::string& svgFile, const RectF& dst, float, Color tint, bool, bool) override {
         if (dst.w > 0 && dst.h > 0 && tint.a > 0) target_.Prepare(svgFile, dst.w, dst.h);
     }
-    // Framed pictures are small and rare; they are made when drawn.
-    void DrawImageSliced(const std::string&, const RectF&, const Insets&, float, Color) override {}
+    // A frame's picture is rasterised at the scale of its corners.
+    void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
+                         Color tint) override {
+        if (!(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0)) return;
+        float nw = 0, nh = 0;
+        if (!SvgNativeSize(svgFile, &nw, &nh) || !(nw > 0) || !(nh > 0)) {
+            target_.Prepare(svgFile, dst.w, dst.h);
+            return;
+        }
+        const float scale = render::SlicedPictureScale(dst, slices, cornerScale);
+        target_.Prepare(svgFile, nw * scale, nh * scale);
+    }
     void FillRect(const RectF&, Color) override {}
     void Prepare(const std::string& svgFile, float drawW, float drawH) override { target_.Prepare(svgFile, drawW, drawH); }
-    void DrawTextBox(const std::string&, const TextBox&, float, Color, const RectF&, float) override {}
+    void DrawTextBox(const std::string& utf8, const TextBox& box, float scale, Color color, const RectF&,
+                     float) override {
+        if (color.a > 0) target_.PrepareText(utf8, box, scale);
+    }
+    void PrepareText(const std::string& utf8, const TextBox& box, float scale) override {
+        target_.PrepareText(utf8, box, scale);
+    }
     bool SavePng(const std::string&) override { return false; }
     size_t CachedTextureCount() const override { return target_.CachedTextureCount(); }
 

@@ -26,6 +26,10 @@ struct SvgRaster {
 // stretched picture is never magnified on its long axis), within maxSide per axis and maxPixels.
 SvgRaster PickSvgRaster(float nativeW, float nativeH, float drawW, float drawH, int maxSide, int64_t maxPixels);
 
+// Pixels per unit of a nine-slice frame's picture drawn into dst: its corners at cornerScale,
+// shrunk together where they do not fit.
+float SlicedPictureScale(const RectF& dst, const Insets& slices, float cornerScale);
+
 // The size declared by an SVG document: width/height (px or unitless), else the viewBox; a single
 // width or height takes the other from the viewBox's aspect.
 bool ParseSvgSize(const std::string& text, float* width, float* height);

@@ -18,6 +18,12 @@
 namespace eng {
 namespace render {
 
+float SlicedPictureScale(const RectF& dst, const Insets& slices, float cornerScale) {
+    const float fit = std::min({1.0f, dst.w / std::max(1e-3f, (slices.left + slices.right) * cornerScale),
+                                dst.h / std::max(1e-3f, (slices.top + slices.bottom) * cornerScale)});
+    return cornerScale * fit;
+}
+
 SvgRaster PickSvgRaster(float nativeW, float nativeH, float drawW, float drawH, int maxSide, int64_t maxPixels) {
     SvgRaster r;
     if (!(nativeW > 0) || !(nativeH > 0) || !(drawW > 0) || !(drawH > 0)) return r;

@@ -103,6 +103,11 @@ void AdController::Refresh() {
     go["AdVideo"].SetActive(g_state.video);
 }
 
+void AdController::PrepareBanner(const std::string& name) {
+    if (!instance_ || !instance_->GO) return;
+    if (eng::Object* o = (*instance_->GO)[name].Get()) instance_->GetWorld().PrepareObject(o);
+}
+
 void AdController::SetShown(bool State::*banner, bool shown) {
     g_state.*banner = shown;
     Refresh();

@@ -26,6 +26,9 @@ public:
     static void HideRectangleBanner();
     static void ShowCompanyBanner();
     static void HideCompanyBanner();
+    // Prepares the pictures of a banner a screen is about to show (AdBannerBottom, AdBannerTop,
+    // AdCompanyBanner), while the screen fades to it.
+    static void PrepareBanner(const std::string& name);
     static void ShowCompanyAd();
     static void CompanyAdSpotDidReady(int spotId);
     static void ShowMovieAd();

@@ -7,7 +7,7 @@
 #include "game/framework/AtlasSprite.h"
 #include "game/startup/Initializer.h"
 
-void LocalizedSprite::Awake() {
+void LocalizedSprite::OnAttached() {
     if (IsJapanese()) return;
     auto* s = GetObject()->GetComponent<eng::Sprite>();
     if (!s) return;

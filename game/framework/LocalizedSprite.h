@@ -7,7 +7,8 @@
 class LocalizedSprite : public eng::Component {
 public:
     LocalizedSprite(std::string atlas, std::string sprite) : atlas_(std::move(atlas)), sprite_(std::move(sprite)) {}
-    void Awake() override;
+    // Applied as the view is built, so a view prepared before it is shown has its picture.
+    void OnAttached() override;
 
 private:
     std::string atlas_, sprite_;

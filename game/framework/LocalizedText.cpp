@@ -6,7 +6,7 @@
 #include "engine/core/Resources.h"
 #include "game/startup/Initializer.h"
 
-void LocalizedText::Awake() {
+void LocalizedText::OnAttached() {
     if (IsJapanese()) return;
     if (auto* t = GetObject()->GetComponent<eng::Text>()) t->text = english_;
 }

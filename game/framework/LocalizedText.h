@@ -11,7 +11,8 @@ class LocalizedText : public eng::Component {
 public:
     explicit LocalizedText(std::string english) : english_(std::move(english)) {}
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
-    void Awake() override;
+    // Applied as the view is built, so a view prepared before it is shown has its wording.
+    void OnAttached() override;
 
 private:
     std::string english_;

@@ -178,8 +178,13 @@ bool GameManager::NeedsFrame() const { return isPushReload || UserData::GetFlag(
 
 // --- rooms and close-ups ---
 
+void GameManager::PrepareChange(const std::string& view, eng::Object* layer) {
+    GetWorld().PrepareView(view, layer);
+    for (const char* arrow : {"LeftButton", "RightButton", "DownButton"}) GetWorld().PrepareObject((*GO)[arrow].Get());
+}
+
 void GameManager::ChangeRoom(int _roomNumber) {
-    GetWorld().PrepareView(RoomView(_roomNumber), room.Get());
+    PrepareChange(RoomView(_roomNumber), room.Get());
     GetWorld().PrepareSprite(roomNameIM.Get(), atlasSprite0->GetSprite("RoomName" + std::to_string(_roomNumber)));
     BlackOutController::ToBlack([this, _roomNumber] {
         GetWorld().DestroyChildren(room.Get());
@@ -191,7 +196,7 @@ void GameManager::ChangeRoom(int _roomNumber) {
 }
 
 void GameManager::ShowDetail(const std::string& _detailName) {
-    GetWorld().PrepareView(RoomPrefix() + "Detail_" + _detailName, detail.Get());
+    PrepareChange(RoomPrefix() + "Detail_" + _detailName, detail.Get());
     BlackOutController::ToBlack([this, _detailName] {
         GetWorld().DestroyChildren(detail.Get());
         GetWorld().Instantiate(RoomPrefix() + "Detail_" + _detailName, detail.Get());
@@ -200,7 +205,7 @@ void GameManager::ShowDetail(const std::string& _detailName) {
 }
 
 void GameManager::HideDetail() {
-    GetWorld().PrepareView(RoomView(UserData::nowRoomNumber), room.Get());
+    PrepareChange(RoomView(UserData::nowRoomNumber), room.Get());
     BlackOutController::ToBlack([this] {
         GetWorld().DestroyChildren(detail.Get());
         GetWorld().DestroyChildren(room.Get());
@@ -214,7 +219,7 @@ void GameManager::HideDetail() {
 }
 
 void GameManager::ShowDetailPop(const std::string& _detailName) {
-    GetWorld().PrepareView(RoomPrefix() + "Detail_" + _detailName, detail2.Get());
+    PrepareChange(RoomPrefix() + "Detail_" + _detailName, detail2.Get());
     BlackOutController::ToBlack([this, _detailName] {
         GetWorld().Instantiate(RoomPrefix() + "Detail_" + _detailName, detail2.Get());
         BlackOutController::FromBlack();

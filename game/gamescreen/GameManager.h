@@ -83,6 +83,10 @@ public:
     static GameManager* Find();  // the controller on the object "GameManager", or nullptr
 
 private:
+    // While the screen fades to a view under layer: its pictures and texts, and the arrows, which
+    // its set-up picks.
+    void PrepareChange(const std::string& view, eng::Object* layer);
+
     static std::unique_ptr<AtlasSprite>& Slot(SharedAtlas atlas);
     bool ButtonsLocked() const;
     void PressButton();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -35,16 +36,48 @@ bool g_deviceOpen = false;
 struct Clip {
     Mix_Chunk* chunk = nullptr;
     float seconds = 0;
+    int players = 0;             // live players started on it: its chunk is not freed under them
+    unsigned long long used = 0;  // when it was last started, for freeing the longest unused first
 };
 std::map<std::string, Clip>& Clips() {
     static std::map<std::string, Clip> clips;
     return clips;
 }
+unsigned long long g_clipUses = 0;
 
-// Loaded once; the length comes from the file itself so timing is the same with or without a device.
-const Clip& LoadClip(const std::string& file) {
+bool OnAnyChannel(const Mix_Chunk* chunk) {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+    return false;
+}
+
+// Frees the chunks of the longest unused clips nobody plays until the idle ones fit the bound.
+void TrimIdleClips() {
+    size_t idle = 0;
+    std::vector<std::pair<unsigned long long, Clip*>> candidates;
+    for (auto& [file, clip] : Clips())
+        if (clip.chunk && clip.players == 0) {
+            idle += clip.chunk->alen;
+            candidates.emplace_back(clip.used, &clip);
+        }
+    std::sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [used, clip] : candidates) {
+        if (idle <= Sound::kIdleClipBytes) break;
+        if (OnAnyChannel(clip->chunk)) continue;
+        idle -= clip->chunk->alen;
+        Mix_FreeChunk(clip->chunk);
+        clip->chunk = nullptr;
+    }
+}
+
+// Loaded when first played; the length comes from the file itself so timing is the same with or
+// without a device, and stays known when the decoded chunk is freed.
+Clip& LoadClip(const std::string& file) {
     auto it = Clips().find(file);
-    if (it != Clips().end()) return it->second;
+    if (it != Clips().end()) {
+        if (!it->second.chunk && it->second.seconds > 0 && g_deviceOpen) it->second.chunk = Mix_LoadWAV(file.c_str());
+        return it->second;
+    }
     Clip c;
     SDL_AudioSpec format;
     Uint8* buf = nullptr;
@@ -139,6 +172,13 @@ bool Sound::OpenDevice() {
     return true;
 }
 
+size_t Sound::DecodedClipBytes() {
+    size_t bytes = 0;
+    for (auto& [file, clip] : Clips())
+        if (clip.chunk) bytes += clip.chunk->alen;
+    return bytes;
+}
+
 void Sound::CloseDevice() {
     if (!g_deviceOpen) return;
     Mix_HaltChannel(-1);
@@ -230,6 +270,10 @@ std::vector<std::string> Sound::TakeStartedClips() {
 }
 
 void Sound::ResetForTests() {
+    // The last test's world went with its players.
+    if (g_deviceOpen) Mix_HaltChannel(-1);
+    for (auto& [file, clip] : Clips()) clip.players = 0;
+    if (g_deviceOpen) TrimIdleClips();
     g_started.clear();
     BGM.clear();
     SE.clear();
@@ -247,7 +291,11 @@ void SoundPlayer::Play(const std::string& clipPath, float vol, bool isLoop) {
     volume = Sound::masterVolume * vol;
     loop = isLoop;
     std::string file = GetWorld().GetResources().SoundFile(clipPath);
-    const Clip& c = LoadClip(file);
+    ReleaseClip();
+    Clip& c = LoadClip(file);
+    ++c.players;
+    c.used = ++g_clipUses;
+    file_ = file;
     duration = c.seconds;
     startTime_ = GetWorld().UnscaledTime();
     if (c.chunk) {
@@ -283,4 +331,15 @@ void SoundPlayer::Stop() {
     GetWorld().Destroy(GetObject());
 }
 
-void SoundPlayer::OnDestroy() { HaltChannel(); }
+void SoundPlayer::OnDestroy() {
+    HaltChannel();
+    ReleaseClip();
+}
+
+void SoundPlayer::ReleaseClip() {
+    if (file_.empty()) return;
+    // The clips are gone with the device.
+    if (auto it = Clips().find(file_); it != Clips().end() && it->second.players > 0) --it->second.players;
+    file_.clear();
+    if (g_deviceOpen) TrimIdleClips();
+}

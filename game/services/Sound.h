@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound service: music, effects and voices, each played by its own player object under
 // the kept object "Sound", and the sound switch remembered under "Sound_enable".
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
 private:
     eng::Routine AutoDestroy();
     void HaltChannel();
+    // Lets go of the clip it started, whose decoded sound may then be freed.
+    void ReleaseClip();
+    std::string file_;  // of the clip started
     int channel_ = -1;
     void* chunk_ = nullptr;  // the Mix_Chunk playing on channel_
     double startTime_ = 0;
@@ -61,6 +65,11 @@ public:
     // Every clip started since the last call, in order, while recording is on: play scripts and
     // tests check them. Off by default, so a played game keeps no such list.
     static std::vector<std::string> TakeStartedClips();
+    // Decoded clips no player holds are kept up to this many bytes (a piece of music is about
+    // 5 MB); one freed is decoded again when next played.
+    static constexpr size_t kIdleClipBytes = size_t(2) << 20;
+    // Bytes of decoded sound held now (tests and benchmarks).
+    static size_t DecodedClipBytes();
     static void RecordStartedClips(bool on);
     static void ResetForTests();
 

@@ -28,9 +28,16 @@ void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
     world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
-    // The game screen builds its room once loaded.
+    // What screens show once set up: the game screen its room and banners, the title the
+    // company's banner.
     world.onPrepareScene = [&world](const std::string& scene) {
-        if (scene == "GameScene") GameManager::PrepareEntryRoom(world);
+        if (scene == "GameScene") {
+            GameManager::PrepareEntryRoom(world);
+            AdController::PrepareBanner("AdBannerBottom");
+            AdController::PrepareBanner("AdBannerTop");
+        } else if (scene == "TitleScene") {
+            AdController::PrepareBanner("AdCompanyBanner");
+        }
     };
     eng::Object* ads = world.CreateObject("AdController");
     ads->SetKeptAcrossScenes(true);

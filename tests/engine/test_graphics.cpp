@@ -403,9 +403,6 @@ TEST(GraphicsHeadless, WorldDrawsFramesBySlicesAndHoldsViewsBack) {
     EXPECT_FALSE(world.Drawn(popup));
     EXPECT_FALSE(world.Drawn(inner));
     EXPECT_TRUE(world.Drawn(frame));
-    // Pictures made ahead (the preparing pass) include the held view.
-    world.Render(*g, m, true);
-    EXPECT_TRUE(Near(Capture(*g).At(320, 150), kWhite, 0));
 
     popup->drawHeld = false;
     world.Render(*g, m);

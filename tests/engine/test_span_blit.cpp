@@ -95,7 +95,7 @@ void SdlCopy(SDL_Surface* target, const std::vector<Uint32>& pixels, int w, int 
     SDL_DestroyRenderer(r);
 }
 
-std::vector<Uint32> Pixels(SDL_Surface* s) {
+std::vector<Uint32> ArgbPixels(SDL_Surface* s) {
     std::vector<Uint32> px;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) px.push_back(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x]);
@@ -118,7 +118,7 @@ std::vector<Uint32> Modulated(std::vector<Uint32> pixels, SDL_Color mod) {
 Drawn DrawBySdlTintedAfterPlacing(const std::vector<Uint32>& pixels, const BlitCase& c, SDL_Surface* background) {
     SDL_Surface* layer = SDL_CreateRGBSurfaceWithFormat(0, background->w, background->h, 32, SDL_PIXELFORMAT_ARGB8888);
     SdlCopy(layer, pixels, kW, kH, c.src, &c.dst, c.clip, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
-    const std::vector<Uint32> tinted = Modulated(Pixels(layer), c.mod);
+    const std::vector<Uint32> tinted = Modulated(ArgbPixels(layer), c.mod);
     SDL_Surface* s = SDL_DuplicateSurface(background);
     SdlCopy(s, tinted, layer->w, layer->h, std::nullopt, nullptr, std::nullopt, {255, 255, 255, 255},
             SDL_BLENDMODE_BLEND);

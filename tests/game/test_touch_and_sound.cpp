@@ -192,6 +192,23 @@ TEST_F(SoundService, MusicKeepsPlayingOrIsReplacedAtOnce) {
     EXPECT_EQ(PlayersNamed(*world, "BGM_Title"), 1);
 }
 
+TEST_F(SoundService, MusicNobodyPlaysIsFreedAndDecodedAgainWhenPlayed) {
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    Sound::PlayBGM("game", 1);
+    Step();
+    const float length = world->FindObject("BGM_game")->GetComponent<SoundPlayer>()->duration;
+    ASSERT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);  // a piece of music is larger than the bound
+    Sound::PlayBGM("Title", 1);
+    Step();
+    Sound::StopAllSound();
+    Step();
+    EXPECT_LE(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    Sound::PlayBGM("game", 1);
+    Step();
+    EXPECT_EQ(world->FindObject("BGM_game")->GetComponent<SoundPlayer>()->duration, length);
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+}
+
 TEST_F(SoundService, AMissingClipStillMakesAPlayerThatRemovesItself) {
     Sound::PlaySE("no_such_clip", 1);
     EXPECT_TRUE(Sound::SE.count("no_such_clip"));

@@ -1,0 +1,118 @@
+// A view change prepares what the next view shows while the screen fades to black: by its first
+// visible frame every picture and text it draws is ready, that frame made none of them. The
+// workers are waited for in the black frames, so the outcome does not depend on their speed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/platform/PrefStore.h"
+#include "game/framework/BlackOutController.h"
+#include "game/framework/LayoutController.h"
+#include "game/gamescreen/GameManager.h"
+#include "game/services/Settings.h"
+#include "game/services/Sound.h"
+#include "game/services/UserData.h"
+#include "game/startup/Initializer.h"
+
+namespace {
+
+class ViewPreparation : public ::testing::Test {
+protected:
+    void Start(const std::string& scene, const std::string& lang, bool prepare) {
+        UserData::SetStore(store_.get());
+        UserData::ResetRuntimeValues();
+        UserData::SetFlag("TutorialFinish", true);
+        Sound::ResetForTests();
+        Initializer::isInitialized = false;
+        Initializer::languageOption = lang;
+        eng::AppOptions o;
+        o.headless = true;
+        o.content = ESCAPE_CONTENT_DIR;
+        o.width = 540;
+        o.height = 960;
+        app_ = std::make_unique<eng::App>(o, eng::AppIdentity{});
+        std::string error;
+        ASSERT_TRUE(app_->Init(nullptr, &error)) << error;
+        if (!prepare) app_->GetWorld().preparing = nullptr;
+        Settings::Load(ESCAPE_CONTENT_DIR, "");
+        BootManager::firstScene = scene;
+        app_->GetWorld().LoadScene("Boot");
+        for (int i = 0; i < 12 && app_->GetWorld().SceneName() != scene; ++i) Frame();
+        for (int i = 0; i < 60; ++i) Frame();  // the opening fade and the first drawing are over
+    }
+    void TearDown() override {
+        app_.reset();
+        Initializer::languageOption.clear();
+        UserData::SetStore(nullptr);
+    }
+    void Frame() {
+        app_->Frame(1.0f / 60.0f);
+        store_->Commit();
+        app_->RenderNow();
+    }
+    // Plays the fade started by the change up to its first frame that shows the new view, waiting
+    // for the preparation in the black frames when asked; returns what that frame made.
+    eng::Graphics::MadeWhenDrawn FirstVisibleFrame(bool waitInBlack) {
+        eng::Graphics& g = app_->GetGraphics();
+        bool black = false;
+        for (int i = 0; i < 40; ++i) {
+            if (BlackOutController::Alpha() >= 1) black = true;
+            if (black && waitInBlack) g.FinishPreparing();
+            const eng::Graphics::MadeWhenDrawn before = g.MadeWhenDrawnCount();
+            Frame();
+            if (black && BlackOutController::Alpha() < 1) {
+                const eng::Graphics::MadeWhenDrawn after = g.MadeWhenDrawnCount();
+                return {after.pictures - before.pictures, after.texts - before.texts};
+            }
+        }
+        ADD_FAILURE() << "the fade never showed the new view";
+        return {};
+    }
+
+    std::unique_ptr<eng::PrefStore> store_ = eng::MakeMemoryPrefStore();
+    std::unique_ptr<eng::App> app_;
+};
+
+TEST_F(ViewPreparation, ARoomAndACloseUpAreReadyByTheirFirstVisibleFrame) {
+    Start("GameScene", "ja", true);
+    GameManager::Find()->ChangeRoom(2);  // its arrow differs from the first room's
+    eng::Graphics::MadeWhenDrawn made = FirstVisibleFrame(true);
+    EXPECT_EQ(made.pictures, 0u);
+    EXPECT_EQ(made.texts, 0u);
+    EXPECT_EQ(UserData::nowRoomNumber, 2);
+
+    UserData::isDetail = true;
+    GameManager::Find()->ShowDetail("Dish");
+    made = FirstVisibleFrame(true);
+    EXPECT_EQ(made.pictures, 0u);
+    EXPECT_EQ(made.texts, 0u);
+}
+
+TEST_F(ViewPreparation, WithoutPreparingTheFirstVisibleFrameMakesTheRoom) {
+    Start("GameScene", "ja", false);
+    GameManager::Find()->ChangeRoom(2);
+    EXPECT_GT(FirstVisibleFrame(true).pictures, 0u);
+}
+
+// The title's English logo and labels are set as its view is built, so they are what is prepared.
+TEST_F(ViewPreparation, AScreenInEnglishIsReadyByItsFirstVisibleFrame) {
+    Start("GameScene", "en", true);
+    LayoutController::ChangeScene("TitleScene");
+    eng::Graphics::MadeWhenDrawn made = FirstVisibleFrame(true);
+    EXPECT_EQ(app_->GetWorld().SceneName(), "TitleScene");
+    EXPECT_EQ(made.pictures, 0u);
+    EXPECT_EQ(made.texts, 0u);
+
+    LayoutController::ChangeScene("MangaScene");
+    made = FirstVisibleFrame(true);
+    EXPECT_EQ(app_->GetWorld().SceneName(), "MangaScene");
+    EXPECT_EQ(made.pictures, 0u);
+    EXPECT_EQ(made.texts, 0u);
+}
+
+}  // namespace
