@@ -302,10 +302,10 @@ TEST(SpanBlit, EveryVectorWidthDrawsTheSamePixels) {
             UseSimd(level);
             SDL_Surface* s = SDL_DuplicateSurface(background);
             BlendFill(s, SDL_Rect{1, 2, 61, 43}, fill);
-            drawn[level == SimdLevel::Avx2] = Pixels(s);
+            drawn[level == SimdLevel::Avx2] = ArgbPixels(s);
             SDL_FreeSurface(s);
         }
-        EXPECT_NE(drawn[1], Pixels(background)) << int(fill.a);
+        EXPECT_NE(drawn[1], ArgbPixels(background)) << int(fill.a);
         EXPECT_EQ(drawn[0], drawn[1]) << int(fill.a);
     }
     SDL_FreeSurface(background);
