@@ -210,10 +210,22 @@ __attribute__((target("avx2"))) int SampleEightAvx2(const Uint32* px, int w, int
     __m256i eyA = FractionQuad(sdy, isin, 0), eyB = FractionQuad(sdy, isin, 4);
     const __m256i stepX = _mm256_set1_epi16(short((8 * icos) & 0xFFFF));
     const __m256i stepY = _mm256_set1_epi16(short((8 * isin) & 0xFFFF));
+    // The eight samples' pixel offsets are worked out side by side too.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i sxv = _mm256_add_epi32(_mm256_set1_epi32(sdx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(icos)));
+    __m256i syv = _mm256_add_epi32(_mm256_set1_epi32(sdy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(isin)));
+    const __m256i stepSx = _mm256_set1_epi32(8 * icos), stepSy = _mm256_set1_epi32(8 * isin);
+    const __m256i pitchv = _mm256_set1_epi32(pitch), lastX = _mm256_set1_epi32(w - 1), lastY = _mm256_set1_epi32(h - 1);
+    alignas(32) int32_t offsets[8];
     int k = k0;
-    for (; k + 8 <= k1; k += 8, sdx += 8 * icos, sdy += 8 * isin) {
+    for (; k + 8 <= k1; k += 8) {
+        __m256i dx = _mm256_srai_epi32(sxv, 16), dy = _mm256_srai_epi32(syv, 16);
+        if constexpr ((kFlip & 1) != 0) dx = _mm256_sub_epi32(lastX, dx);
+        if constexpr ((kFlip & 2) != 0) dy = _mm256_sub_epi32(lastY, dy);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_add_epi32(_mm256_mullo_epi32(dy, pitchv), dx));
+        sxv = _mm256_add_epi32(sxv, stepSx), syv = _mm256_add_epi32(syv, stepSy);
         const Uint32* p[8];
-        for (int j = 0; j < 8; ++j) p[j] = CornerOf<kFlip>(px, w, h, pitch, sdx + j * icos, sdy + j * isin);
+        for (int j = 0; j < 8; ++j) p[j] = px + offsets[j];
         const __m256i a = LerpQuadAvx2<kFlip>(p, pitch, exA, eyA);      // samples 0 1 | 2 3
         const __m256i b = LerpQuadAvx2<kFlip>(p + 4, pitch, exB, eyB);  // samples 4 5 | 6 7
         const __m256i packed = _mm256_packus_epi16(a, b);              // 0 1 4 5 | 2 3 6 7
