@@ -498,6 +498,8 @@ public:
             return;
         }
         int from = UserData::nowRoomNumber;
+        // Room 8's still picture covers the room until it is tapped, then fades out for a second.
+        if (TapIfActive("Still")) Frames(90);
         bool tapped = TapIfActive(from == 8 ? "FloorHole" : "LeftButton") || TapIfActive("RightButton") ||
                       TapIfActive("DownButton");
         if (!Check(tapped, "room " + std::to_string(from) + " shows no exit")) return;
