@@ -56,10 +56,10 @@ void World::PrepareScene(const std::string& name) {
     if (!scene) return;
     std::shared_ptr<Object> root = resources_->Build(*scene, "Scenes/" + name);
     if (!root) return;
+    if (onPrepareScene) onPrepareScene(name, *root);
     // A scene file's top object only groups its roots.
     for (auto& item : root->Children())
         if (item->ActiveSelf()) PrepareTree(item.get(), 1, 1, *preparingMapping, *preparing);
-    if (onPrepareScene) onPrepareScene(name);
 }
 
 void World::PrepareWorld() {

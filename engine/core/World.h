@@ -170,8 +170,10 @@ public:
     // Where pictures are prepared and at what scale (set by the application; none in bare worlds).
     Graphics* preparing = nullptr;
     const CanvasMapping* preparingMapping = nullptr;
-    // Called by PrepareScene, for the views the scene builds itself once loaded.
-    std::function<void(const std::string& scene)> onPrepareScene;
+    // Called by PrepareScene with its copy of the scene before the copy is prepared: it shows and
+    // hides in the copy what the scene's set-up will, and prepares the views the scene builds
+    // itself once loaded.
+    std::function<void(const std::string& scene, Object& copy)> onPrepareScene;
 
     // Callbacks of the application (pause/resume) for the game's services.
     std::function<void(bool paused)> onApplicationPause;

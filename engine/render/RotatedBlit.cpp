@@ -11,7 +11,7 @@
 #include "engine/render/SpanBlit.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace eng::render {
@@ -112,44 +112,194 @@ void KeepInside(int64_t a, int64_t b, int64_t lo, int64_t hi, int* k0, int* k1) 
     *k1 = int(end);
 }
 
-// One row of the turned picture: box pixels [x0, x1) of box row y, 0 where nothing is sampled.
+// The top-left of the four pixels around the sample at 16.16 position (sdx, sdy), mirrored.
 template <int kFlip>
-void SampleRow(const Uint32* px, int w, int h, int pitch, const Turn& t, SDL_FPoint centre, int y, int x0, int x1,
+inline const Uint32* CornerOf(const Uint32* px, int w, int h, int pitch, int sdx, int sdy) {
+    int dx = sdx >> 16, dy = sdy >> 16;
+    if constexpr ((kFlip & 1) != 0) dx = w - 1 - dx;
+    if constexpr ((kFlip & 2) != 0) dy = h - 1 - dy;
+    return px + size_t(dy) * pitch + dx;
+}
+
+#ifdef __SSE2__
+// Lerp4Sse for the samples around p0 and p1 at once: the top and bottom pixel pairs of both, with
+// the first sample's fractions in the low four lanes of ex and ey, the second's in the high four.
+template <int kFlip>
+inline __m128i LerpPairSse(const Uint32* p0, const Uint32* p1, int pitch, __m128i ex, __m128i ey) {
+    const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
+    const __m128i zero = _mm_setzero_si128();
+    auto pairs = [](const Uint32* a, const Uint32* b) {  // left of a, left of b, right of a, right of b
+        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    };
+    const __m128i top = pairs(p0 + upper, p1 + upper), bottom = pairs(p0 + lower, p1 + lower);
+    __m128i tl = _mm_unpacklo_epi8(top, zero), tr = _mm_unpackhi_epi8(top, zero);
+    __m128i bl = _mm_unpacklo_epi8(bottom, zero), br = _mm_unpackhi_epi8(bottom, zero);
+    if constexpr ((kFlip & 1) != 0) std::swap(tl, tr), std::swap(bl, br);
+    const __m128i t = _mm_add_epi16(tl, MulFraction(_mm_sub_epi16(tr, tl), ex));
+    const __m128i b = _mm_add_epi16(bl, MulFraction(_mm_sub_epi16(br, bl), ex));
+    return _mm_add_epi16(t, MulFraction(_mm_sub_epi16(b, t), ey));
+}
+
+// The low 16 bits of v in the low four lanes, of v + step in the high four.
+inline __m128i FractionPair(int v, int step) {
+    const short a = short(v & 0xFFFF), b = short((v + step) & 0xFFFF);
+    return _mm_set_epi16(b, b, b, b, a, a, a, a);
+}
+
+// Samples k0 on, four at a time while four are left; returns the first not sampled.
+template <int kFlip>
+int SampleFourSse(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, int icos, int isin, int k0, int k1,
+                  Uint32* out) {
+    __m128i exA = FractionPair(sdx, icos), exB = FractionPair(sdx + 2 * icos, icos);
+    __m128i eyA = FractionPair(sdy, isin), eyB = FractionPair(sdy + 2 * isin, isin);
+    const __m128i stepX = _mm_set1_epi16(short((4 * icos) & 0xFFFF)), stepY = _mm_set1_epi16(short((4 * isin) & 0xFFFF));
+    int k = k0;
+    for (; k + 4 <= k1; k += 4, sdx += 4 * icos, sdy += 4 * isin) {
+        const Uint32* p0 = CornerOf<kFlip>(px, w, h, pitch, sdx, sdy);
+        const Uint32* p1 = CornerOf<kFlip>(px, w, h, pitch, sdx + icos, sdy + isin);
+        const Uint32* p2 = CornerOf<kFlip>(px, w, h, pitch, sdx + 2 * icos, sdy + 2 * isin);
+        const Uint32* p3 = CornerOf<kFlip>(px, w, h, pitch, sdx + 3 * icos, sdy + 3 * isin);
+        const __m128i lo = LerpPairSse<kFlip>(p0, p1, pitch, exA, eyA);
+        const __m128i hi = LerpPairSse<kFlip>(p2, p3, pitch, exB, eyB);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+        exA = _mm_add_epi16(exA, stepX), exB = _mm_add_epi16(exB, stepX);
+        eyA = _mm_add_epi16(eyA, stepY), eyB = _mm_add_epi16(eyB, stepY);
+    }
+    return k;
+}
+#endif
+
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define ESCAPE_TURN_AVX2 1
+// floor(d * e / 65536) as MulFraction, sixteen lanes.
+__attribute__((target("avx2"))) inline __m256i MulFraction16(__m256i d, __m256i e) {
+    return _mm256_add_epi16(_mm256_mulhi_epi16(d, e), _mm256_and_si256(d, _mm256_srai_epi16(e, 15)));
+}
+
+// LerpPairSse for four samples: the first two in the low half, the other two in the high half.
+template <int kFlip>
+__attribute__((target("avx2"))) inline __m256i LerpQuadAvx2(const Uint32* const* p, int pitch, __m256i ex, __m256i ey) {
+    const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
+    const __m256i zero = _mm256_setzero_si256();
+    auto pairs = [](const Uint32* a, const Uint32* b) {
+        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    };
+    const __m256i top = _mm256_set_m128i(pairs(p[2] + upper, p[3] + upper), pairs(p[0] + upper, p[1] + upper));
+    const __m256i bottom = _mm256_set_m128i(pairs(p[2] + lower, p[3] + lower), pairs(p[0] + lower, p[1] + lower));
+    __m256i tl = _mm256_unpacklo_epi8(top, zero), tr = _mm256_unpackhi_epi8(top, zero);
+    __m256i bl = _mm256_unpacklo_epi8(bottom, zero), br = _mm256_unpackhi_epi8(bottom, zero);
+    if constexpr ((kFlip & 1) != 0) std::swap(tl, tr), std::swap(bl, br);
+    const __m256i t = _mm256_add_epi16(tl, MulFraction16(_mm256_sub_epi16(tr, tl), ex));
+    const __m256i b = _mm256_add_epi16(bl, MulFraction16(_mm256_sub_epi16(br, bl), ex));
+    return _mm256_add_epi16(t, MulFraction16(_mm256_sub_epi16(b, t), ey));
+}
+
+// The low 16 bits of v + j * step for samples j = first .. first + 3, four lanes each, in LerpQuadAvx2's order.
+__attribute__((target("avx2"))) inline __m256i FractionQuad(int v, int step, int first) {
+    const __m128i lo = FractionPair(v + first * step, step), hi = FractionPair(v + (first + 2) * step, step);
+    return _mm256_set_m128i(hi, lo);
+}
+
+// SampleFourSse eight samples at a time.
+template <int kFlip>
+__attribute__((target("avx2"))) int SampleEightAvx2(const Uint32* px, int w, int h, int pitch, int sdx, int sdy,
+                                                    int icos, int isin, int k0, int k1, Uint32* out) {
+    __m256i exA = FractionQuad(sdx, icos, 0), exB = FractionQuad(sdx, icos, 4);
+    __m256i eyA = FractionQuad(sdy, isin, 0), eyB = FractionQuad(sdy, isin, 4);
+    const __m256i stepX = _mm256_set1_epi16(short((8 * icos) & 0xFFFF));
+    const __m256i stepY = _mm256_set1_epi16(short((8 * isin) & 0xFFFF));
+    // The eight samples' pixel offsets are worked out side by side too.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i sxv = _mm256_add_epi32(_mm256_set1_epi32(sdx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(icos)));
+    __m256i syv = _mm256_add_epi32(_mm256_set1_epi32(sdy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(isin)));
+    const __m256i stepSx = _mm256_set1_epi32(8 * icos), stepSy = _mm256_set1_epi32(8 * isin);
+    const __m256i pitchv = _mm256_set1_epi32(pitch), lastX = _mm256_set1_epi32(w - 1), lastY = _mm256_set1_epi32(h - 1);
+    alignas(32) int32_t offsets[8];
+    int k = k0;
+    for (; k + 8 <= k1; k += 8) {
+        __m256i dx = _mm256_srai_epi32(sxv, 16), dy = _mm256_srai_epi32(syv, 16);
+        if constexpr ((kFlip & 1) != 0) dx = _mm256_sub_epi32(lastX, dx);
+        if constexpr ((kFlip & 2) != 0) dy = _mm256_sub_epi32(lastY, dy);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_add_epi32(_mm256_mullo_epi32(dy, pitchv), dx));
+        sxv = _mm256_add_epi32(sxv, stepSx), syv = _mm256_add_epi32(syv, stepSy);
+        const Uint32* p[8];
+        for (int j = 0; j < 8; ++j) p[j] = px + offsets[j];
+        const __m256i a = LerpQuadAvx2<kFlip>(p, pitch, exA, eyA);      // samples 0 1 | 2 3
+        const __m256i b = LerpQuadAvx2<kFlip>(p + 4, pitch, exB, eyB);  // samples 4 5 | 6 7
+        const __m256i packed = _mm256_packus_epi16(a, b);              // 0 1 4 5 | 2 3 6 7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+        exA = _mm256_add_epi16(exA, stepX), exB = _mm256_add_epi16(exB, stepX);
+        eyA = _mm256_add_epi16(eyA, stepY), eyB = _mm256_add_epi16(eyB, stepY);
+    }
+    return k;
+}
+#endif
+
+#ifdef __SSE2__
+template <int kFlip>
+int SampleWide(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, int icos, int isin, int k0, int k1,
                Uint32* out) {
-    constexpr bool flipX = (kFlip & 1) != 0, flipY = (kFlip & 2) != 0;
+    int k = k0;
+#ifdef ESCAPE_TURN_AVX2
+    if (SimdInUse() == SimdLevel::Avx2) k = SampleEightAvx2<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, k, k1, out);
+#endif
+    const int done = k - k0;
+    return SampleFourSse<kFlip>(px, w, h, pitch, sdx + done * icos, sdy + done * isin, icos, isin, k, k1, out);
+}
+#endif
+
+// Where a visible row of the box starts in the picture (16.16), and which of its pixels are sampled.
+struct RowTrace {
+    int sdx, sdy;    // the sample at the row's first visible pixel
+    int first, end;  // the pixels [first, end) from there whose four pixels around lie inside
+};
+
+// Row y of the box from box pixel x0 on, n pixels: traced once per row, whatever the columns.
+RowTrace TraceRow(int w, int h, const Turn& t, SDL_FPoint centre, bool flipX, bool flipY, int y, int x0, int n) {
     const int isin = int(t.sinA * 65536.0), icos = int(t.cosA * 65536.0);
     const int cx = int(centre.x * 65536.0), cy = int(centre.y * 65536.0);
     const double sx = double(t.box.x) + 0.5 - centre.x, sy = double(t.box.y) + y + 0.5 - centre.y;
-    int sdx = int((icos * sx - isin * sy) + cx - (1 << 15));
-    int sdy = int((isin * sx + icos * sy) + cy - (1 << 15));
-    sdx += icos * x0;
-    sdy += isin * x0;
+    RowTrace r;
+    r.sdx = int((icos * sx - isin * sy) + cx - (1 << 15)) + icos * x0;
+    r.sdy = int((isin * sx + icos * sy) + cy - (1 << 15)) + isin * x0;
     // Only where all four pixels around the sample lie inside the picture (mirrored, one further in).
-    int k0 = 0, k1 = x1 - x0;
-    KeepInside(sdx, icos, flipX ? 65536 : 0, int64_t(flipX ? w : w - 1) << 16, &k0, &k1);
-    KeepInside(sdy, isin, flipY ? 65536 : 0, int64_t(flipY ? h : h - 1) << 16, &k0, &k1);
-    std::fill(out, out + k0, 0u);
-    std::fill(out + k1, out + (x1 - x0), 0u);
-    sdx += icos * k0;
-    sdy += isin * k0;
+    r.first = 0, r.end = n;
+    KeepInside(r.sdx, icos, flipX ? 65536 : 0, int64_t(flipX ? w : w - 1) << 16, &r.first, &r.end);
+    KeepInside(r.sdy, isin, flipY ? 65536 : 0, int64_t(flipY ? h : h - 1) << 16, &r.first, &r.end);
+    return r;
+}
+
+// Pixels [x0, x1) of a traced row into out, 0 where nothing is sampled.
+template <int kFlip>
+void SampleRow(const Uint32* px, int w, int h, int pitch, int icos, int isin, const RowTrace& r, int x0, int x1,
+               Uint32* out) {
+    const int k0 = std::clamp(r.first, x0, x1), k1 = std::clamp(r.end, k0, x1);
+    std::fill(out, out + (k0 - x0), 0u);
+    std::fill(out + (k1 - x0), out + (x1 - x0), 0u);
+    out += k0 - x0;  // the first sampled pixel, k = 0 from here
+    const int n = k1 - k0;
+    int sdx = r.sdx + icos * k0, sdy = r.sdy + isin * k0;
+    int k = 0;
 #ifdef __SSE2__
+    k = SampleWide<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, 0, n, out);
+    sdx += icos * k;
+    sdy += isin * k;
     // The fractions are the low 16 bits of the positions, stepped along in every lane.
     __m128i exv = _mm_set1_epi16(short(sdx & 0xFFFF)), eyv = _mm_set1_epi16(short(sdy & 0xFFFF));
     const __m128i stepX = _mm_set1_epi16(short(icos & 0xFFFF)), stepY = _mm_set1_epi16(short(isin & 0xFFFF));
 #endif
-    for (int k = k0; k < k1; ++k, sdx += icos, sdy += isin) {
-        int dx = sdx >> 16, dy = sdy >> 16;
-        if (flipX) dx = w - 1 - dx;
-        if (flipY) dy = h - 1 - dy;
-        const Uint32* p = px + size_t(dy) * pitch + dx;
+    for (; k < n; ++k, sdx += icos, sdy += isin) {
+        const Uint32* p = CornerOf<kFlip>(px, w, h, pitch, sdx, sdy);
 #ifdef __SSE2__
         out[k] = Lerp4Sse<kFlip>(p, pitch, exv, eyv);
         exv = _mm_add_epi16(exv, stepX);
         eyv = _mm_add_epi16(eyv, stepY);
 #else
         Uint32 c00 = p[0], c01 = p[1], c10 = p[pitch], c11 = p[pitch + 1];
-        if (flipX) std::swap(c00, c01), std::swap(c10, c11);
-        if (flipY) std::swap(c00, c10), std::swap(c01, c11);
+        if constexpr ((kFlip & 1) != 0) std::swap(c00, c01), std::swap(c10, c11);
+        if constexpr ((kFlip & 2) != 0) std::swap(c00, c10), std::swap(c01, c11);
         out[k] = Lerp4(c00, c01, c10, c11, sdx & 0xFFFF, sdy & 0xFFFF);
 #endif
     }
@@ -191,9 +341,16 @@ void DrawRotated(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& ds
     if (!SDL_IntersectRect(&placed, &clip, &v)) return;
     // Drawn in narrow columns, top to bottom: a turned row crosses many of the picture's rows, and
     // a column keeps the few it needs in the cache for the next row.
-    constexpr int kColumn = 128;
+    constexpr int kColumn = 256;
     Uint32 line[kColumn];
     auto* sample = flipX ? (flipY ? SampleRow<3> : SampleRow<1>) : (flipY ? SampleRow<2> : SampleRow<0>);
+    const int isin = int(t.sinA * 65536.0), icos = int(t.cosA * 65536.0);
+    std::vector<RowTrace> traces;
+    if (t.quarter < 0) {
+        traces.resize(size_t(v.h));
+        for (int y = v.y; y < v.y + v.h; ++y)
+            traces[size_t(y - v.y)] = TraceRow(w, h, t, centre, flipX, flipY, y - placed.y, v.x - placed.x, v.w);
+    }
     for (int cx = v.x; cx < v.x + v.w; cx += kColumn) {
         const int n = std::min(kColumn, v.x + v.w - cx);
         const int x0 = cx - placed.x, x1 = x0 + n;
@@ -203,7 +360,7 @@ void DrawRotated(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& ds
                 for (int x = x0; x < x1; ++x)
                     line[x - x0] = QuarterPixel(px, w, h, pitch, t.quarter, flipX, flipY, x, by);
             } else {
-                sample(px, w, h, pitch, t, centre, by, x0, x1, line);
+                sample(px, w, h, pitch, icos, isin, traces[size_t(y - v.y)], cx - v.x, cx - v.x + n, line);
             }
             BlendRow(SurfaceRow(target, y) + cx, line, n, mod);
         }

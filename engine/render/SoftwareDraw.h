@@ -9,6 +9,13 @@
 
 namespace eng::render {
 
+// The widest vector instructions the blending and sampling loops use: AVX2 where the processor has
+// it, else SSE2. Both draw the same pixels bit for bit.
+enum class SimdLevel { Sse2, Avx2 };
+SimdLevel SimdInUse();
+// Forces a level (tests compare them); a level the processor lacks falls back to SSE2.
+void UseSimd(SimdLevel level);
+
 inline bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
 
 // Row y of a 32-bit surface.

@@ -38,6 +38,13 @@ MangaSceneManager::MangaSceneManager() {
     RegisterHandler("OpenPopupSynopsis", [this] { OpenPopupSynopsis(); });
 }
 
+bool MangaSceneManager::ShowStrip(eng::Object* opening, eng::Object* ending) {
+    const bool showOpening = !UserData::GetFlag("GameClear");
+    if (opening) opening->SetActive(showOpening);
+    if (ending) ending->SetActive(!showOpening);
+    return showOpening;
+}
+
 void MangaSceneManager::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetWorld().FindObject("CanvasManga"));
     GO = ObjectController::ObjectGO();
@@ -47,11 +54,8 @@ void MangaSceneManager::OnActiveLayout() {
     Sound::PlayBGM("manga", 1);
     ClickEvent::SetOnClickEvent((*GO)["ButtonNext"], [this] { OnClickButtonNext(); }, true, 0);
     ClickEvent::SetOnClickEvent((*GO)["ButtonReturn"], [this] { OnClickButtonReturn(); }, true, 0);
-    status = UserData::GetFlag("GameClear") ? "Ending" : "Opening";
-    bool opening = status == "Opening";
-    (*GO)["Opening"].SetActive(opening);
-    (*GO)["Ending"].SetActive(!opening);
-    moveTF = (*GO)[opening ? "Opening" : "Ending"];
+    status = ShowStrip((*GO)["Opening"].Get(), (*GO)["Ending"].Get()) ? "Opening" : "Ending";
+    moveTF = (*GO)[status];
     if (eng::Object* strip = moveTF.Get()) strip->position = {0, 0, 0};
     clickCount = 0;
     AdController::HideBottomBanner();

@@ -13,6 +13,8 @@ public:
     void DeclareNames(NameList& names) override;
     MangaSceneManager();
     void OnActiveLayout() override;
+    // The opening pages before the game is cleared, the ending after; true for the opening.
+    static bool ShowStrip(eng::Object* opening, eng::Object* ending);
     void OnClickButtonNext();
     void OnClickButtonReturn();
     void OpenPopupSynopsis();

@@ -8,6 +8,7 @@
 #include "game/framework/DrawLayers.h"
 #include "game/ads/AdController.h"
 #include "game/gamescreen/GameManager.h"
+#include "game/screens/StoryPages.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
@@ -30,13 +31,16 @@ void Startup::CreateKeptObjects(eng::World& world) {
     world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
     // What screens show once set up: the game screen its room and banners, the title the
     // company's banner.
-    world.onPrepareScene = [&world](const std::string& scene) {
+    world.onPrepareScene = [&world](const std::string& scene, eng::Object& copy) {
         if (scene == "GameScene") {
             GameManager::PrepareEntryRoom(world);
             AdController::PrepareBanner("AdBannerBottom");
             AdController::PrepareBanner("AdBannerTop");
         } else if (scene == "TitleScene") {
             AdController::PrepareBanner("AdCompanyBanner");
+        } else if (scene == "MangaScene") {
+            // Only the strip the pages will show: the other would hold up the worker.
+            MangaSceneManager::ShowStrip(copy.FindDeep("Opening"), copy.FindDeep("Ending"));
         }
     };
     eng::Object* ads = world.CreateObject("AdController");

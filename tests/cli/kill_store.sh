@@ -7,10 +7,11 @@ escape=$1
 kills=${2:-5}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-{
-  echo "settle"
-  for i in $(seq 1 20000); do echo "set KillProbe $i"; echo "wait 1"; done
-} > "$dir/long.play"
+# Run k counts KillProbe up from k * 1000000, so the store tells which run saved last.
+long_play() {
+  { echo "settle"; seq $(($1 * 1000000 + 1)) $(($1 * 1000000 + 200000)) | awk '{ print "set KillProbe " $1; print "wait 1" }'; } \
+    > "$dir/long.play"
+}
 printf 'settle\nexpect scene GameScene\nwait 5\n' > "$dir/restart.play"
 store() {  # prints KillProbe, or "integrity: ..." when the check fails
   python3 - "$dir/prefs.sqlite" <<'PY'
@@ -28,8 +29,20 @@ PY
 }
 fail=0 most=0
 for k in $(seq 1 "$kills"); do
+  long_play "$k"
   "$escape" --headless --scene GameScene --lang ja --script "$dir/long.play" --prefs "$dir/prefs.sqlite" 2>>"$dir/err" &
   pid=$!
+  # The first kill may land before anything is saved; the others wait for their run's first save
+  # (however slow the machine), then land at a random moment of the saving.
+  if [ "$k" -gt 1 ]; then
+    saved=0
+    for _ in $(seq 1 300); do
+      [ "$(store)" -gt $((k * 1000000)) ] 2>/dev/null && { saved=1; break; }
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ $saved -eq 1 ] || { kill -KILL "$pid" 2>/dev/null; echo "FAILED: run $k saved nothing within 30 s"; fail=1; break; }
+  fi
   sleep "0.$((RANDOM % 9 + 1))$((RANDOM % 10))"
   kill -KILL "$pid" 2>/dev/null || { wait "$pid"; echo "FAILED: run $k ended before the kill"; tail -3 "$dir/err"; fail=1; break; }
   wait "$pid" 2>/dev/null

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SoftwareDraw.h"
 #include "engine/render/SpanBlit.h"
 
 using namespace eng::render;
@@ -259,4 +260,54 @@ TEST(SpanBlit, TurnsWhatSdlsSoftwareRendererTurns) {
             << c.name << " " << c.angle << ": " << differing << " pixels differ";
     }
     SDL_FreeSurface(background);
+}
+
+// The AVX2 loops and the SSE2 ones they stand in for draw the same pixels bit for bit.
+TEST(SpanBlit, EveryVectorWidthDrawsTheSamePixels) {
+    const SimdLevel best = SimdInUse();
+    UseSimd(SimdLevel::Avx2);
+    if (SimdInUse() != SimdLevel::Avx2) GTEST_SKIP() << "no AVX2 here";
+    const SDL_Color none{255, 255, 255, 255};
+    const std::vector<BlitCase> cases = {
+        {"cutout", std::nullopt, {3, 7, kW, kH}, std::nullopt, none},
+        {"faded", std::nullopt, {3, 7, kW, kH}, std::nullopt, {255, 255, 255, 128}},
+        {"tinted", std::nullopt, {3, 7, kW, kH}, std::nullopt, {200, 120, 40, 255}},
+        {"tinted and faded", std::nullopt, {3, 7, kW, kH}, std::nullopt, {90, 200, 255, 77}},
+        {"opaque part faded", SDL_Rect{10, 0, 20, 20}, {5, 5, 20, 20}, std::nullopt, {255, 255, 255, 99}},
+        {"opaque part tinted", SDL_Rect{10, 0, 20, 20}, {5, 5, 20, 20}, std::nullopt, {30, 255, 160, 255}},
+        {"enlarged and faded", std::nullopt, {-3, 5, 70, 37}, std::nullopt, {255, 255, 255, 180}},
+        {"turned", std::nullopt, {8, 14, kW, kH}, std::nullopt, none, 3},
+        {"turned enlarged", std::nullopt, {2, 4, 60, 40}, std::nullopt, none, -17},
+        {"turned and clipped", std::nullopt, {8, 14, kW, kH}, SDL_Rect{10, 12, 25, 18}, none, 15},
+        {"turned, faded and tinted", std::nullopt, {8, 14, kW, kH}, std::nullopt, {120, 255, 60, 140}, 41},
+        {"mirrored and turned", std::nullopt, {8, 14, kW, kH}, std::nullopt, none, 33, std::nullopt, SDL_FLIP_VERTICAL},
+        {"mirrored both ways and turned", std::nullopt, {8, 14, kW, kH}, std::nullopt, none, 200.5, std::nullopt,
+         SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)},
+        {"mirrored left to right and turned", std::nullopt, {8, 14, kW, kH}, std::nullopt, none, -45, std::nullopt,
+         SDL_FLIP_HORIZONTAL},
+    };
+    const std::vector<Uint32> pixels = Fixture();
+    SDL_Surface* background = Background(64, 48);
+    for (const BlitCase& c : cases) {
+        UseSimd(SimdLevel::Sse2);
+        const Drawn narrow = DrawHere(pixels, c, background);
+        UseSimd(SimdLevel::Avx2);
+        const Drawn wide = DrawHere(pixels, c, background);
+        EXPECT_GT(wide.changed, 0) << c.name;
+        EXPECT_EQ(narrow.px, wide.px) << c.name;
+    }
+    for (const SDL_Color fill : {SDL_Color{0, 0, 0, 128}, SDL_Color{250, 30, 90, 1}, SDL_Color{10, 200, 77, 254}}) {
+        std::vector<Uint32> drawn[2];
+        for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
+            UseSimd(level);
+            SDL_Surface* s = SDL_DuplicateSurface(background);
+            BlendFill(s, SDL_Rect{1, 2, 61, 43}, fill);
+            drawn[level == SimdLevel::Avx2] = ArgbPixels(s);
+            SDL_FreeSurface(s);
+        }
+        EXPECT_NE(drawn[1], ArgbPixels(background)) << int(fill.a);
+        EXPECT_EQ(drawn[0], drawn[1]) << int(fill.a);
+    }
+    SDL_FreeSurface(background);
+    UseSimd(best);
 }

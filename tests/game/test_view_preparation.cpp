@@ -115,4 +115,15 @@ TEST_F(ViewPreparation, AScreenInEnglishIsReadyByItsFirstVisibleFrame) {
     EXPECT_EQ(made.texts, 0u);
 }
 
+// After the escape the story scene shows its ending pages: those are what is prepared for it.
+TEST_F(ViewPreparation, TheEndingPagesAreReadyByTheirFirstVisibleFrame) {
+    Start("GameScene", "ja", true);
+    UserData::SetFlag("GameClear", true);
+    LayoutController::ChangeScene("MangaScene");
+    const eng::Graphics::MadeWhenDrawn made = FirstVisibleFrame(true);
+    EXPECT_EQ(app_->GetWorld().SceneName(), "MangaScene");
+    EXPECT_EQ(made.pictures, 0u);
+    EXPECT_EQ(made.texts, 0u);
+}
+
 }  // namespace
