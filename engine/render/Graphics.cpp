@@ -41,7 +41,7 @@ constexpr size_t kUploadBytesPerFrame = size_t(1080) * 1920 * 2;
 constexpr size_t kPreparedTextureBytes = size_t(16) << 20;
 // Everything prepared and not drawn yet, from asked for to texture: a view the game passed
 // through without drawing it (or left before it was drawn) makes room for the next one.
-constexpr size_t kPreparingBytes = size_t(24) << 20;
+constexpr size_t kPreparingBytes = size_t(32) << 20;
 // Prepared texts rendered as a frame begins, at least one a frame.
 constexpr double kTextSecondsPerFrame = 0.002;
 constexpr size_t kMaxPendingTexts = 512;
