@@ -39,6 +39,9 @@ constexpr size_t kUploadBytesPerFrame = size_t(1080) * 1920 * 2;
 // Prepared pictures wait for their first drawing in a cache of their own: the view shown before
 // them holds most of the picture budget until the change.
 constexpr size_t kPreparedTextureBytes = size_t(16) << 20;
+// Everything prepared and not drawn yet, from asked for to texture: a view the game passed
+// through without drawing it (or left before it was drawn) makes room for the next one.
+constexpr size_t kPreparingBytes = size_t(32) << 20;
 // Prepared texts rendered as a frame begins, at least one a frame.
 constexpr double kTextSecondsPerFrame = 0.002;
 constexpr size_t kMaxPendingTexts = 512;
@@ -171,14 +174,18 @@ public:
           fits_(kTextFits, nullptr),
           fonts_(config.fontFile),
           pictureCache_(config.pictureCacheFolder, config.pictureCacheBytes),
-          workers_(&pictureCache_, 0, kPreparedBytes) {}
+          workers_(&pictureCache_, 0, kPreparedBytes, kPreparingBytes) {}
 
     void Prepare(const std::string& svgFile, float drawW, float drawH) override {
         if (!renderer_ || !(drawW > 0) || !(drawH > 0) || broken_.count(svgFile)) return;
         const render::SvgRaster r = PickRaster(svgFile, drawW, drawH);
         const ImageKey key{svgFile, r.step};
         if (images_.Find(key) || prepared_.Contains(key) || FindUpload(key) != uploads_.end()) return;
-        workers_.Request(svgFile, r.width, r.height, r.step);
+        if (!workers_.Request(svgFile, r.width, r.height, r.step)) return;
+        // What is asked for now is for the next view: pictures prepared before it go first.
+        size_t pending = workers_.PendingBytes();
+        for (const Upload& u : uploads_) pending += size_t(u.made.surface->pitch) * u.made.surface->h + u.tex.Bytes();
+        prepared_.ShrinkTo(pending < kPreparingBytes ? kPreparingBytes - pending : 0);
     }
 
     void PrepareText(const std::string& utf8, const TextBox& box, float scale) override {

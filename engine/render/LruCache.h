@@ -67,6 +67,11 @@ public:
         while (!order_.empty()) EvictBack();
     }
 
+    // Evicts the least recently used entries until the total is at most total, whatever keep says.
+    void ShrinkTo(size_t total) {
+        while (total_ > total && !order_.empty()) EvictBack();
+    }
+
     size_t Count() const { return order_.size(); }
     size_t TotalCost() const { return total_; }
 

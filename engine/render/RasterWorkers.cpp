@@ -62,8 +62,8 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
     return r;
 }
 
-RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes)
-    : cache_(cache), maxReadyBytes_(maxReadyBytes) {
+RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes, size_t maxQueuedBytes)
+    : cache_(cache), maxReadyBytes_(maxReadyBytes), maxQueuedBytes_(maxQueuedBytes) {
     if (threads <= 0) {
         // The renderer's thread rasterises too, and each worker holds up to two full-screen
         // surfaces while it works: one is enough for a view's one or two large pictures.
@@ -77,6 +77,7 @@ RasterWorkers::~RasterWorkers() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         queue_.clear();
+        queuedBytes_ = 0;
     }
     wake_.notify_all();
     for (auto& t : threads_) t.join();
@@ -89,17 +90,24 @@ size_t RasterWorkers::Bytes(const RasterResult& r) {
     return r.surface ? size_t(r.surface->pitch) * r.surface->h : 0;
 }
 
-void RasterWorkers::Request(const std::string& file, int width, int height, int tag) {
+bool RasterWorkers::Request(const std::string& file, int width, int height, int tag) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
+        if (stopping_) return false;
         Key key{file, width, height};
         Entry entry;
         entry.tag = tag;
-        if (!entries_.emplace(key, std::move(entry)).second) return;
+        if (!entries_.emplace(key, std::move(entry)).second) return false;
+        queuedBytes_ += Bytes(key);
         queue_.push_back(std::move(key));
+        while (queuedBytes_ > maxQueuedBytes_ && queue_.size() > 1) {
+            queuedBytes_ -= Bytes(queue_.front());
+            entries_.erase(queue_.front());
+            queue_.pop_front();
+        }
     }
     wake_.notify_one();
+    return true;
 }
 
 RasterResult RasterWorkers::Take(const std::string& file, int width, int height) {
@@ -124,6 +132,7 @@ RasterResult RasterWorkers::Take(const std::string& file, int width, int height)
             }
             // Still queued: made here rather than waited for.
             queue_.erase(std::remove(queue_.begin(), queue_.end(), key), queue_.end());
+            queuedBytes_ -= Bytes(key);
             entries_.erase(it);
         }
     }
@@ -179,6 +188,11 @@ size_t RasterWorkers::ReadyBytes() const {
     return readyBytes_;
 }
 
+size_t RasterWorkers::PendingBytes() const {
+    std::lock_guard lock(mutex_);
+    return queuedBytes_ + runningBytes_ + readyBytes_;
+}
+
 void RasterWorkers::WaitIdle() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return ((queue_.empty() || Full()) && stores_.empty() && busy_ == 0) || threads_.empty(); });
@@ -217,14 +231,17 @@ void RasterWorkers::Run() {
         } else if (!queue_.empty() && !Full() && !stopping_) {
             Key key = std::move(queue_.front());
             queue_.pop_front();
+            queuedBytes_ -= Bytes(key);
             auto it = entries_.find(key);
             if (it == entries_.end()) continue;
             it->second.state = State::Running;
             ++busy_;
+            runningBytes_ += Bytes(key);
             lock.unlock();
             RasterResult r = LoadRaster(key.file, key.width, key.height, cache_, true);
             lock.lock();
             --busy_;
+            runningBytes_ -= Bytes(key);
             it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
             if (it == entries_.end()) {
                 if (r.surface) SDL_FreeSurface(r.surface);

@@ -37,14 +37,17 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 class RasterWorkers {
 public:
     // threads 0: as many as suit this machine. Pictures stop being started while maxReadyBytes
-    // of finished ones wait to be taken.
-    RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes);
+    // of finished ones and ones being made wait to be taken. Beyond maxQueuedBytes of pictures
+    // asked for and not started, the oldest asked for are forgotten: newer requests are for what
+    // is about to be shown.
+    RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes, size_t maxQueuedBytes = ~size_t(0));
     ~RasterWorkers();  // drops what is queued, finishes writing the cache, joins the threads
     RasterWorkers(const RasterWorkers&) = delete;
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
-    // Starts making the picture at that raster size unless it is already queued, running or ready.
-    void Request(const std::string& file, int width, int height, int tag = 0);
+    // Starts making the picture at that raster size unless it is already queued, running or ready;
+    // false when it was.
+    bool Request(const std::string& file, int width, int height, int tag = 0);
     // The picture at that size (see the top of this file). Give it back with Finish.
     RasterResult Take(const std::string& file, int width, int height);
     // The caller is done with the surface: a fresh one is written to the cache by a worker.
@@ -56,6 +59,8 @@ public:
     // Diagnostics for tests and benchmarks.
     size_t ReadyCount() const;
     size_t ReadyBytes() const;
+    // Pixel bytes of the pictures asked for and not yet taken: queued, being made or finished.
+    size_t PendingBytes() const;
     int ThreadCount() const { return int(threads_.size()); }
     // Waits until no picture is queued or being made and no cache file is waiting to be written.
     void WaitIdle();
@@ -75,19 +80,23 @@ private:
     };
     void Run();
     void DropOldReadyLocked();
-    // Finished pictures waiting to be taken reach the bound: no more are started until some are
-    // taken (beyond twice the bound the oldest are dropped).
-    bool Full() const { return readyBytes_ >= maxReadyBytes_; }
+    // Finished pictures waiting to be taken, with the ones being made, reach the bound: no more
+    // are started until some are taken (beyond twice the bound the oldest are dropped).
+    bool Full() const { return readyBytes_ + runningBytes_ >= maxReadyBytes_; }
     static size_t Bytes(const RasterResult& r);
+    static size_t Bytes(const Key& k) { return size_t(k.width) * size_t(k.height) * 4; }
 
     RasterCache* cache_;
     size_t maxReadyBytes_;
+    size_t maxQueuedBytes_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::map<Key, Entry> entries_;
     std::deque<Key> queue_;
     std::deque<RasterResult> stores_;
     size_t readyBytes_ = 0;
+    size_t queuedBytes_ = 0;   // estimated from the raster sizes
+    size_t runningBytes_ = 0;  // likewise
     unsigned long long readyCounter_ = 0;
     int busy_ = 0;
     bool stopping_ = false;

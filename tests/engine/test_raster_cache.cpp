@@ -215,6 +215,30 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
     small.Finish(again);
 }
 
+// Requests beyond the queue's bound forget the oldest not started: they were for a view left since.
+TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
+    RasterCache cache(Folder(), 64 << 20);
+    const size_t one = size_t(120) * 90 * 4;
+    RasterWorkers workers(&cache, 1, one, 2 * one);  // one finished picture stops the worker
+    const std::vector<std::string> files = {GfxData("critter.svg"), GfxData("quad.svg"), GfxData("bench_room.svg"),
+                                            GfxData("bench_panel.svg")};
+    EXPECT_TRUE(workers.Request(files[0], 120, 90));
+    workers.WaitIdle();
+    EXPECT_FALSE(workers.Request(files[0], 120, 90));  // already made
+    for (size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(workers.Request(files[i], 120, 90));
+    EXPECT_EQ(workers.PendingBytes(), workers.ReadyBytes() + 2 * one);  // the first made, the last two asked for
+    std::vector<std::string> made;
+    for (int round = 0; round < 3; ++round) {
+        workers.WaitIdle();
+        for (auto& [file, r] : workers.TakeReady(~size_t(0))) {
+            made.push_back(file);
+            workers.Finish(r);
+        }
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{files[0], files[2], files[3]}));
+    EXPECT_EQ(workers.PendingBytes(), 0u);
+}
+
 // Pictures on screen are never evicted to make room: the bound is exceeded instead.
 TEST(LruCacheKeep, EntriesItHoldsOnToStayAboveTheCapacity) {
     std::vector<int> evicted;
