@@ -65,9 +65,9 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes, size_t maxQueuedBytes)
     : cache_(cache), maxReadyBytes_(maxReadyBytes), maxQueuedBytes_(maxQueuedBytes) {
     if (threads <= 0) {
-        // The renderer's thread rasterises too, and each worker holds up to two full-screen
-        // surfaces while it works: one is enough for a view's one or two large pictures.
-        threads = 1;
+        // Two: while one rasterises a large picture or writes it to the disk cache, the other gets
+        // on with the view's smaller ones. What they hold is bounded by maxReadyBytes together.
+        threads = 2;
     }
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
