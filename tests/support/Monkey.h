@@ -477,7 +477,7 @@ public:
         // The hint screen's own tutorial button comes after its back button: it opens the popup again.
         static const char* waysOut[] = {"AdVideoClose", "AdClose",    "ButtonClose",    "TextArea",   "ButtonBatsu",
                                         "ButtonEscape", "DownButton",   "ButtonMenu", "ButtonBack",     "ButtonTutorial", "ButtonOk",
-                                        "ButtonContinue", "ButtonNext", "ButtonTop",    "ButtonYes",  "ButtonStart"};
+                                        "ButtonContinue", "ButtonNext", "ButtonTop",    "ButtonYes",  "ButtonLater",    "ButtonStart"};
         for (int attempt = 0; attempt < 60 && !failed_; ++attempt) {
             Calm();
             if (PlainRoom()) break;
