@@ -646,34 +646,36 @@ private:
         return t.texture;
     }
 
-    // The src part of an upright picture drawn here into the renderer's surface, the same pixels
-    // as the renderer would draw; false when its pixels are out of reach.
-    bool DrawDirect(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod) {
+    // Draws t here into the renderer's surface, through draw(surface, picture, clip), the same
+    // pixels as the renderer would draw; false when its pixels are out of reach.
+    template <class Draw>
+    bool DrawHere(const Tex& t, Draw&& draw) {
         SDL_Surface* s = DirectSurface();
         if (!s || !t.pixels) return false;
-        // Placed as the renderer places a copy: truncated.
-        const SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
         SDL_Rect clip{0, 0, s->w, s->h};
         if (!Visible(s, &clip)) return true;
         SDL_RenderFlush(renderer_);
-        render::DrawPicture(s, {t.pixels, t.w, t.h, t.pitch, t.spans.get()}, src, to, clip, mod);
+        draw(s, render::SpanPicture{t.pixels, t.w, t.h, t.pitch, t.spans.get()}, clip);
         return true;
+    }
+
+    // The src part of an upright picture, placed as the renderer places a copy: truncated.
+    bool DrawDirect(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod) {
+        const SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        return DrawHere(t, [&](SDL_Surface* s, const render::SpanPicture& p, const SDL_Rect& clip) {
+            render::DrawPicture(s, p, src, to, clip, mod);
+        });
     }
 
     // As DrawDirect for a picture turned (about centre, relative to dst; its middle when none) or
     // mirrored.
     bool DrawTurnedDirect(const Tex& t, const SDL_FRect& dst, float angleDeg, const SDL_FPoint* centre,
                           SDL_RendererFlip flip, SDL_Color mod) {
-        SDL_Surface* s = DirectSurface();
-        if (!s || !t.pixels) return false;
         const SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-        SDL_Rect clip{0, 0, s->w, s->h};
-        if (!Visible(s, &clip)) return true;
-        SDL_RenderFlush(renderer_);
-        render::DrawRotated(s, {t.pixels, t.w, t.h, t.pitch, t.spans.get()}, to, angleDeg,
-                            centre ? *centre : SDL_FPoint{dst.w / 2, dst.h / 2}, (flip & SDL_FLIP_HORIZONTAL) != 0,
-                            (flip & SDL_FLIP_VERTICAL) != 0, clip, mod);
-        return true;
+        return DrawHere(t, [&](SDL_Surface* s, const render::SpanPicture& p, const SDL_Rect& clip) {
+            render::DrawRotated(s, p, to, angleDeg, centre ? *centre : SDL_FPoint{dst.w / 2, dst.h / 2},
+                                (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, clip, mod);
+        });
     }
 
     void Copy(const Tex& t, SDL_FRect dst, float angleDeg, const SDL_FPoint* centre, Color tint,

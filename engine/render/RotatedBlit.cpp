@@ -122,17 +122,19 @@ inline const Uint32* CornerOf(const Uint32* px, int w, int h, int pitch, int sdx
 }
 
 #ifdef __SSE2__
+// The pixel at a, the one at b, the one right of a, the one right of b.
+inline __m128i PixelPairs(const Uint32* a, const Uint32* b) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
 // Lerp4Sse for the samples around p0 and p1 at once: the top and bottom pixel pairs of both, with
 // the first sample's fractions in the low four lanes of ex and ey, the second's in the high four.
 template <int kFlip>
 inline __m128i LerpPairSse(const Uint32* p0, const Uint32* p1, int pitch, __m128i ex, __m128i ey) {
     const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
     const __m128i zero = _mm_setzero_si128();
-    auto pairs = [](const Uint32* a, const Uint32* b) {  // left of a, left of b, right of a, right of b
-        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-    };
-    const __m128i top = pairs(p0 + upper, p1 + upper), bottom = pairs(p0 + lower, p1 + lower);
+    const __m128i top = PixelPairs(p0 + upper, p1 + upper), bottom = PixelPairs(p0 + lower, p1 + lower);
     __m128i tl = _mm_unpacklo_epi8(top, zero), tr = _mm_unpackhi_epi8(top, zero);
     __m128i bl = _mm_unpacklo_epi8(bottom, zero), br = _mm_unpackhi_epi8(bottom, zero);
     if constexpr ((kFlip & 1) != 0) std::swap(tl, tr), std::swap(bl, br);
@@ -182,12 +184,10 @@ template <int kFlip>
 __attribute__((target("avx2"))) inline __m256i LerpQuadAvx2(const Uint32* const* p, int pitch, __m256i ex, __m256i ey) {
     const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
     const __m256i zero = _mm256_setzero_si256();
-    auto pairs = [](const Uint32* a, const Uint32* b) {
-        return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-    };
-    const __m256i top = _mm256_set_m128i(pairs(p[2] + upper, p[3] + upper), pairs(p[0] + upper, p[1] + upper));
-    const __m256i bottom = _mm256_set_m128i(pairs(p[2] + lower, p[3] + lower), pairs(p[0] + lower, p[1] + lower));
+    const __m256i top =
+        _mm256_set_m128i(PixelPairs(p[2] + upper, p[3] + upper), PixelPairs(p[0] + upper, p[1] + upper));
+    const __m256i bottom =
+        _mm256_set_m128i(PixelPairs(p[2] + lower, p[3] + lower), PixelPairs(p[0] + lower, p[1] + lower));
     __m256i tl = _mm256_unpacklo_epi8(top, zero), tr = _mm256_unpackhi_epi8(top, zero);
     __m256i bl = _mm256_unpacklo_epi8(bottom, zero), br = _mm256_unpackhi_epi8(bottom, zero);
     if constexpr ((kFlip & 1) != 0) std::swap(tl, tr), std::swap(bl, br);
