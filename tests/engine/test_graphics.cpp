@@ -527,19 +527,20 @@ TEST(LruCache, EvictsLeastRecentlyUsedByCost) {
     EXPECT_EQ(evicted, (std::vector<int>{2, 3, 1, 4, 5}));
 }
 
+// The line breaker's cases measured with every character 10 px wide.
+static int TenPixelsEachCharacter(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n * 10;
+}
+struct LineBreakCase {
+    const char* text;
+    int wrap;
+    std::vector<std::string> lines;
+};
+
 TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
-    // Every character 10 px wide.
-    auto measure = [](const std::string& s) {
-        int n = 0;
-        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-        return n * 10;
-    };
-    struct Case {
-        const char* text;
-        int wrap;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<LineBreakCase> cases = {
         {"abc def ghi", 70, {"abc def", "ghi"}},
         {"ab   cd", 30, {"ab", "cd"}},
         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
@@ -561,23 +562,14 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         {"ぼくはヒーロー", 50, {"ぼくは", "ヒーロー"}},
         {"ハンカチハンカチ", 30, {"ハンカ", "チハン", "カチ"}},  // a word wider than the line is still cut
     };
-    for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+    for (const LineBreakCase& c : cases)
+        EXPECT_EQ(render::BreakLines(c.text, c.wrap, TenPixelsEachCharacter), c.lines) << c.text;
 }
 
 // Japanese lines break where a phrase ends: after punctuation, else after a particle before the
 // next word; a line does not start with a particle, okurigana or a character that never starts one.
 TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
-    auto measure = [](const std::string& s) {  // every character 10 px wide
-        int n = 0;
-        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-        return n * 10;
-    };
-    struct Case {
-        const char* text;
-        int wrap;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<LineBreakCase> cases = {
         {"あいうえ、かきくけこさし", 80, {"あいうえ、", "かきくけこさし"}},  // after the comma, though uneven
         {"ねこがいる。いぬもいる", 80, {"ねこがいる。", "いぬもいる"}},
         {"はい！いいえかな", 60, {"はい！", "いいえかな"}},
@@ -592,7 +584,8 @@ TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
         {"ハンカチ、", 40, {"ハンカ", "チ、"}},  // a word cut to fit does not leave the comma alone
         {"ab 、cd", 40, {"ab 、", "cd"}},       // nor does a space allow it
     };
-    for (const Case& c : cases) EXPECT_EQ(render::BreakLines(c.text, c.wrap, measure), c.lines) << c.text;
+    for (const LineBreakCase& c : cases)
+        EXPECT_EQ(render::BreakLines(c.text, c.wrap, TenPixelsEachCharacter), c.lines) << c.text;
 }
 
 TEST(FontLookup, ChainsTheGameFaceWithFullJapaneseCoverage) {
