@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "engine/app/App.h"
 #include "engine/core/Components.h"
@@ -125,6 +126,15 @@ bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptL
     return true;
 }
 
+namespace {
+// What keeps the game from settling, for a failed `settle`.
+std::string SettleHoldUp(const World& world, bool busy) {
+    return busy ? "still busy"
+           : world.pendingSetups > 0 || world.SceneLoadPending() ? "views still being set up"
+                                                                 : "views set up too recently";
+}
+}  // namespace
+
 bool IsSettled(const World& world, bool busy) {
     if (busy || world.pendingSetups > 0 || world.SceneLoadPending()) return false;
     return world.lastSetupTime < 0 || world.UnscaledTime() - world.lastSetupTime >= kSettleQuietSeconds - 1e-9;
@@ -134,11 +144,7 @@ bool Settle(World& world, const std::function<bool()>& busy, const std::function
     const double start = world.UnscaledTime();
     while (!IsSettled(world, busy && busy())) {
         if (world.UnscaledTime() - start > kSettleTimeoutSeconds) {
-            if (why) {
-                *why = busy && busy() ? "still busy"
-                       : world.pendingSetups > 0 || world.SceneLoadPending() ? "views still being set up"
-                                                                             : "views set up too recently";
-            }
+            if (why) *why = SettleHoldUp(world, busy && busy());
             return false;
         }
         if (!step()) {
@@ -149,44 +155,103 @@ bool Settle(World& world, const std::function<bool()>& busy, const std::function
     return true;
 }
 
-bool ScriptRunner::Step() {
-    if (app_.StopSignal()) return false;
-    app_.Frame(kFrame);
-    return true;
-}
-
 int ScriptRunner::Run(const std::string& file) {
     std::ifstream in(file);
     if (!in) {
-        std::cerr << "cannot read script " << file << "\n";
+        (err ? err : [](const std::string& l) { std::cerr << l << "\n"; })("cannot read script " + file);
         return 2;
     }
-    std::vector<ScriptLine> lines;
+    if (Start(in, file)) Advance(std::numeric_limits<long long>::max());
+    return exitCode_;
+}
+
+bool ScriptRunner::Start(std::istream& in, const std::string&) {
+    if (!out) out = [](const std::string& l) { std::cout << l << std::endl; };
+    if (!err) err = [](const std::string& l) { std::cerr << l << "\n"; };
+    next_ = 0;
+    current_ = nullptr;
+    framesLeft_ = 0;
+    settling_ = false;
+    done_ = false;
+    exitCode_ = 0;
     ScriptError error;
-    if (!ParseScript(in, hooks_, &lines, &error)) {
-        std::cerr << "line " << error.line << ": " << error.text << ": " << error.message << "\n"
-                  << ScriptUsage(hooks_);
-        return 2;
+    if (!ParseScript(in, hooks_, &lines_, &error)) {
+        std::string usage = ScriptUsage(hooks_);
+        usage.pop_back();  // its last line break
+        err("line " + std::to_string(error.line) + ": " + error.text + ": " + error.message + "\n" + usage);
+        done_ = true;
+        exitCode_ = 2;
+        return false;
     }
-    auto stopped = [this](const ScriptLine& line) {
-        const int signal = app_.StopSignal();
-        if (signal) {
-            std::cerr << "line " << line.number << ": " << line.text << ": stopped by " << SignalName(signal)
-                      << "; saving and ending the run\n";
-        }
-        return signal ? 128 + signal : 0;
-    };
-    for (const ScriptLine& line : lines) {
-        if (const int rc = stopped(line)) return rc;
-        ScriptResult r = RunCommand(line.words);
-        if (const int rc = stopped(line)) return rc;
-        if (!r.ok) {
-            std::cout << "line " << line.number << ": " << line.text << ": " << r.expected << " / " << r.found
-                      << std::endl;
-            return 1;
-        }
+    return true;
+}
+
+bool ScriptRunner::Stopped() {
+    const int signal = app_.StopSignal();
+    if (!signal) return false;
+    const ScriptLine& line = current_ ? *current_ : lines_[std::min(next_, lines_.size() - 1)];
+    err("line " + std::to_string(line.number) + ": " + line.text + ": stopped by " + SignalName(signal) +
+        "; saving and ending the run");
+    done_ = true;
+    exitCode_ = 128 + signal;
+    return true;
+}
+
+void ScriptRunner::Finish(const ScriptResult& r) {
+    framesLeft_ = 0;
+    settling_ = false;
+    if (Stopped()) return;
+    if (!r.ok) {
+        out("line " + std::to_string(current_->number) + ": " + current_->text + ": " + r.expected + " / " + r.found);
+        done_ = true;
+        exitCode_ = 1;
     }
-    return 0;
+    current_ = nullptr;
+}
+
+bool ScriptRunner::Advance(long long maxFrames) {
+    World& world = app_.GetWorld();
+    long long frames = 0;
+    while (!done_) {
+        if (current_ && (framesLeft_ > 0 || settling_)) {
+            if (settling_) {
+                const bool busy = hooks_ && hooks_->Busy();
+                if (IsSettled(world, busy)) {
+                    Finish({});
+                    continue;
+                }
+                if (world.UnscaledTime() - settleStart_ > kSettleTimeoutSeconds) {
+                    Finish({false, "the game to settle within 60 s", SettleHoldUp(world, busy)});
+                    continue;
+                }
+            }
+            if (frames >= maxFrames) return true;
+            if (Stopped()) break;
+            app_.Frame(kFrame);
+            ++frames;
+            if (!settling_ && --framesLeft_ == 0) Finish({});
+            continue;
+        }
+        if (next_ == lines_.size()) {
+            done_ = true;
+            break;
+        }
+        if (lines_.empty() || Stopped()) break;
+        current_ = &lines_[next_++];
+        const ScriptResult r = RunCommand(current_->words);
+        if (!r.ok || (framesLeft_ == 0 && !settling_)) Finish(r);
+    }
+    return false;
+}
+
+std::string ScriptRunner::Check(const std::string& line) {
+    bool ok = true;
+    const std::vector<std::string> words = SplitScriptLine(line, &ok);
+    if (!ok || words.empty() || words[0] != "expect" ||
+        !(KnownEngineCommand(words) || (hooks_ && hooks_->IsGameCommand(words))))
+        return "an expect command / " + line;
+    const ScriptResult r = RunCommand(words);
+    return r.ok ? "" : r.expected + " / " + r.found;
 }
 
 Object* ScriptRunner::FindTarget(const std::string& name) const {
@@ -229,7 +294,7 @@ ScriptResult ScriptRunner::Tap(const std::string& name) {
         return {false, "a tap on " + name, hit ? "the point lands on " + hit->Name() : "nothing under the point"};
     world.QueuePointerDown(x, y);
     world.QueuePointerUp(x, y);
-    Step();
+    framesLeft_ = 1;
     return {};
 }
 
@@ -241,19 +306,17 @@ ScriptResult ScriptRunner::RunCommand(const std::vector<std::string>& w) {
         long long frames = 0;
         std::string expected;
         if (!ParseWaitFrames(c, w[1], &frames, &expected)) return {false, expected, w[1]};
-        for (long long i = 0; i < frames && Step(); ++i) {
-        }
+        framesLeft_ = frames;
         return {};
     }
     if (c == "settle") {
-        std::string why;
-        if (!Settle(world, [this] { return hooks_ && hooks_->Busy(); }, [this] { return Step(); }, &why))
-            return {false, "the game to settle within 60 s", why};
+        settling_ = true;
+        settleStart_ = world.UnscaledTime();
         return {};
     }
     if (c == "pause" || c == "resume") {
         app_.SetPaused(c == "pause");
-        Step();
+        framesLeft_ = 1;
         return {};
     }
     if (c == "screenshot") {

@@ -65,22 +65,51 @@ bool IsSettled(const World& world, bool busy);
 // with what was still going on in *why.
 bool Settle(World& world, const std::function<bool()>& busy, const std::function<bool()>& step, std::string* why);
 
+// Runs a play script on the app's world, one 1/60 s frame per step. Run takes every frame at once;
+// a page that must hand each browser frame back runs it in pieces with Start and Advance, with the
+// same frames and the same results.
 class ScriptRunner {
 public:
     ScriptRunner(App& app, ScriptHooks* hooks) : app_(app), hooks_(hooks) {}
     // 0 when the script runs to its end, 1 at a failed line, 2 for a script that cannot be read or
-    // has a line that is not a command.
+    // has a line that is not a command, 128 + the signal when a stop signal ends it.
     int Run(const std::string& file);
+
+    // Reads and checks the script; false (exit code 2, reported) when it cannot run.
+    bool Start(std::istream& in, const std::string& name);
+    // Runs commands until maxFrames frames have been stepped or the run has ended; true while
+    // more remains.
+    bool Advance(long long maxFrames);
+    bool Done() const { return done_; }
+    int ExitCode() const { return exitCode_; }
+    // One `expect …` line checked against the game as it is now: empty when it holds, else the
+    // failure as a failed script line prints it ("<what was expected> / <what was found>").
+    std::string Check(const std::string& line);
+
+    // Where the run's report lines go: a failed line to `out`, unreadable scripts and stops to
+    // `err` (the standard output and error by default).
+    std::function<void(const std::string&)> out, err;
 
 private:
     ScriptResult RunCommand(const std::vector<std::string>& words);
-    // One frame, unless a stop signal came: then false and no frame.
-    bool Step();
+    // Ends the current command with its result, unless a stop signal came meanwhile.
+    void Finish(const ScriptResult& r);
+    // A stop signal has come: the run ends before the next frame. False when none came.
+    bool Stopped();
     ScriptResult Tap(const std::string& name);
     Object* FindTarget(const std::string& name) const;
 
     App& app_;
     ScriptHooks* hooks_;
+    std::vector<ScriptLine> lines_;
+    size_t next_ = 0;
+    const ScriptLine* current_ = nullptr;
+    // The current command's frames still to step, or its settling (started at settleStart_).
+    long long framesLeft_ = 0;
+    bool settling_ = false;
+    double settleStart_ = 0;
+    bool done_ = true;
+    int exitCode_ = 0;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/LruCache.h"
@@ -77,7 +78,9 @@ void DestroyTex(Tex& t) {
 struct ImageKey {
     std::string file;
     int step;
-    auto operator<=>(const ImageKey&) const = default;
+    // Spelt out: the web build's standard library has no <=> for std::string.
+    bool operator<(const ImageKey& o) const { return std::tie(file, step) < std::tie(o.file, o.step); }
+    bool operator==(const ImageKey& o) const { return file == o.file && step == o.step; }
 };
 
 // Colour is not part of the key: text is rendered white and tinted when drawn, so a fading or
@@ -86,13 +89,15 @@ struct TextKey {
     std::string text;
     TextBox box;
     int pixels;
-    auto operator<=>(const TextKey&) const = default;
+    bool operator<(const TextKey& o) const { return std::tie(text, box, pixels) < std::tie(o.text, o.box, o.pixels); }
+    bool operator==(const TextKey& o) const { return text == o.text && box == o.box && pixels == o.pixels; }
 };
 
 struct FitKey {
     std::string text;
     TextBox box;
-    auto operator<=>(const FitKey&) const = default;
+    bool operator<(const FitKey& o) const { return std::tie(text, box) < std::tie(o.text, o.box); }
+    bool operator==(const FitKey& o) const { return text == o.text && box == o.box; }
 };
 
 // Laid-out lines rendered one by one at the pixel size and stacked, each placed by the alignment;

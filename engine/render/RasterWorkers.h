@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/RasterCache.h"
@@ -69,7 +70,8 @@ private:
     struct Key {
         std::string file;
         int width, height;
-        auto operator<=>(const Key&) const = default;
+        bool operator<(const Key& o) const { return std::tie(file, width, height) < std::tie(o.file, o.width, o.height); }
+        bool operator==(const Key& o) const { return file == o.file && width == o.width && height == o.height; }
     };
     enum class State { Queued, Running, Ready };
     struct Entry {

@@ -2,12 +2,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
+#include <cctype>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -56,12 +58,29 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A number in decimal notation at p (an optional minus, digits, a point, an exponent), as
+// std::from_chars reads one; through strtof, since the web build's standard library has no
+// floating-point from_chars (the game never changes the C locale). The end of the number, or null.
+const char* ReadFloat(const char* p, const char* end, float* out) {
+    const char* q = p;
+    if (q < end && *q == '-') ++q;
+    while (q < end && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.' || *q == 'e' || *q == 'E' ||
+                       ((*q == '-' || *q == '+') && q > p && (q[-1] == 'e' || q[-1] == 'E'))))
+        ++q;
+    const std::string text(p, q);
+    char* stop = nullptr;
+    const float v = std::strtof(text.c_str(), &stop);
+    if (stop == text.c_str()) return nullptr;
+    *out = v;
+    return p + (stop - text.c_str());
+}
+
 // A positive length in px or without a unit; other units and percentages do not count.
 std::optional<float> ParseLength(std::string_view s) {
     s = Trim(s);
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || !(v > 0) || !std::isfinite(v)) return std::nullopt;
+    const char* end = ReadFloat(s.data(), s.data() + s.size(), &v);
+    if (!end || !(v > 0) || !std::isfinite(v)) return std::nullopt;
     std::string_view unit = Trim(std::string_view(end, s.data() + s.size() - end));
     if (!unit.empty() && unit != "px") return std::nullopt;
     return v;
@@ -73,8 +92,8 @@ bool ParseViewBox(std::string_view s, float* w, float* h) {
     const char* end = s.data() + s.size();
     for (float& x : v) {
         while (p < end && (IsSpace(*p) || *p == ',')) ++p;
-        auto [next, ec] = std::from_chars(p, end, x);
-        if (ec != std::errc()) return false;
+        const char* next = ReadFloat(p, end, &x);
+        if (!next) return false;
         p = next;
     }
     if (!(v[2] > 0) || !(v[3] > 0) || !std::isfinite(v[2]) || !std::isfinite(v[3])) return false;

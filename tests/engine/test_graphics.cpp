@@ -293,6 +293,8 @@ TEST(SvgNativeSize, ReadsWidthHeightElseViewBox) {
         {"percent falls back", R"(<svg width="100%" height="100%" viewBox="0 0 7 9"></svg>)", true, 7, 9},
         {"width and viewBox aspect", R"(<svg width="200" viewBox="0 0 100 50"></svg>)", true, 200, 100},
         {"height and viewBox aspect", R"(<svg height="30" viewBox="0 0 100 50"></svg>)", true, 60, 30},
+        {"exponents", R"(<svg width="1.5e2" height="4E1"></svg>)", true, 150, 40},
+        {"a plus sign is no number", R"(<svg width="+20" height="+10" viewBox="0 0 4 2"></svg>)", true, 4, 2},
         {"zero width ignored", R"(<svg width="0" height="10" viewBox="0 0 5 5"></svg>)", true, 10, 10},
         {"prolog, comment, doctype, quotes",
          "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n<!DOCTYPE svg [ <!ENTITY a \"b\"> ]>\n"
