@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit tests and the headless play scripts.
 # --sanitize builds into build-sanitize with address and undefined-behaviour sanitizers.
+# --web builds the web test bundle and plays it in headless Chromium at a phone viewport.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then exec tests/web/run.sh; fi
 scripts/install-deps.sh
 dir=build flags=()
 if [ "${1:-}" = "--sanitize" ]; then dir=build-sanitize flags=(-DESCAPE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug); fi

@@ -1,0 +1,71 @@
+'use strict';
+// The game played from outside with real touch events, from the title through the story into
+// room 1 until an item is in the bag; each screen on the way is compared with the native build's
+// frame of the same screen, drawn at the canvas's own pixel size by touch.play.
+const {test, before} = require('node:test');
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const {compare, readPng} = require('./lib/images');
+const g = require('./lib/game');
+const route = require('./lib/route');
+
+const site = g.useSite();
+const NATIVE = path.resolve(g.REPO, process.env.ESCAPE_NATIVE || path.join(process.env.ESCAPE_NATIVE_REF_BUILD || 'build-native-ref', 'escape'));
+const REF = path.join(g.OUT, 'touch-native');
+const SHOTS = path.join(g.OUT, 'touch-page');
+
+// A screen matches its native frame when the mean difference stays under MAX_MEAN (of 255) and
+// under MAX_DIFFERING of its pixels differ by more than the pixel threshold: the two renderers
+// filter scaled pictures and blend their edges a little differently, and a looping animation on
+// screen (a twinkling star, a waving paw) is not at the same frame, but a missing, moved or wrong
+// picture or text covers far more than that.
+const MAX_MEAN = 4;
+const MAX_DIFFERING = 0.02;
+
+async function matches(page, screen) {
+  await g.still(page);
+  const shotFile = path.join(SHOTS, `${screen}.png`);
+  fs.writeFileSync(shotFile, await g.canvasShot(page));
+  const r = compare(readPng(shotFile), readPng(path.join(REF, `${screen}.png`)), path.join(SHOTS, `${screen}.diff.png`));
+  const figures = `${screen}: mean difference ${r.meanDiff.toFixed(2)}, ${(r.differing * 100).toFixed(2)}% of pixels differ`;
+  console.log(figures);
+  assert.ok(r.meanDiff <= MAX_MEAN && r.differing <= MAX_DIFFERING,
+    `${figures} (at most ${MAX_MEAN} and ${MAX_DIFFERING * 100}%): see ${shotFile} and its .diff.png`);
+}
+
+let box;
+before(async () => {
+  // The native frames are drawn at the size of the page's canvas drawing buffer.
+  const page = await site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('probe')}));
+  await g.ready(page);
+  box = await g.canvasBox(page);
+  await page.close();
+  fs.rmSync(REF, {recursive: true, force: true});
+  fs.rmSync(SHOTS, {recursive: true, force: true});
+  fs.mkdirSync(REF, {recursive: true});
+  fs.mkdirSync(SHOTS, {recursive: true});
+  execFileSync(NATIVE, ['--headless', '--size', `${box.pixelWidth}x${box.pixelHeight}`, '--lang', 'en',
+    '--script', path.join(__dirname, 'touch.play'), '--prefs', path.join(REF, 'prefs.sqlite'), '--shots', REF],
+  {env: {...process.env, SDL_AUDIODRIVER: 'dummy', ESCAPE_CACHE_DIR: path.join(REF, 'cache')}, stdio: ['ignore', 'inherit', 'inherit']});
+});
+
+test('the canvas fills the phone viewport at its pixel ratio', () => {
+  assert.deepEqual({w: box.width, h: box.height, x: box.x, y: box.y}, {w: 390, h: 844, x: 0, y: 0});
+  assert.deepEqual({w: box.pixelWidth, h: box.pixelHeight}, {w: 390 * 3, h: 844 * 3});
+});
+
+test('title to an item in the bag by touch, each screen as the native build draws it', {timeout: 180000}, async () => {
+  const page = await site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('touch')}));
+  try {
+    await route.toFirstItem(page, (screen) => matches(page, screen));
+    assert.equal(await g.textOf(page, 'NText'), 'Found a handkerchief in the pocket.');
+    await route.tap(page, 'TextArea');
+    await g.until(page, 'expect active Popup_GetItem no');
+    assert.equal(await g.check(page, 'expect slot 1 1'), '', 'the handkerchief stays in the bag');
+    await matches(page, 'room1');
+  } finally {
+    await page.close();
+  }
+});
