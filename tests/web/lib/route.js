@@ -7,6 +7,8 @@ const g = require('./game');
 // Hit centres on the reference canvas (units, centre origin, y up) of what is tapped: where the
 // native runner taps these objects on a tall phone screen.
 const AT = {
+  AdClose: [390, 540],
+  ButtonLater: [0, -97],
   ButtonStart: [0, -200],
   ButtonContinue: [0, -370],
   ButtonNext: [400, -850],
@@ -19,11 +21,36 @@ function tap(page, name) {
   return g.tapAt(page, ...AT[name]);
 }
 
-// Plays from the title to the handkerchief in bag slot 1; screen(name) is awaited at each screen
-// the touch test compares: title, story1, tutorial, item.
+// Closes what opens over the title once its logo is down: the company's card, or every third
+// visit the review prompt (asked again later).
+async function closeTitlePopup(page) {
+  await g.ready(page);
+  await g.until(page, 'expect scene TitleScene');
+  const end = Date.now() + 15000;
+  for (;;) {
+    if ((await g.check(page, 'expect active AdCompanySpot yes')) === '') {
+      await tap(page, 'AdClose');
+      await g.until(page, 'expect active AdCompanySpot no');
+      return 'AdCompanySpot';
+    }
+    if ((await g.check(page, 'expect active Popup_Review yes')) === '') {
+      await tap(page, 'ButtonLater');
+      await g.until(page, 'expect active Popup_Review no');
+      return 'Popup_Review';
+    }
+    if (Date.now() > end) throw new Error(`nothing opened over the title within 15 s\n${page.logTail()}`);
+    await sleep(100);
+  }
+}
+
+// Plays a new game from the title to the handkerchief in bag slot 1; screen(name) is awaited at
+// each screen the touch test compares: company (its card over the title), title, story1, tutorial, item.
 async function toFirstItem(page, screen = async () => {}) {
   await g.ready(page);
   await g.until(page, 'expect scene TitleScene');
+  await g.until(page, 'expect active AdCompanySpot yes', 15000);
+  await screen('company');
+  await closeTitlePopup(page);
   await screen('title');
 
   await tap(page, 'ButtonStart');
@@ -55,11 +82,10 @@ async function toFirstItem(page, screen = async () => {}) {
 
 // From the title of a begun game into room 1 with Continue.
 async function continueGame(page) {
-  await g.ready(page);
-  await g.until(page, 'expect scene TitleScene');
+  await closeTitlePopup(page);
   await tap(page, 'ButtonContinue');
   await g.until(page, 'expect scene GameScene');
   await g.until(page, 'expect room 1');
 }
 
-module.exports = {AT, tap, toFirstItem, continueGame};
+module.exports = {AT, tap, closeTitlePopup, toFirstItem, continueGame};
