@@ -131,7 +131,8 @@ function scriptArgs(file) {
   for (let i = 0; i + 1 < words.length; i += 2) {
     const key = words[i].replace(/^--/, '');
     if (!['lang', 'scene', 'settings'].includes(key)) throw new Error(`${file}: option ${words[i]} has no URL parameter`);
-    args[key] = words[i + 1];
+    // The bundle holds tests/play under play/: a settings file there has that path in the site.
+    args[key] = key === 'settings' ? words[i + 1].replace(/^tests\/play\//, 'play/') : words[i + 1];
   }
   return args;
 }
