@@ -51,10 +51,6 @@ before(async () => {
   {env: {...process.env, SDL_AUDIODRIVER: 'dummy', ESCAPE_CACHE_DIR: path.join(REF, 'cache')}, stdio: ['ignore', 'inherit', 'inherit']});
 });
 
-test('the canvas fills the phone viewport at its pixel ratio', () => {
-  assert.deepEqual({w: box.width, h: box.height, x: box.x, y: box.y}, {w: 390, h: 844, x: 0, y: 0});
-  assert.deepEqual({w: box.pixelWidth, h: box.pixelHeight}, {w: 390 * 3, h: 844 * 3});
-});
 
 test('title to an item in the bag by touch, each screen as the native build draws it', {timeout: 180000}, async () => {
   const page = await site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('touch')}));

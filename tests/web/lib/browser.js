@@ -7,6 +7,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, mobile: true};
+const DESKTOP = {width: 1280, height: 800, deviceScaleFactor: 1, mobile: false};
 
 class Browser {
   // profile: a user data folder; the same folder on a later launch keeps the browser's storage.
@@ -151,9 +152,7 @@ class Page {
   async setUp(viewport, init) {
     await this.send('Page.enable');
     await this.send('Runtime.enable');
-    await this.send('Emulation.setDeviceMetricsOverride', {
-      ...viewport, screenOrientation: viewport.width < viewport.height ? {type: 'portraitPrimary', angle: 0} : {type: 'landscapePrimary', angle: 90},
-    });
+    await this.setViewport(viewport);
     await this.send('Emulation.setTouchEmulationEnabled', {enabled: viewport.mobile, maxTouchPoints: 5});
     await this.send('Emulation.setFocusEmulationEnabled', {enabled: true});
     for (const source of init) await this.send('Page.addScriptToEvaluateOnNewDocument', {source});
@@ -210,6 +209,21 @@ class Page {
     await this.touch('touchEnd', []);
   }
 
+  // A left mouse click at CSS pixel (x, y), as on a desktop.
+  async click(x, y) {
+    await this.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+    await this.send('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1});
+    await sleep(60);
+    await this.send('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1});
+  }
+
+  // Changes the emulated screen (a turned phone, a resized window).
+  async setViewport(viewport) {
+    await this.send('Emulation.setDeviceMetricsOverride', {
+      ...viewport, screenOrientation: viewport.width < viewport.height ? {type: 'portraitPrimary', angle: 0} : {type: 'landscapePrimary', angle: 90},
+    });
+  }
+
   // The viewport as PNG at the device's pixel ratio, or clip (CSS pixels) scaled by scale.
   async screenshot(clip) {
     const params = {format: 'png', captureBeyondViewport: false};
@@ -246,4 +260,4 @@ function sleep(ms) {
   return new Promise((r) => setTimeout(r, ms));
 }
 
-module.exports = {Browser, Page, PHONE, sleep};
+module.exports = {Browser, Page, PHONE, DESKTOP, sleep};
