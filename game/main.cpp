@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/render/RasterCache.h"
+#include "engine/platform/SaveLock.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
 #include "game/gamescreen/GameManager.h"
@@ -98,7 +99,13 @@ int main(int argc, char** argv) {
 
     std::string prefsFile = options.prefs.empty() ? eng::DefaultPrefsFile(kSaveOrganisation, kSaveApplication) : options.prefs;
     std::string notice;
-    std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefStore(prefsFile, &notice);
+    // One game at a time writes a save: another one playing on it is read and never written.
+    std::string lockError;
+    const std::unique_ptr<eng::SaveLock> saveLock = eng::LockSave(prefsFile, &lockError);
+    std::unique_ptr<eng::PrefStore> store =
+        saveLock ? eng::OpenSqlitePrefStore(prefsFile, &notice)
+                 : eng::OpenSqlitePrefStoreReadOnly(prefsFile, {eng::SaveProblem::HeldByAnotherGame, lockError});
+    if (!saveLock) std::cerr << "escape: " << lockError << "\n";
     if (!notice.empty()) std::cerr << "escape: " << notice << "\n";
     UserData::SetStore(store.get());
 
@@ -116,8 +123,7 @@ int main(int argc, char** argv) {
     if (const char* cache = SDL_getenv("ESCAPE_CACHE_DIR"); cache && *cache)
         options.pictureCache = (std::filesystem::path(cache) / "pictures").string();
     else if (!options.headless)
-        if (std::string folder = eng::render::DefaultCacheFolder(kSaveOrganisation, kSaveApplication); !folder.empty())
-            options.pictureCache = (std::filesystem::path(folder) / "pictures").string();
+        options.pictureCache = eng::PictureCacheFolder(kSaveOrganisation, kSaveApplication);
     eng::App app(options, identity);
     if (!app.Init(argv[0], &error)) {
         std::cerr << "escape: " << error << "\n";
@@ -129,8 +135,13 @@ int main(int argc, char** argv) {
     // A save file that could not be read was kept aside: say so where the player looks.
     if (!notice.empty() && !options.headless)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
-    app.endOfFrame.push_back([&store] { store->Commit(); });
-    app.needsFrame.push_back([&store] { return store->HasPending(); });  // a failed commit retries
+    auto commit = [&store, prefsFile] {
+        const bool writes = store->HasPending() && store->Writes();
+        if (store->Commit() && writes) eng::SaveWritten(prefsFile);
+    };
+    app.endOfFrame.push_back(commit);
+    // A failed commit retries; a store that never writes has nothing to retry.
+    app.needsFrame.push_back([&store] { return store->HasPending() && store->Writes(); });
     // ESCAPE_SAVE_CHECK=1 (the kill campaign): every frame's saved progress is held to the game's
     // rules, so a moment when a kill would leave a broken save is found even where no kill lands.
     if (const char* check = SDL_getenv("ESCAPE_SAVE_CHECK"); check && std::string(check) == "1") {
@@ -143,10 +154,10 @@ int main(int argc, char** argv) {
             std::exit(3);
         });
     }
-    app.beforeQuit = [&store] { store->Commit(); };
+    app.beforeQuit = commit;
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
     Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
-    Share::SetFolder(std::filesystem::path(prefsFile).parent_path().string());
+    Share::SetFolder(eng::ShareCaptureFolder(std::filesystem::path(prefsFile).parent_path().string()));
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };
@@ -190,15 +201,16 @@ int main(int argc, char** argv) {
     }
 
     int rc;
+    GameScriptHooks hooks;
+    app.readyScene = BootManager::firstScene;
     if (options.headless) {
-        GameScriptHooks hooks;
         rc = app.RunHeadless(&hooks);
         // The kill campaign turns its kill moments into frames with this.
         SDL_Log("headless run ended after %lld frames", app.GetWorld().FrameCount());
     } else {
-        rc = app.RunWindow();
+        rc = app.RunWindow(&hooks);
     }
-    store->Commit();
+    commit();
     UserData::SetStore(nullptr);
     Sound::CloseDevice();
     SDL_Quit();

@@ -100,7 +100,11 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
     return 0;
 }
 
-App::App(AppOptions options, AppIdentity identity) : options_(std::move(options)), identity_(std::move(identity)) {}
+App::App(AppOptions options, AppIdentity identity)
+    : options_(std::move(options)),
+      identity_(std::move(identity)),
+      touch_({[this](float x, float y) { QueuePointer(0, x, y); }, [this](float x, float y) { QueuePointer(1, x, y); },
+              [this](float x, float y) { QueuePointer(2, x, y); }}) {}
 App::~App() {
     world_.reset();
     preparer_.reset();
@@ -167,19 +171,6 @@ void App::SetPaused(bool paused) {
     if (world_->onApplicationPause) world_->onApplicationPause(paused);
 }
 
-namespace {
-// Set while a window loop runs, so Wake has someone to wake.
-std::atomic<bool> g_windowLoop{false};
-Uint32 g_wakeEvent = 0;
-}  // namespace
-
-void App::Wake() {
-    if (!g_windowLoop.load() || g_wakeEvent == static_cast<Uint32>(-1)) return;
-    SDL_Event e{};
-    e.type = g_wakeEvent;
-    SDL_PushEvent(&e);
-}
-
 void App::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
@@ -211,9 +202,21 @@ void App::HandleEvent(const SDL_Event& e) {
                 default: break;
             }
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Positions are fractions of the window.
+            const float x = e.tfinger.x * graphics_->OutputWidth(), y = e.tfinger.y * graphics_->OutputHeight();
+            if (e.type == SDL_FINGERDOWN) touch_.FingerDown(e.tfinger.fingerId, x, y);
+            else if (e.type == SDL_FINGERUP) touch_.FingerUp(e.tfinger.fingerId, x, y);
+            else touch_.FingerMove(e.tfinger.fingerId, x, y);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
+            // The mouse SDL makes up from the first finger: the fingers themselves are taken above.
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
             if (!window_)
                 window_ = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
             int ww = 1, wh = 1;
@@ -222,20 +225,25 @@ void App::HandleEvent(const SDL_Event& e) {
             float sy = wh > 0 ? static_cast<float>(graphics_->OutputHeight()) / wh : 1;
             int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
             int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            float cx, cy;
-            mapping_.ToCanvas(mx * sx, my * sy, &cx, &cy);
             if (e.type == SDL_MOUSEMOTION)
-                world_->QueuePointerMove(cx, cy);
-            else if (e.button.button == SDL_BUTTON_LEFT) {
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    world_->QueuePointerDown(cx, cy);
-                else
-                    world_->QueuePointerUp(cx, cy);
-            }
+                QueuePointer(2, mx * sx, my * sy);
+            else if (e.button.button == SDL_BUTTON_LEFT)
+                QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 1, mx * sx, my * sy);
             break;
         }
         default: break;
     }
+}
+
+void App::QueuePointer(int what, float outputX, float outputY) {
+    float cx, cy;
+    mapping_.ToCanvas(outputX, outputY, &cx, &cy);
+    if (what == 0)
+        world_->QueuePointerDown(cx, cy);
+    else if (what == 1)
+        world_->QueuePointerUp(cx, cy);
+    else
+        world_->QueuePointerMove(cx, cy);
 }
 
 double App::IdleSeconds() const {
@@ -244,60 +252,14 @@ double App::IdleSeconds() const {
     return paused_ ? std::numeric_limits<double>::infinity() : world_->IdleSeconds();
 }
 
-void App::Present(bool force) {
+bool App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
-    if (!force && shownKnown_ && signature_.Value() == shown_) return;
+    if (!force && shownKnown_ && signature_.Value() == shown_) return false;
     Draw();
     shown_ = signature_.Value();
     shownKnown_ = true;
-}
-
-int App::RunWindow() {
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-    if (!g_wakeEvent) g_wakeEvent = SDL_RegisterEvents(1);
-    g_windowLoop = true;
-    FramePacer pacer(now());
-    redraw_ = true;
-    while (!quit_) {
-        const bool wasPaused = paused_;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (quit_) break;
-        // A suspended game's clocks stand still: it goes on where it stopped.
-        if (wasPaused && !paused_) pacer.Restart(now());
-        const double idle = IdleSeconds();
-        const double due = paused_ && idle > 0 ? std::numeric_limits<double>::infinity() : pacer.Due(idle);
-        const double t = now();
-        if (t < due) {
-            if (redraw_ && !paused_) {
-                Present(true);
-                redraw_ = false;
-            }
-            const double wait = due - t;
-            if (!paused_ && !pacer.Asleep()) {
-                // Frames with work keep their pace; input waits for the next one, as it always has.
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            } else {
-                // Asleep: any event wakes the loop, which looks again at what the world needs.
-                const bool forever = wait > 24 * 3600.0;
-                SDL_WaitEventTimeout(nullptr, forever ? -1 : static_cast<int>(std::ceil(wait * 1000.0)));
-            }
-            continue;
-        }
-        const FramePacer::Step step = pacer.Start(t);
-        if (!paused_) world_->PassIdleTime(step.idlePassed);
-        Frame(step.dt);
-        if (!paused_) {
-            Present(redraw_);
-            redraw_ = false;
-        }
-        pacer.Finish(IdleSeconds());
-    }
-    g_windowLoop = false;
-    if (beforeQuit) beforeQuit();
-    return 0;
+    return true;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/ScriptRunner.h"
+#include "engine/app/TouchTaps.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawSignature.h"
@@ -72,8 +73,10 @@ public:
     // Services outside the world that need the next frame (writes still to commit): the window
     // does not sleep while one says so.
     std::vector<std::function<bool()>> needsFrame;
-    // Before a frame's world step: platform events have been gathered.
+    // Before the application may end: it quits, or (on the web) its page is being left or hidden.
     std::function<void()> beforeQuit;
+    // The scene whose first presented frame shows the game ready to play (the web page says so).
+    std::string readyScene;
 
     void Frame(float dt);
     // SDL's performance counter when the last Frame began (frame-time reports split a frame with it).
@@ -82,8 +85,10 @@ public:
     bool Screenshot(const std::string& file);
     // Window loop until quit; returns the exit code. It steps the world only while it has work or
     // input comes, sleeping in between, and presents a frame only when what it draws has changed
-    // (or the window was exposed, resized or restored).
-    int RunWindow();
+    // (or the window was exposed, resized or restored). One file per platform: the desktop's
+    // loop; the web page's runs on the browser's frame callback and never returns, and runs a
+    // play script in the page when asked (with the game's commands from hooks).
+    int RunWindow(ScriptHooks* hooks = nullptr);
     // Wakes a sleeping window loop from any thread (work posted for the next frame).
     static void Wake();
     // Headless: runs the script (or a few frames when there is none); returns the exit code.
@@ -101,10 +106,13 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    // A press (0), release (1) or move (2) at a point in output pixels, to the world's pointer.
+    void QueuePointer(int what, float outputX, float outputY);
     // Whether anything needs the next frame, or how long until something does (World::IdleSeconds).
     double IdleSeconds() const;
-    // Draws the world when what it draws differs from what the window shows, or when forced.
-    void Present(bool force);
+    // Draws the world when what it draws differs from what the window shows, or when forced;
+    // true when it drew.
+    bool Present(bool force);
     // Draws the world with the output and mapping as they are (RenderNow brings them up to date).
     void Draw();
 
@@ -124,6 +132,7 @@ private:
     bool redraw_ = true;
     bool shownKnown_ = false;
     uint64_t shown_ = 0;
+    TouchTaps touch_;
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@ enum class SaveProblem {
     NoFolder,    // the save file's folder does not exist
     InUse,       // another program holds the file
     Unreadable,  // the file cannot be read (or is damaged and cannot be moved aside): never written to
+    HeldByAnotherGame,  // another copy of the game plays on this save (SaveLock.h): read, never written to
     DiskError,   // any other input/output error
 };
 struct SaveStatus {
@@ -42,6 +43,9 @@ public:
     virtual std::vector<std::string> Keys() const = 0;  // sorted; for tests and tools
     // Whether the last commit (before any, the opening) could write; None while saving works.
     virtual SaveStatus Status() const { return {}; }
+    // False for a store that never writes (its changes live only in this run): a commit that
+    // keeps them pending is then no reason to run another frame.
+    virtual bool Writes() const { return true; }
 };
 
 // The writes of one frame, folded: a DeleteAll drops the Sets before it, a later Set of a key
@@ -98,6 +102,10 @@ struct SqlitePrefStoreOptions {
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice);
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice,
                                                const SqlitePrefStoreOptions& options);
+
+// The saved progress read and never written: another copy of the game holds the save (its lock).
+// status says why, for the player. A file that cannot be read gives an empty store.
+std::unique_ptr<PrefStore> OpenSqlitePrefStoreReadOnly(const std::string& file, const SaveStatus& status);
 
 // Empty when `file` may be used as a save file (a file, or nothing yet); otherwise why not (it is a
 // folder, a link to nothing, or something else that is not a file).

@@ -25,6 +25,7 @@ const char* SaveProblemName(SaveProblem problem) {
     case SaveProblem::NoFolder: return "the save folder does not exist";
     case SaveProblem::InUse: return "another program is using the save file";
     case SaveProblem::Unreadable: return "the save file cannot be read";
+    case SaveProblem::HeldByAnotherGame: return "another copy of the game is playing on this save";
     case SaveProblem::DiskError: return "the disk reports an error";
     }
     return "unknown";
@@ -352,6 +353,7 @@ public:
     bool HasPending() const override { return !pending_.Empty(); }
     std::vector<std::string> Keys() const override { return pending_.KeysOver(values_); }
     SaveStatus Status() const override { return status_; }
+    bool Writes() const override { return mayWrite_; }
 
     bool Commit() override {
         if (pending_.Empty()) return true;
@@ -543,6 +545,25 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
                                                  true);
     }
     return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{}, true);
+}
+
+std::unique_ptr<PrefStore> OpenSqlitePrefStoreReadOnly(const std::string& file, const SaveStatus& status) {
+    const SqlitePrefStoreOptions options;
+    std::map<std::string, int32_t> values;
+    if (CheckPrefsPath(file).empty() && Exists(file)) {
+        Failure failure;
+        auto reader = Connection::Open(file, Access::ReadOnly, options, &values, &failure);
+        if (!reader && !failure.damaged) {
+            values.clear();
+            reader = Connection::Open(file, Access::Immutable, options, &values, &failure);
+        }
+        if (!reader) {
+            Log("Saved data " + file + " cannot be read (" + failure.reason + "); playing on a fresh game");
+            values.clear();
+        }
+    }
+    Log("Saved data " + file + " is read and not written: " + SaveProblemName(status.problem));
+    return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::move(values), status, false);
 }
 
 std::string DefaultPrefsFile(const std::string& organisation, const std::string& application) {

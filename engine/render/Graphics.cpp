@@ -45,6 +45,8 @@ constexpr size_t kPreparedTextureBytes = size_t(16) << 20;
 constexpr size_t kPreparingBytes = size_t(32) << 20;
 // Prepared texts rendered as a frame begins, at least one a frame.
 constexpr double kTextSecondsPerFrame = 0.002;
+// Where pictures have no worker threads, the time a frame gives to making the prepared ones.
+constexpr double kRasterSecondsPerFrame = 0.008;
 constexpr size_t kMaxPendingTexts = 512;
 constexpr int64_t kMaxRasterPixels = int64_t(4096) * 4096;
 constexpr int kDefaultMaxSide = 8192;  // the software renderer reports no limit
@@ -399,6 +401,7 @@ protected:
     // the frame that first draws them only copies them.
     void MakePreparedReady() {
         ++frame_;
+        workers_.RunSlice(kRasterSecondsPerFrame);
         size_t budget = kUploadBytesPerFrame;
         while (budget > 0) {
             // Taken from the workers as the uploads need them: a surface waiting here is memory.

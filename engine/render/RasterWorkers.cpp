@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/Platform.h"
+
 namespace eng::render {
 
 bool IsOpaque(SDL_Surface* s) {
@@ -64,11 +66,8 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes, size_t maxQueuedBytes)
     : cache_(cache), maxReadyBytes_(maxReadyBytes), maxQueuedBytes_(maxQueuedBytes) {
-    if (threads <= 0) {
-        // Two: while one rasterises a large picture or writes it to the disk cache, the other gets
-        // on with the view's smaller ones. What they hold is bounded by maxReadyBytes together.
-        threads = 2;
-    }
+    // What the threads hold is bounded by maxReadyBytes together.
+    if (threads == 0) threads = PictureWorkerThreads();
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -193,8 +192,22 @@ size_t RasterWorkers::PendingBytes() const {
     return queuedBytes_ + runningBytes_ + readyBytes_;
 }
 
+void RasterWorkers::RunSlice(double seconds) {
+    if (!threads_.empty()) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    std::unique_lock lock(mutex_);
+    while (RunOne(lock))
+        if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+}
+
 void RasterWorkers::WaitIdle() {
     std::unique_lock lock(mutex_);
+    if (threads_.empty()) {
+        while (RunOne(lock)) {
+        }
+        return;
+    }
     done_.wait(lock, [&] { return ((queue_.empty() || Full()) && stores_.empty() && busy_ == 0) || threads_.empty(); });
 }
 
@@ -216,47 +229,51 @@ void RasterWorkers::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && !Full()) || !stores_.empty(); });
-        // Cache files first: each holds a whole picture until it is written. At the end only the
-        // files are finished, so the next start finds them.
-        if (!stores_.empty()) {
-            RasterResult r = std::move(stores_.front());
-            stores_.pop_front();
-            ++busy_;
-            lock.unlock();
-            cache_->Store(r.key, r.surface);
-            SDL_FreeSurface(r.surface);
-            lock.lock();
-            --busy_;
-            done_.notify_all();
-        } else if (!queue_.empty() && !Full() && !stopping_) {
-            Key key = std::move(queue_.front());
-            queue_.pop_front();
-            queuedBytes_ -= Bytes(key);
-            auto it = entries_.find(key);
-            if (it == entries_.end()) continue;
-            it->second.state = State::Running;
-            ++busy_;
-            runningBytes_ += Bytes(key);
-            lock.unlock();
-            RasterResult r = LoadRaster(key.file, key.width, key.height, cache_, true);
-            lock.lock();
-            --busy_;
-            runningBytes_ -= Bytes(key);
-            it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
-            if (it == entries_.end()) {
-                if (r.surface) SDL_FreeSurface(r.surface);
-                continue;
-            }
-            it->second.state = State::Ready;
-            it->second.readyOrder = readyCounter_++;
-            readyBytes_ += Bytes(r);
-            it->second.result = std::move(r);
-            DropOldReadyLocked();
-            done_.notify_all();
-        } else if (stopping_) {
-            return;
-        }
+        // At the end only the cache files are finished, so the next start finds them.
+        if (!RunOne(lock) && stopping_) return;
     }
+}
+
+bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
+    // Cache files first: each holds a whole picture until it is written.
+    if (!stores_.empty()) {
+        RasterResult r = std::move(stores_.front());
+        stores_.pop_front();
+        ++busy_;
+        lock.unlock();
+        cache_->Store(r.key, r.surface);
+        SDL_FreeSurface(r.surface);
+        lock.lock();
+        --busy_;
+        done_.notify_all();
+        return true;
+    }
+    if (queue_.empty() || Full() || stopping_) return false;
+    Key key = std::move(queue_.front());
+    queue_.pop_front();
+    queuedBytes_ -= Bytes(key);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return true;
+    it->second.state = State::Running;
+    ++busy_;
+    runningBytes_ += Bytes(key);
+    lock.unlock();
+    RasterResult r = LoadRaster(key.file, key.width, key.height, cache_, true);
+    lock.lock();
+    --busy_;
+    runningBytes_ -= Bytes(key);
+    it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
+    if (it == entries_.end()) {
+        if (r.surface) SDL_FreeSurface(r.surface);
+        return true;
+    }
+    it->second.state = State::Ready;
+    it->second.readyOrder = readyCounter_++;
+    readyBytes_ += Bytes(r);
+    it->second.result = std::move(r);
+    DropOldReadyLocked();
+    done_.notify_all();
+    return true;
 }
 
 }  // namespace eng::render

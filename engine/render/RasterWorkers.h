@@ -37,7 +37,9 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
 
 class RasterWorkers {
 public:
-    // threads 0: as many as suit this machine. Pictures stop being started while maxReadyBytes
+    static constexpr int kNoThreads = -1;
+    // threads 0: as many as the platform has for it (PictureWorkerThreads), which may be none;
+    // kNoThreads: none. Without threads the jobs run on the calling thread, in RunSlice and WaitIdle. Pictures stop being started while maxReadyBytes
     // of finished ones and ones being made wait to be taken. Beyond maxQueuedBytes of pictures
     // asked for and not started, the oldest asked for are forgotten: newer requests are for what
     // is about to be shown.
@@ -57,13 +59,18 @@ public:
     // one when there is one), with the file each is of. Give each back with Finish.
     std::vector<std::pair<std::string, RasterResult>> TakeReady(size_t maxBytes);
 
+    // Without threads, runs queued jobs (and cache writes) here for about `seconds`, at least one
+    // when there is one; with threads, nothing.
+    void RunSlice(double seconds);
+
     // Diagnostics for tests and benchmarks.
     size_t ReadyCount() const;
     size_t ReadyBytes() const;
     // Pixel bytes of the pictures asked for and not yet taken: queued, being made or finished.
     size_t PendingBytes() const;
     int ThreadCount() const { return int(threads_.size()); }
-    // Waits until no picture is queued or being made and no cache file is waiting to be written.
+    // Waits until no picture is queued or being made and no cache file is waiting to be written
+    // (without threads: makes them all here).
     void WaitIdle();
 
 private:
@@ -81,6 +88,9 @@ private:
         unsigned long long readyOrder = 0;
     };
     void Run();
+    // One cache write or one queued picture, the lock held on entry and exit; false when there
+    // was nothing to do.
+    bool RunOne(std::unique_lock<std::mutex>& lock);
     void DropOldReadyLocked();
     // Finished pictures waiting to be taken, with the ones being made, reach the bound: no more
     // are started until some are taken (beyond twice the bound the oldest are dropped).

@@ -8,6 +8,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/startup/Initializer.h"
 #include "game/ads/URL.h"
 
@@ -21,8 +22,9 @@ const std::string& Share::LastText() { return g_lastShared; }
 
 std::string Share::Send(const std::string& text, const std::string& link) {
     g_lastShared = link.empty() ? text : text + " " + link;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(g_lastShared.c_str()) != 0)
-        SDL_Log("the clipboard could not take the shared text: %s", SDL_GetError());
+    eng::ShareText(text, link,
+                   IsJapanese() ? "リンクをコピーしました。シェアしたい場所に貼り付けてください。"
+                                : "The link was copied: paste it where you want to share it.");
     std::string file = (std::filesystem::path(g_folder) / ("share-" + std::to_string(std::time(nullptr)) + ".png")).string();
     eng::World* w = eng::CurrentWorld();
     if (!w || !w->captureScreen || !w->captureScreen(file)) {

@@ -1,6 +1,7 @@
 #pragma once
-// Sharing: the text and link go to the clipboard and the screen capture is saved as PNG beside the
-// save file, where the player can post them.
+// Sharing: the text and link go to the platform's sharing (the desktop's clipboard, the browser's
+// share sheet) and the screen capture is saved as PNG beside the save file on the desktop, where
+// the player can post them.
 #include <string>
 
 #include <memory>

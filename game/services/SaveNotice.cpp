@@ -50,6 +50,10 @@ std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
     case P::InUse:
         return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
                   : "Progress is not saved this time: another program is using the save file.";
+    case P::HeldByAnotherGame:
+        return ja ? "ほかのウィンドウかタブでこのセーブデータのゲームが動いているため、ここでの進行状況は保存されません。"
+                  : "The game is already running on this save in another window or tab: progress made here is not "
+                    "saved.";
     case P::Unreadable:
         return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
                   : "Progress is not saved this time: the save file cannot be read, so it is left as it is.";

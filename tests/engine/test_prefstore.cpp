@@ -287,6 +287,38 @@ TEST_F(SqliteStore, ClosingSavesWhatTheLastFrameWrote) {
     EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"Sound_enable", 0}}));
 }
 
+// A second game on a save another one holds (its lock) plays on the saved progress and never writes.
+TEST_F(SqliteStore, AStoreHeldByAnotherGameIsReadAndNeverWritten) {
+    {
+        auto first = Open();
+        first->Set("GameStart", 1);
+        first->Set("Item1", 6);
+        ASSERT_TRUE(first->Commit());
+    }
+    const std::string before = ReadBytes(file_);
+    const eng::SaveStatus held{eng::SaveProblem::HeldByAnotherGame, "held"};
+    {
+        auto second = eng::OpenSqlitePrefStoreReadOnly(file_.string(), held);
+        EXPECT_EQ(Contents(*second), (std::map<std::string, int32_t>{{"GameStart", 1}, {"Item1", 6}}));
+        EXPECT_EQ(second->Status(), held);
+        EXPECT_FALSE(second->Writes());
+        second->Set("Item1", 0);
+        second->Set("Item2", 3);
+        EXPECT_FALSE(second->Commit());
+        EXPECT_EQ(second->Get("Item2"), 3);  // the run plays on with its own changes
+    }
+    EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"GameStart", 1}, {"Item1", 6}}));
+    EXPECT_EQ(ReadBytes(file_), before);
+    // No file yet: an empty game, and still no file.
+    fs::remove(file_);
+    for (const char* companion : {"-wal", "-shm"}) fs::remove(file_.string() + companion);
+    auto fresh = eng::OpenSqlitePrefStoreReadOnly(file_.string(), held);
+    EXPECT_TRUE(fresh->Keys().empty());
+    fresh->Set("GameStart", 1);
+    EXPECT_FALSE(fresh->Commit());
+    EXPECT_FALSE(fs::exists(file_));
+}
+
 TEST_F(SqliteStore, ACommitBlockedByAnotherWriterKeepsTheWritesAndALaterOneSaves) {
     eng::SqlitePrefStoreOptions quick;
     quick.busyTimeoutMs = 5;

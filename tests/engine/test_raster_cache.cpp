@@ -215,6 +215,33 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
     small.Finish(again);
 }
 
+// Without threads (the web page) the same pictures are made on the caller: a slice of the queue at
+// a time, all of it when waited for, and whatever is still queued when taken.
+TEST_F(RasterCacheTest, WithoutThreadsPicturesAreMadeInSlicesOnTheCaller) {
+    RasterCache cache(Folder(), 64 << 20);
+    const std::vector<std::string> files = {GfxData("critter.svg"), GfxData("quad.svg"), GfxData("bench_room.svg"),
+                                            GfxData("bench_panel.svg")};
+    RasterWorkers workers(&cache, RasterWorkers::kNoThreads, 64 << 20);
+    EXPECT_EQ(workers.ThreadCount(), 0);
+    for (auto& f : files) workers.Request(f, 120, 90, 1);
+    EXPECT_EQ(workers.ReadyCount(), 0u);  // nothing runs on its own
+    workers.RunSlice(0);                  // a slice makes at least one
+    EXPECT_EQ(workers.ReadyCount(), 1u);
+    RasterResult queued = workers.Take(files[3], 120, 90);  // still queued: made now
+    ASSERT_NE(queued.surface, nullptr);
+    EXPECT_EQ(Pixels(queued.surface), Rasterise(files[3], 120, 90));
+    workers.Finish(queued);
+    workers.WaitIdle();
+    auto ready = workers.TakeReady(~size_t(0));
+    ASSERT_EQ(ready.size(), files.size() - 1);
+    for (auto& [file, r] : ready) {
+        EXPECT_EQ(Pixels(r.surface), Rasterise(file, 120, 90)) << file;
+        workers.Finish(r);
+    }
+    workers.WaitIdle();  // the fresh ones' cache files were written here too
+    EXPECT_EQ(workers.PendingBytes(), 0u);
+}
+
 // Requests beyond the queue's bound forget the oldest not started: they were for a view left since.
 TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     RasterCache cache(Folder(), 64 << 20);

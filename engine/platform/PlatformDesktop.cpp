@@ -1,0 +1,30 @@
+// The desktop's platform: files on a real disk, worker threads, the clipboard.
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/platform/Platform.h"
+#include "engine/render/RasterCache.h"
+
+namespace eng {
+
+// Two: while one rasterises a large picture or writes it to the disk cache, the other gets on with
+// the view's smaller ones.
+int PictureWorkerThreads() { return 2; }
+
+std::string PictureCacheFolder(const std::string& organisation, const std::string& application) {
+    const std::string folder = render::DefaultCacheFolder(organisation, application);
+    return folder.empty() ? "" : (std::filesystem::path(folder) / "pictures").string();
+}
+
+std::string ShareCaptureFolder(const std::string& saveFolder) { return saveFolder; }
+
+void SaveWritten(const std::string&) {}  // the file is on the disk already
+
+void ShareText(const std::string& text, const std::string& link, const std::string&) {
+    const std::string shared = link.empty() ? text : text + " " + link;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(shared.c_str()) != 0)
+        SDL_Log("the clipboard could not take the shared text: %s", SDL_GetError());
+}
+
+}  // namespace eng
