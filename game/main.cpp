@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     std::string lockError;
     const std::unique_ptr<eng::SaveLock> saveLock = eng::LockSave(prefsFile, &lockError);
     std::unique_ptr<eng::PrefStore> store =
-        saveLock ? eng::OpenSqlitePrefStore(prefsFile, &notice)
+        saveLock ? eng::OpenSqlitePrefStore(prefsFile, &notice, eng::SaveStoreOptions())
                  : eng::OpenSqlitePrefStoreReadOnly(prefsFile, {eng::SaveProblem::HeldByAnotherGame, lockError});
     if (!saveLock) std::cerr << "escape: " << lockError << "\n";
     if (!notice.empty()) std::cerr << "escape: " << notice << "\n";

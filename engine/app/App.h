@@ -56,6 +56,8 @@ private:
     struct sigaction term_ {}, interrupt_ {};
 };
 
+struct PageLoop;
+
 class App {
 public:
     App(AppOptions options, AppIdentity identity);
@@ -105,6 +107,7 @@ public:
     ScreenInsets safeInsets;
 
 private:
+    friend struct PageLoop;  // the web page's frame loop
     void HandleEvent(const SDL_Event& e);
     // A press (0), release (1) or move (2) at a point in output pixels, to the world's pointer.
     void QueuePointer(int what, float outputX, float outputY);

@@ -12,6 +12,8 @@ namespace eng {
 // the view's smaller ones.
 int PictureWorkerThreads() { return 2; }
 
+unsigned WindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
+
 std::string PictureCacheFolder(const std::string& organisation, const std::string& application) {
     const std::string folder = render::DefaultCacheFolder(organisation, application);
     return folder.empty() ? "" : (std::filesystem::path(folder) / "pictures").string();
@@ -19,7 +21,17 @@ std::string PictureCacheFolder(const std::string& organisation, const std::strin
 
 std::string ShareCaptureFolder(const std::string& saveFolder) { return saveFolder; }
 
+SqlitePrefStoreOptions SaveStoreOptions() { return {}; }
+
+SaveStatus SaveStorageStatus() { return {}; }
+
 void SaveWritten(const std::string&) {}  // the file is on the disk already
+
+bool OpenLink(const std::string& link, std::string* error) {
+    if (SDL_OpenURL(link.c_str()) == 0) return true;
+    *error = SDL_GetError();
+    return false;
+}
 
 void ShareText(const std::string& text, const std::string& link, const std::string&) {
     const std::string shared = link.empty() ? text : text + " " + link;

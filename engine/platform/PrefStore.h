@@ -21,6 +21,7 @@ enum class SaveProblem {
     InUse,       // another program holds the file
     Unreadable,  // the file cannot be read (or is damaged and cannot be moved aside): never written to
     HeldByAnotherGame,  // another copy of the game plays on this save (SaveLock.h): read, never written to
+    StorageRefused,     // the platform's own storage does not keep the save (a browser's private window, its quota)
     DiskError,   // any other input/output error
 };
 struct SaveStatus {
@@ -82,6 +83,10 @@ struct SqlitePrefStoreOptions {
     // How long a commit waits for another connection's write lock before it fails (and is retried
     // next frame). Kept short: the wait stalls the frame.
     int busyTimeoutMs = 50;
+    // The file alone holds every commit (a rollback journal, gone at each commit's end) instead of
+    // a write-ahead log beside it: for a file system that is copied to storage file by file (the
+    // web page's), where a log and its file copied at different moments would not agree.
+    bool rollbackJournal = false;
     // Upper bound on the file's size in database pages; 0 keeps SQLite's own limit. A commit that
     // would grow past it fails as on a full disk.
     int64_t maxPageCount = 0;

@@ -26,6 +26,7 @@ const char* SaveProblemName(SaveProblem problem) {
     case SaveProblem::InUse: return "another program is using the save file";
     case SaveProblem::Unreadable: return "the save file cannot be read";
     case SaveProblem::HeldByAnotherGame: return "another copy of the game is playing on this save";
+    case SaveProblem::StorageRefused: return "the browser's storage does not keep the save";
     case SaveProblem::DiskError: return "the disk reports an error";
     }
     return "unknown";
@@ -208,15 +209,21 @@ private:
         if (access != Access::ReadWrite) return true;
 
         std::string mode;
-        if ((rc = PragmaText("PRAGMA journal_mode=WAL", &mode, &rows)) != SQLITE_OK) return Fail(failure, rc);
-        if (mode != "wal") {
-            failure->status = {SaveProblem::DiskError, "cannot use a write-ahead log (journal mode " + mode + ")"};
+        const char* const want = options.rollbackJournal ? "delete" : "wal";
+        if ((rc = PragmaText(options.rollbackJournal ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", &mode,
+                             &rows)) != SQLITE_OK)
+            return Fail(failure, rc);
+        if (mode != want) {
+            failure->status = {SaveProblem::DiskError, std::string("cannot use journal mode ") + want + " (journal mode " +
+                                                           mode + ")"};
             failure->reason = failure->status.detail;
             return false;
         }
-        const std::string setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" +
-                                  std::to_string(kCheckpointPages) +
-                                  "; PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";";
+        const std::string setup = options.rollbackJournal
+                                      ? std::string("PRAGMA synchronous=NORMAL;")
+                                      : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" +
+                                            std::to_string(kCheckpointPages) + "; PRAGMA journal_size_limit=" +
+                                            std::to_string(kLogSizeLimitBytes) + ";";
         if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(failure, rc);
         if (options.maxPageCount > 0) {
             std::string pages;

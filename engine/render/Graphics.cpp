@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RasterWorkers.h"
@@ -820,7 +821,7 @@ public:
         videoStarted_ = true;
         window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, config.width), std::max(1, config.height),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   WindowFlags());
         if (!window_) {
             *error = std::string("window: ") + SDL_GetError();
             return false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/Platform.h"
 #include "game/services/Settings.h"
 
 namespace {
@@ -53,8 +54,9 @@ bool URL::Open(const std::string& link) {
         SDL_Log("link (not opened in a browser here): %s", link.c_str());
         return true;
     }
-    if (SDL_OpenURL(link.c_str()) != 0) {
-        SDL_Log("the browser could not be opened for %s: %s", link.c_str(), SDL_GetError());
+    std::string error;
+    if (!eng::OpenLink(link, &error)) {
+        SDL_Log("the browser could not be opened for %s: %s", link.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/framework/DrawLayers.h"
 #include "game/services/UserData.h"
 #include "game/startup/Initializer.h"
@@ -54,11 +55,22 @@ std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
         return ja ? "ほかのウィンドウかタブでこのセーブデータのゲームが動いているため、ここでの進行状況は保存されません。"
                   : "The game is already running on this save in another window or tab: progress made here is not "
                     "saved.";
+    case P::StorageRefused:
+        return ja ? "このブラウザが保存を許可していない（プライベートウィンドウ、または保存容量がいっぱい）ため、いまは進行状況を保存できません。このまま遊べます。"
+                  : "Progress cannot be saved right now: this browser does not keep the game's data (a private "
+                    "window, or its storage is full). You can play on.";
     case P::Unreadable:
         return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
                   : "Progress is not saved this time: the save file cannot be read, so it is left as it is.";
     }
     return "";
+}
+
+eng::SaveStatus SaveNotice::Status(const eng::PrefStore& store) {
+    eng::SaveStatus status = store.Status();
+    // The file is written, but the platform may not keep it (the browser's storage).
+    if (status.problem == eng::SaveProblem::None) status = eng::SaveStorageStatus();
+    return status;
 }
 
 void SaveNotice::Update(float) {
@@ -69,7 +81,7 @@ void SaveNotice::Update(float) {
     }
     eng::PrefStore* store = UserData::Store();
     if (!store) return;
-    const eng::SaveStatus status = store->Status();
+    const eng::SaveStatus status = Status(*store);
     // Once per spell of failures, whatever its causes; and once when it ends.
     if ((status.problem == eng::SaveProblem::None) == (told_ == eng::SaveProblem::None)) return;
     told_ = status.problem;
@@ -81,7 +93,7 @@ void SaveNotice::Update(float) {
 bool SaveNotice::NeedsFrame() const {
     if (hideAt_ >= 0) return true;
     const eng::PrefStore* store = UserData::Store();
-    return store && (store->Status().problem == eng::SaveProblem::None) != (told_ == eng::SaveProblem::None);
+    return store && (Status(*store).problem == eng::SaveProblem::None) != (told_ == eng::SaveProblem::None);
 }
 
 void SaveNotice::Show(const std::string& text) {

@@ -15,6 +15,8 @@ public:
     static void Create(eng::World& world);
     // What the player reads about a status (None: saving works again), in the game's language.
     static std::string Message(eng::SaveProblem problem, bool japanese);
+    // The store's status, or the platform storage's when the store itself saves.
+    static eng::SaveStatus Status(const eng::PrefStore& store);
 
     SaveNotice() { wantsUpdate_ = true; }
     void Update(float dt) override;

@@ -253,6 +253,31 @@ TEST_F(SqliteStore, NewFileIsAWalStoreOfTheExpectedShape) {
               (std::vector<std::string>{"key|TEXT|0|1", "value|INTEGER|1|0"}));
 }
 
+// With a rollback journal (the web page's save) the file alone holds every commit: a copy of the
+// file taken between frames is a whole save, with no log beside it.
+TEST_F(SqliteStore, WithARollbackJournalTheFileAloneHoldsEveryCommit) {
+    eng::SqlitePrefStoreOptions options;
+    options.rollbackJournal = true;
+    auto store = Open(options);
+    EXPECT_EQ(notice_, "");
+    EXPECT_EQ(store->Status(), eng::SaveStatus{});
+    for (int frame = 1; frame <= 40; ++frame) {
+        store->Set("Frame", frame);
+        store->Set("Item" + std::to_string(frame % 6 + 1), frame);
+        ASSERT_TRUE(store->Commit());
+        for (const char* companion : {"-wal", "-journal"})
+            EXPECT_FALSE(fs::exists(file_.string() + companion)) << companion << " after frame " << frame;
+        if (frame % 10 == 0) {
+            const fs::path copy = dir_ / ("copy-" + std::to_string(frame) + ".sqlite");
+            fs::copy_file(file_, copy);
+            EXPECT_EQ(RawDb(copy).Prefs().at("Frame"), frame);
+        }
+    }
+    EXPECT_EQ(RawDb(file_).Rows("PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+    store.reset();
+    EXPECT_EQ(Open(options)->Get("Frame"), 40);
+}
+
 TEST_F(SqliteStore, AKillBeforeTheCommitLosesTheWholeFrameAndNothingElse) {
     auto game = Open();
     ASSERT_NE(game, nullptr);

@@ -1,0 +1,249 @@
+// The page's side of the game, run inside the module's script before it starts (--pre-js): what
+// the URL asks for, the save in the browser's storage and its lock, the viewport and safe area,
+// the tab's visibility, sharing, and the in-page play-script runner's report.
+//
+// URL parameters: lang=ja|en, save=NAME (the save's name in browser storage, default prefs),
+// scene=NAME, settings=PATH and play=PATH (files inside the site; play= runs that play script).
+(function () {
+  'use strict';
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('canvas');
+  const statusBox = document.getElementById('status');
+  const toastBox = document.getElementById('toast');
+  const safeProbe = document.getElementById('safe-area');
+  Module.canvas = canvas;
+
+  function say(text) {
+    if (statusBox) statusBox.textContent = text;
+  }
+  Module.setStatus = (text) => {
+    // Emscripten's progress: "Downloading data... (done/total)".
+    const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.floor((100 * m[1]) / m[2]) + '%');
+  };
+  Module.onAbort = (what) => say('ゲームを始められませんでした。The game could not start: ' + what);
+  Module.print = (text) => console.log(text);
+  Module.printErr = (text) => console.warn(text);
+
+  // Outside input: names and paths are checked before they reach the file system.
+  let save = params.get('save') || 'prefs';
+  if (!/^[A-Za-z0-9_-]{1,64}$/.test(save)) {
+    console.warn('save= takes letters, digits, - and _ (up to 64): playing on the save "prefs"');
+    save = 'prefs';
+  }
+  function sitePath(name) {
+    const p = params.get(name);
+    if (p === null || p === '') return null;
+    const parts = p.split('/');
+    if (!/^[A-Za-z0-9_.\/-]+$/.test(p) || parts.some((s) => s === '' || s === '.' || s === '..')) {
+      console.warn(name + '= takes a path inside the site, not ' + p);
+      return null;
+    }
+    return p;
+  }
+  const saveFolder = '/saves/' + save;
+  const args = ['--content', '/content', '--prefs', saveFolder + '/prefs.sqlite'];
+  const lang = params.get('lang');
+  if (lang === 'ja' || lang === 'en') args.push('--lang', lang);
+  const scene = params.get('scene');
+  if (scene && /^[A-Za-z0-9_]{1,64}$/.test(scene)) args.push('--scene', scene);
+  const settings = sitePath('settings');
+  const play = sitePath('play');
+  if (settings) args.push('--settings', '/site/' + settings);
+  Module.arguments = args;
+  if (play) Module.escapePlayFile = '/site/' + play;
+
+  // What tests and tools read.
+  window.escapeFrames = 0;
+  window.escapeReady = false;
+  if (play) window.escapeTest = { state: 'running', exitCode: null, output: [] };
+  Module.escapeTestLine = (line) => {
+    console.log(line);
+    if (window.escapeTest) window.escapeTest.output.push(line);
+  };
+  Module.escapeTestEnd = (exitCode) => {
+    const t = window.escapeTest || (window.escapeTest = { output: [] });
+    t.exitCode = exitCode;
+    t.state = exitCode === 0 ? 'passed' : 'failed';
+    console.log('play script ' + play + ' ' + t.state + ' (exit ' + exitCode + ')');
+  };
+  Module.escapePresented = (frames, ready) => {
+    window.escapeFrames = frames;
+    if (ready && !window.escapeReady) {
+      window.escapeReady = true;
+      say('');
+      console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
+    }
+  };
+  window.escapeCheck = (line) => {
+    if (!Module.calledRun) return 'the game has not started';
+    return Module.ccall('escape_check', 'string', ['string'], [String(line)]);
+  };
+
+  // The viewport: the canvas's CSS size, the pixel ratio and the safe area, read when they change.
+  Module.escapeViewportChanged = true;
+  Module.escapeViewport = () => {
+    const r = canvas.getBoundingClientRect();
+    const s = getComputedStyle(safeProbe);
+    return {
+      width: r.width, height: r.height, ratio: window.devicePixelRatio || 1,
+      top: parseFloat(s.paddingTop) || 0, right: parseFloat(s.paddingRight) || 0,
+      bottom: parseFloat(s.paddingBottom) || 0, left: parseFloat(s.paddingLeft) || 0,
+    };
+  };
+  const viewportChanged = () => { Module.escapeViewportChanged = true; };
+  window.addEventListener('resize', viewportChanged);
+  window.addEventListener('orientationchange', viewportChanged);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', viewportChanged);
+  (function watchRatio() {
+    // A new pixel ratio (the window moved to another screen, the page zoomed) is no resize.
+    const m = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    m.addEventListener('change', () => { viewportChanged(); watchRatio(); }, { once: true });
+  })();
+
+  // Nothing of the page's own moves under the finger: no scrolling, zoom, selection or menus.
+  const stop = (e) => e.preventDefault();
+  canvas.addEventListener('contextmenu', stop);
+  document.addEventListener('contextmenu', stop);
+  document.addEventListener('selectstart', stop);
+  document.addEventListener('gesturestart', stop);
+  document.addEventListener('dblclick', stop);
+  document.addEventListener('touchmove', stop, { passive: false });
+
+  // The save: an IndexedDB-backed folder of its own per save name, read before the game starts
+  // and written back after every commit (escapeSaveWritten) and when the page is hidden or left.
+  // escapeStorageState: 0 kept, 1 the browser keeps nothing here, 2 its storage is full.
+  Module.escapeStorageState = 0;
+  let mounted = false, syncing = false, again = false;
+  function storageState(err) {
+    if (!err) return 0;
+    const text = String((err && (err.name || err.message)) || err);
+    return /quota/i.test(text) || (err.name === 'QuotaExceededError') ? 2 : 1;
+  }
+  function syncSave() {
+    if (!mounted) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      const state = storageState(err);
+      if (state !== Module.escapeStorageState)
+        console.warn(state ? 'the browser did not keep the save: ' + err : 'the browser keeps the save again');
+      Module.escapeStorageState = state;
+      if (again) {
+        again = false;
+        syncSave();
+      }
+    });
+  }
+  Module.escapeSaveWritten = syncSave;
+  document.addEventListener('visibilitychange', () => {
+    if (Module.calledRun) Module._escape_visibility(document.hidden ? 1 : 0);
+    if (document.hidden) syncSave();
+  });
+  window.addEventListener('pagehide', () => {
+    if (Module.calledRun) Module._escape_page_hide();
+    syncSave();
+  });
+
+  // One tab writes a save: the page holds the browser's lock on it for the tab's life.
+  // escapeSaveLock: 1 held, 0 another tab holds it; left unset where the browser has no locks.
+  function takeLock() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((resolve) => {
+      navigator.locks
+        .request('escape-save:' + save, { ifAvailable: true }, (lock) => {
+          Module.escapeSaveLock = lock ? 1 : 0;
+          resolve();
+          return lock ? new Promise(() => {}) : undefined;
+        })
+        .catch((e) => {
+          console.warn('no lock on the save: ' + e);
+          resolve();
+        });
+    });
+  }
+  function mountSave() {
+    FS.mkdir('/saves');
+    FS.mkdir(saveFolder);
+    try {
+      FS.mount(IDBFS, {}, saveFolder);
+    } catch (e) {
+      Module.escapeStorageState = 1;
+      console.warn('no browser storage for the save: ' + e);
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      FS.syncfs(true, (err) => {
+        Module.escapeStorageState = storageState(err);
+        mounted = !err;
+        if (err) console.warn('the browser keeps no storage for the save here: ' + err);
+        resolve();
+      });
+    });
+  }
+  // Files of the site that the game reads by name (play scripts, settings): fetched into /site.
+  function fetchSiteFile(path) {
+    return fetch(path, { cache: 'no-cache' })
+      .then((r) => {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      })
+      .then((bytes) => {
+        const file = '/site/' + path;
+        let folder = '';
+        for (const part of file.split('/').slice(1, -1)) {
+          folder += '/' + part;
+          try { FS.mkdir(folder); } catch (e) { /* there already */ }
+        }
+        FS.writeFile(file, new Uint8Array(bytes));
+      })
+      .catch((e) => console.warn('cannot fetch ' + path + ': ' + e));
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    // Keys go to the game only while its canvas has the focus: the browser's own keys stay.
+    ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
+    addRunDependency('escape-page');
+    const files = [settings, play].filter(Boolean).map(fetchSiteFile);
+    Promise.all([takeLock().then(mountSave), ...files]).then(() => removeRunDependency('escape-page'));
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  });
+
+  // Sharing: the browser's share sheet where it has one, else the link copied and said so.
+  let toastTimer = 0;
+  function toast(text) {
+    toastBox.textContent = text;
+    toastBox.classList.add('shown');
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(() => toastBox.classList.remove('shown'), 4000);
+  }
+  function copyText(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) return navigator.clipboard.writeText(text);
+    const area = document.createElement('textarea');
+    area.value = text;
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.appendChild(area);
+    area.select();
+    const copied = document.execCommand('copy');
+    area.remove();
+    return copied ? Promise.resolve() : Promise.reject(new Error('no clipboard'));
+  }
+  Module.escapeShare = (text, link, copiedNotice) => {
+    const data = link ? { text: text, url: link } : { text: text };
+    const whole = link ? text + ' ' + link : text;
+    const copy = () => copyText(whole).then(() => toast(copiedNotice), () => toast(whole));
+    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      navigator.share(data).catch((e) => {
+        if (e && e.name !== 'AbortError') copy();
+      });
+    } else {
+      copy();
+    }
+  };
+})();
