@@ -25,8 +25,12 @@ esac
 log() { echo "deps: $*" >&2; }
 die() { log "$*"; exit 1; }
 
-# Single-threaded module: nothing is compiled with -pthread.
-opt="-O2"
+# Single-threaded module: nothing is compiled with -pthread. What the game runs a lot (drawing
+# pictures and text, decoding sounds, SDL itself) is compiled for speed; the rest for size: -Oz
+# takes 630 KB off a module with all of them, while -Oz on SDL2_image draws pictures 2.5x slower.
+opt_speed="-O2"
+opt_size="-Oz"
+opt="$opt_speed"
 
 # Source package -> what is built from it.
 sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3 libzstd libpng1.6 zlib)
@@ -171,7 +175,7 @@ else
   }
 
   build_zlib() {
-    local s=${srcdir[zlib]}
+    local s=${srcdir[zlib]} opt=$opt_size
     # As zlib's own configure does for a POSIX system, in the header its users see too.
     sed -i -E 's/^#ifdef HAVE_(UNISTD|STDARG)_H .*/#if 1/' "$s/zconf.h"
     c_archive "$stage/lib/libz.a" "$s" "" \
@@ -181,7 +185,7 @@ else
   }
 
   build_libpng() {
-    local s=${srcdir[libpng1.6]}
+    local s=${srcdir[libpng1.6]} opt=$opt_size
     cp "$s/scripts/pnglibconf.h.prebuilt" "$s/pnglibconf.h"
     c_archive "$stage/lib/libpng16.a" "$s" "-I$stage/include -DPNG_ARM_NEON_OPT=0" \
       png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c pngrutil.c \
@@ -190,6 +194,7 @@ else
   }
 
   build_freetype() {
+    local opt=$opt_size
     # Without this FreeType falls back to its own copy of zlib, which clashes with libz.a.
     sed -i -E 's|^#define (FT_CONFIG_OPTION_USE_ZLIB)$|/* #undef \1 */|' \
       "${srcdir[freetype]}/include/freetype/config/ftoption.h"
@@ -200,6 +205,7 @@ else
   }
 
   build_zstd() {
+    local opt=$opt_size
     cmake_lib zstd "${srcdir[libzstd]}/build/cmake" \
       -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
       -DZSTD_BUILD_TESTS=OFF -DZSTD_BUILD_CONTRIB=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF \
@@ -208,7 +214,7 @@ else
 
   # Debian's source is the full tree: make the amalgamation natively, then compile it with emcc.
   build_sqlite() {
-    local s=${srcdir[sqlite3]} b="$work/build/sqlite-native"
+    local s=${srcdir[sqlite3]} b="$work/build/sqlite-native" opt=$opt_size
     mkdir -p "$b"
     (cd "$b" && "$s/configure" --disable-tcl --disable-readline && make -j "$jobs_here" sqlite3.c)
     mkdir -p "$work/build/sqlite"
@@ -314,7 +320,8 @@ else
   grep -rlIF "$stage" "$stage" | while read -r f; do sed -i "s|$stage|$prefix|g" "$f"; done
 
   {
-    echo "# Static libraries for the web build: emscripten, single-threaded, $opt. Shell syntax."
+    echo "# Static libraries for the web build: emscripten, single-threaded; SDL2 and its"
+    echo "# libraries $opt_speed, FreeType, SQLite, zstd, libpng and zlib $opt_size. Shell syntax."
     echo "# Link the archives by path (emcc turns -lSDL2 and the like into network ports)."
     echo "PREFIX='$prefix'"
     echo "INCLUDE_DIRS='$prefix/include $prefix/include/SDL2'"
