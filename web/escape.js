@@ -110,34 +110,96 @@
   document.addEventListener('dblclick', stop);
   document.addEventListener('touchmove', stop, { passive: false });
 
-  // The save: an IndexedDB-backed folder of its own per save name, read before the game starts
-  // and written back after every commit (escapeSaveWritten) and when the page is hidden or left.
+  // The save: a folder of the page's file system, read from IndexedDB (a database per save name)
+  // before the game starts and written back in one transaction after every commit
+  // (escapeSaveWritten) and when the page is hidden or left. The transaction starts at once and
+  // is committed at once, so a tab closed right after a commit still has it written.
   // escapeStorageState: 0 kept, 1 the browser keeps nothing here, 2 its storage is full.
   Module.escapeStorageState = 0;
-  let mounted = false, syncing = false, again = false;
-  function storageState(err) {
-    if (!err) return 0;
-    const text = String((err && (err.name || err.message)) || err);
-    return /quota/i.test(text) || (err.name === 'QuotaExceededError') ? 2 : 1;
+  const STORE = 'files';
+  let db = null;
+  const written = new Map();  // file name -> modification time of what the database holds
+  function storageFailed(err) {
+    const full = !!err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
+    const state = full ? 2 : 1;
+    if (Module.escapeStorageState !== state) console.warn('the browser did not keep the save: ' + err);
+    Module.escapeStorageState = state;
   }
-  function syncSave() {
-    if (!mounted) return;
-    if (syncing) {
-      again = true;
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const req = indexedDB.open('escape-save:' + save, 1);
+      req.onupgradeneeded = () => req.result.createObjectStore(STORE);
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+      req.onblocked = () => reject(new Error('the save database is blocked'));
+      // Some private windows never answer.
+      setTimeout(() => reject(new Error('no answer from the browser storage')), 8000);
+    });
+  }
+  function readSave() {
+    FS.mkdirTree(saveFolder);
+    return openDatabase()
+      .then((opened) => new Promise((resolve, reject) => {
+        const files = [];
+        const req = opened.transaction(STORE, 'readonly').objectStore(STORE).openCursor();
+        req.onsuccess = () => {
+          const cursor = req.result;
+          if (!cursor) return resolve([opened, files]);
+          files.push([cursor.key, cursor.value]);
+          cursor.continue();
+        };
+        req.onerror = () => reject(req.error);
+      }))
+      .then(([opened, files]) => {
+        for (const [name, entry] of files) {
+          if (typeof name !== 'string' || !/^[^/]+$/.test(name) || name === '.' || name === '..') continue;
+          const path = saveFolder + '/' + name;
+          FS.writeFile(path, entry.contents);
+          FS.utime(path, entry.mtime, entry.mtime);
+          written.set(name, entry.mtime);
+        }
+        db = opened;
+      })
+      .catch((err) => {
+        storageFailed(err);
+        console.warn('the browser keeps no storage for the save here: ' + err);
+      });
+  }
+  function syncSave(changedFile) {
+    // A tab without the save's lock never writes to it.
+    if (!db || Module.escapeSaveLock === 0) return;
+    const changed = changedFile ? changedFile.split('/').pop() : '';
+    const now = new Map();
+    for (const name of FS.readdir(saveFolder)) {
+      const st = FS.stat(saveFolder + '/' + name);
+      if (FS.isFile(st.mode)) now.set(name, st.mtime.getTime());
+    }
+    const puts = [...now.keys()].filter((n) => n === changed || written.get(n) !== now.get(n));
+    const deletes = [...written.keys()].filter((n) => !now.has(n));
+    if (!puts.length && !deletes.length) return;
+    let tx;
+    try {
+      tx = db.transaction(STORE, 'readwrite');
+      const store = tx.objectStore(STORE);
+      for (const n of puts) store.put({ mtime: now.get(n), contents: FS.readFile(saveFolder + '/' + n) }, n);
+      for (const n of deletes) store.delete(n);
+    } catch (err) {
+      storageFailed(err);
       return;
     }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      const state = storageState(err);
-      if (state !== Module.escapeStorageState)
-        console.warn(state ? 'the browser did not keep the save: ' + err : 'the browser keeps the save again');
-      Module.escapeStorageState = state;
-      if (again) {
-        again = false;
-        syncSave();
-      }
-    });
+    // Counted as written now; a failed transaction makes them due again.
+    for (const n of puts) written.set(n, now.get(n));
+    for (const n of deletes) written.delete(n);
+    tx.oncomplete = () => {
+      if (Module.escapeStorageState !== 0) console.warn('the browser keeps the save again');
+      Module.escapeStorageState = 0;
+    };
+    tx.onabort = () => {
+      storageFailed(tx.error);
+      for (const n of puts) written.set(n, -1);
+      for (const n of deletes) written.set(n, -1);
+    };
+    if (tx.commit) tx.commit();
   }
   Module.escapeSaveWritten = syncSave;
   document.addEventListener('visibilitychange', () => {
@@ -166,25 +228,6 @@
         });
     });
   }
-  function mountSave() {
-    FS.mkdir('/saves');
-    FS.mkdir(saveFolder);
-    try {
-      FS.mount(IDBFS, {}, saveFolder);
-    } catch (e) {
-      Module.escapeStorageState = 1;
-      console.warn('no browser storage for the save: ' + e);
-      return Promise.resolve();
-    }
-    return new Promise((resolve) => {
-      FS.syncfs(true, (err) => {
-        Module.escapeStorageState = storageState(err);
-        mounted = !err;
-        if (err) console.warn('the browser keeps no storage for the save here: ' + err);
-        resolve();
-      });
-    });
-  }
   // Files of the site that the game reads by name (play scripts, settings): fetched into /site.
   function fetchSiteFile(path) {
     return fetch(path, { cache: 'no-cache' })
@@ -210,7 +253,7 @@
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('escape-page');
     const files = [settings, play].filter(Boolean).map(fetchSiteFile);
-    Promise.all([takeLock().then(mountSave), ...files]).then(() => removeRunDependency('escape-page'));
+    Promise.all([takeLock().then(readSave), ...files]).then(() => removeRunDependency('escape-page'));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });
 
