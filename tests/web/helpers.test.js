@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {toCss, scriptArgs, pageUrl} = require('./lib/game');
+const {toCss, scriptArgs, pageUrl, bufferSize} = require('./lib/game');
 
 test('reference canvas points map onto the canvas box as the game letterboxes it', () => {
   const cases = [
@@ -20,6 +20,17 @@ test('reference canvas points map onto the canvas box as the game letterboxes it
     const got = toCss(box, x, y);
     assert.ok(Math.abs(got.x - want.x) < 1e-9 && Math.abs(got.y - want.y) < 1e-9, `${JSON.stringify([box, x, y])}: ${JSON.stringify(got)}`);
   }
+});
+
+test('the drawing buffer follows the pixel ratio up to the reference canvas\'s own resolution', () => {
+  const cases = [
+    [[390, 844, 3], {width: 1080, height: 2337}],   // a 3x phone: 1170 across would be finer than 1080
+    [[390, 844, 2], {width: 780, height: 1688}],
+    [[844, 390, 3], {width: 2532, height: 1170}],   // turned: 1170 high is under 1920
+    [[1280, 800, 1], {width: 1280, height: 800}],
+    [[1080, 1920, 2], {width: 1080, height: 1920}],
+  ];
+  for (const [[w, h, dpr], want] of cases) assert.deepEqual(bufferSize(w, h, dpr), want, `${w}x${h}@${dpr}`);
 });
 
 test('a script\'s options become URL parameters, Japanese unless it says otherwise', () => {

@@ -14,13 +14,18 @@ function open(viewport = PHONE) {
   return site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('page')}), {viewport});
 }
 
-// Waits until the canvas fills a viewport of w x h CSS pixels, drawn at ratio dpr.
+// Waits until the canvas fills a viewport of w x h CSS pixels, drawn as sharp as ratio dpr allows.
 async function fills(page, w, h, dpr) {
-  await page.waitFor(`(() => {
-    const c = document.querySelector('canvas'), r = c.getBoundingClientRect();
-    return r.left === 0 && r.top === 0 && r.width === ${w} && r.height === ${h} &&
-      c.width === ${w * dpr} && c.height === ${h * dpr};
-  })()`, {timeoutMs: 10000, what: `the canvas to fill ${w}x${h} at ratio ${dpr}`});
+  const want = g.bufferSize(w, h, dpr);
+  try {
+    await page.waitFor(`(() => {
+      const c = document.querySelector('canvas'), r = c.getBoundingClientRect();
+      return r.left === 0 && r.top === 0 && r.width === ${w} && r.height === ${h} &&
+        Math.abs(c.width - ${want.width}) <= 1 && Math.abs(c.height - ${want.height}) <= 1;
+    })()`, {timeoutMs: 10000, what: `the canvas to fill ${w}x${h} drawn at ${want.width}x${want.height}`});
+  } catch (e) {
+    throw new Error(`${e.message.split('\n')[0]}: it is ${JSON.stringify(await g.canvasBox(page))}`);
+  }
 }
 
 test('the game runs on a plain static host: no cross-origin isolation, no shared memory', async () => {
@@ -37,7 +42,7 @@ test('the game runs on a plain static host: no cross-origin isolation, no shared
   }
 });
 
-test('the canvas fills the phone at its pixel ratio and follows it turned and back', {timeout: 120000}, async () => {
+test('the canvas fills the phone, as sharp as its pixel ratio allows, and follows it turned and back', {timeout: 120000}, async () => {
   const page = await open();
   try {
     await g.ready(page);

@@ -31,12 +31,15 @@ async function matches(page, screen) {
   const r = compare(readPng(shotFile), readPng(path.join(REF, `${screen}.png`)), path.join(SHOTS, `${screen}.diff.png`));
   const figures = `${screen}: mean difference ${r.meanDiff.toFixed(2)}, ${(r.differing * 100).toFixed(2)}% of pixels differ`;
   console.log(figures);
-  assert.ok(r.meanDiff <= MAX_MEAN && r.differing <= MAX_DIFFERING,
-    `${figures} (at most ${MAX_MEAN} and ${MAX_DIFFERING * 100}%): see ${shotFile} and its .diff.png`);
+  // Every screen is compared before the test fails, so that one run tells about all of them.
+  if (!(r.meanDiff <= MAX_MEAN && r.differing <= MAX_DIFFERING))
+    mismatches.push(`${figures} (at most ${MAX_MEAN} and ${MAX_DIFFERING * 100}%): see ${shotFile} and its .diff.png`);
 }
+const mismatches = [];
 
 let box;
 before(async () => {
+  await site.start();
   // The native frames are drawn at the size of the page's canvas drawing buffer.
   const page = await site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('probe')}));
   await g.ready(page);
@@ -61,6 +64,7 @@ test('title to an item in the bag by touch, each screen as the native build draw
     await g.until(page, 'expect active Popup_GetItem no');
     assert.equal(await g.check(page, 'expect slot 1 1'), '', 'the handkerchief stays in the bag');
     await matches(page, 'room1');
+    assert.deepEqual(mismatches, [], 'screens unlike the native frames');
   } finally {
     await page.close();
   }

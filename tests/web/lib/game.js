@@ -16,17 +16,21 @@ const PLAY = path.join(REPO, 'tests', 'play');
 // most 0.55) fit it by width, wider ones by height; the rest of the screen is letterbox.
 const CANVAS = {width: 1080, height: 1920, tallAspect: 0.55};
 
-// Starts the site's server and one browser for the tests of a file; ctx.url, ctx.browser.
+// Starts the site's server and one browser for the tests of a file: ctx.url, ctx.browser, once
+// ctx.start() (called before the file's tests; a file's own before hooks await it too) is done.
 function useSite() {
-  const ctx = {};
-  before(async () => {
-    if (!fs.existsSync(path.join(SITE, 'index.html')))
-      throw new Error(`no test bundle at ${SITE} (./web.sh --test builds it)`);
-    fs.mkdirSync(OUT, {recursive: true});
-    ctx.server = await serve(SITE);
-    ctx.url = ctx.server.url;
-    ctx.browser = await Browser.launch();
-  });
+  let started;
+  const ctx = {
+    start: () => (started = started || (async () => {
+      if (!fs.existsSync(path.join(SITE, 'index.html')))
+        throw new Error(`no test bundle at ${SITE} (./web.sh --test builds it)`);
+      fs.mkdirSync(OUT, {recursive: true});
+      ctx.server = await serve(SITE);
+      ctx.url = ctx.server.url;
+      ctx.browser = await Browser.launch();
+    })()),
+  };
+  before(() => ctx.start());
   after(async () => {
     if (ctx.browser) await ctx.browser.close();
     if (ctx.server) await ctx.server.close();
@@ -92,6 +96,14 @@ function toCss(box, x, y) {
   return {x: box.x + box.width / 2 + x * scale, y: box.y + box.height / 2 - y * scale};
 }
 
+// The drawing buffer of a canvas box of w x h CSS pixels at pixel ratio dpr: the device's ratio,
+// but never finer than the reference canvas itself (its 1080 units across a tall screen).
+function bufferSize(w, h, dpr) {
+  const full = w / h <= CANVAS.tallAspect ? CANVAS.width / w : CANVAS.height / h;
+  const ratio = Math.min(dpr, full);
+  return {width: Math.round(w * ratio), height: Math.round(h * ratio)};
+}
+
 // A finger tap at the reference canvas point (x, y).
 async function tapAt(page, x, y) {
   const p = toCss(await canvasBox(page), x, y);
@@ -147,6 +159,6 @@ function scriptParts(name) {
 }
 
 module.exports = {
-  REPO, SITE, OUT, PLAY, CANVAS, useSite, pageUrl, freshSave, ready, check, until, textOf, canvasBox, toCss,
+  REPO, SITE, OUT, PLAY, CANVAS, useSite, pageUrl, freshSave, ready, check, until, textOf, canvasBox, toCss, bufferSize,
   tapAt, still, canvasShot, scriptArgs, scriptParts,
 };

@@ -29,13 +29,17 @@ async function closeTitlePopup(page) {
   const end = Date.now() + 15000;
   for (;;) {
     if ((await g.check(page, 'expect active AdCompanySpot yes')) === '') {
+      await g.still(page);  // opened: taps wait until it has come in
       await tap(page, 'AdClose');
       await g.until(page, 'expect active AdCompanySpot no');
+      await g.still(page);
       return 'AdCompanySpot';
     }
     if ((await g.check(page, 'expect active Popup_Review yes')) === '') {
+      await g.still(page);
       await tap(page, 'ButtonLater');
       await g.until(page, 'expect active Popup_Review no');
+      await g.still(page);
       return 'Popup_Review';
     }
     if (Date.now() > end) throw new Error(`nothing opened over the title within 15 s\n${page.logTail()}`);
@@ -55,6 +59,8 @@ async function toFirstItem(page, screen = async () => {}) {
 
   await tap(page, 'ButtonStart');
   await g.until(page, 'expect scene MangaScene');
+  // Taps are held back while a scene fades in, as a player's would be: wait for a still screen.
+  await g.still(page);
   await screen('story1');
 
   for (let i = 0; i < 5; i++) {
@@ -64,6 +70,7 @@ async function toFirstItem(page, screen = async () => {}) {
   await g.until(page, 'expect scene GameScene');
   await g.until(page, 'expect room 1');
   await g.until(page, 'expect active Tutorial1 yes');
+  await g.still(page);
   await screen('tutorial');
 
   await tap(page, 'ButtonTutorial');
@@ -86,6 +93,7 @@ async function continueGame(page) {
   await tap(page, 'ButtonContinue');
   await g.until(page, 'expect scene GameScene');
   await g.until(page, 'expect room 1');
+  await g.still(page);
 }
 
 module.exports = {AT, tap, closeTitlePopup, toFirstItem, continueGame};
