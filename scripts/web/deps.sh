@@ -94,13 +94,14 @@ source_versions() {
 
 ensure_packages
 ensure_deb_src
-versions="$(source_versions)"
+# Before the first apt-get update after deb-src was enabled, apt-get source knows nothing.
+versions="$(source_versions || true)"
 if [ "$(wc -l <<<"$versions")" -ne ${#sources[@]} ]; then
   apt_update
-  versions="$(source_versions)"
+  versions="$(source_versions || true)"
 fi
 [ "$(wc -l <<<"$versions")" -eq ${#sources[@]} ] ||
-  die "apt-get source cannot find all of: ${sources[*]} (found: $(echo $versions))"
+  die "apt-get source cannot find all of: ${sources[*]} (found: ${versions//$'\n'/, })"
 versions+=$'\n'"nlohmann-json3-dev $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
 
 # emcc needs acorn from Debian's node modules at -O1 and above; the nodesource Node.js does not
@@ -165,9 +166,11 @@ else
   # Compiles the listed C files of a folder into one static archive.
   c_archive() { # archive source-dir cflags files...
     local archive=$1 src=$2 cflags=$3; shift 3
-    local obj="$work/build/$(basename "$archive" .a)"
+    local obj
+    obj="$work/build/$(basename "$archive" .a)"
     mkdir -p "$obj"
     export C_ARCHIVE_FLAGS="$opt $cflags" C_ARCHIVE_SRC="$src" C_ARCHIVE_OBJ="$obj"
+    # shellcheck disable=SC2016 # expanded by the inner shell, one file each
     printf '%s\n' "$@" | xargs -P "$jobs_here" -I{} \
       sh -c 'emcc $C_ARCHIVE_FLAGS -c "$C_ARCHIVE_SRC/$1" -o "$C_ARCHIVE_OBJ/${1%.c}.o"' _ {}
     rm -f "$archive"
