@@ -69,9 +69,9 @@
   };
   Module.escapePresented = (frames, ready) => {
     window.escapeFrames = frames;
+    if (frames === 1) say('');
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
-      say('');
       console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
     }
   };

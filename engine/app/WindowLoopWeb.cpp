@@ -127,8 +127,9 @@ void PageLoop::Pass() {
     bool drew = false;
     if (scripted) {
         const double start = Now();
-        while (script->Advance(4) && Now() - start < kScriptSecondsPerPass) {
-        }
+        // The first frame of the ready scene is presented even when the script moves on at once.
+        while (script->Advance(1) && Now() - start < kScriptSecondsPerPass)
+            if (!ready && a.world_->SceneName() == a.readyScene) break;
         drew = a.Present(a.redraw_);
         a.redraw_ = false;
         if (script->Done() && !reported) {
