@@ -101,6 +101,15 @@
     m.addEventListener('change', () => { viewportChanged(); watchRatio(); }, { once: true });
   })();
 
+  // Sound: browsers start audio only from a gesture. SDL resumes its audio on touchstart, which
+  // is no gesture to them: the end of the first tap (or a click, a key) resumes it.
+  function resumeAudio() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+
   // Nothing of the page's own moves under the finger: no scrolling, zoom, selection or menus.
   const stop = (e) => e.preventDefault();
   canvas.addEventListener('contextmenu', stop);
