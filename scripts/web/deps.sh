@@ -13,7 +13,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 helpers="$here/deps"
-cache="${ESCAPE_WEB_DEPS_CACHE:-$HOME/.cache/escape-studio/web-deps}"
+cache="$(realpath -m "${ESCAPE_WEB_DEPS_CACHE:-$HOME/.cache/escape-studio/web-deps}")"
 jobs="${ESCAPE_WEB_DEPS_JOBS:-$(nproc)}"
 check=0
 case "${1:-}" in
@@ -32,7 +32,7 @@ opt_speed="-O2"
 opt_size="-Oz"
 opt="$opt_speed"
 
-# Source package -> what is built from it.
+# The Debian source packages built here.
 sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3 libzstd libpng1.6 zlib)
 
 sudo=""
@@ -107,13 +107,15 @@ versions+=$'\n'"nlohmann-json3-dev $(dpkg-query -W -f='${Version}' nlohmann-json
 # emcc needs acorn from Debian's node modules at -O1 and above; the nodesource Node.js does not
 # look there by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcc_version="$(emcc --version 2>/dev/null | head -n 1)" || die "emcc does not run"
+# emcc and the clang under it: the objects depend on both.
+compiler="$(emcc -v 2>&1 | sed -n '1,2p')" || die "emcc does not run"
+emcc_version="$(sed -n 1p <<<"$compiler")"
 
 # The check's own files (deps/check/) do not change the libraries, so they are not in the key.
 key="$(
   {
     echo "$versions"
-    echo "$emcc_version"
+    echo "$compiler"
     cat "$0"
     find "$helpers" -path "$helpers/check" -prune -o -type f -print | LC_ALL=C sort | xargs -r cat
   } | sha256sum | cut -c1-16
@@ -190,7 +192,7 @@ else
   build_libpng() {
     local s=${srcdir[libpng1.6]} opt=$opt_size
     cp "$s/scripts/pnglibconf.h.prebuilt" "$s/pnglibconf.h"
-    c_archive "$stage/lib/libpng16.a" "$s" "-I$stage/include -DPNG_ARM_NEON_OPT=0" \
+    c_archive "$stage/lib/libpng16.a" "$s" "-I$stage/include" \
       png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c pngrutil.c \
       pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
     cp "$s/png.h" "$s/pngconf.h" "$s/pnglibconf.h" "$stage/include/"
@@ -338,6 +340,7 @@ else
     echo "# nlohmann-json is header-only: a copy of Debian's nlohmann-json3-dev headers in include/."
     echo "NLOHMANN_JSON_INCLUDE='$prefix/include'"
     echo "EMCC_VERSION='$emcc_version'"
+    echo "CLANG_VERSION='$(sed -n 2p <<<"$compiler")'"
     while read -r pkg ver; do
       echo "VERSION_$(tr 'a-z.-' 'A-Z__' <<<"$pkg")='$ver'"
     done <<<"$versions"
