@@ -80,6 +80,20 @@
     return Module.ccall('escape_check', 'string', ['string'], [String(line)]);
   };
 
+  // The frame loop sleeps while the game has nothing to do; input wakes it.
+  let wakeTimer = 0;
+  Module.escapeSleep = (seconds) => {
+    clearTimeout(wakeTimer);
+    if (isFinite(seconds)) wakeTimer = setTimeout(wake, Math.max(0, seconds * 1000 - 4));
+  };
+  function wake() {
+    clearTimeout(wakeTimer);
+    if (Module.calledRun) Module._escape_wake();
+  }
+  for (const type of ['pointerdown', 'pointerup', 'pointermove', 'touchstart', 'touchmove', 'touchend',
+                      'touchcancel', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'keydown', 'keyup', 'focus'])
+    window.addEventListener(type, wake, { capture: true, passive: true });
+
   // The viewport: the canvas's CSS size, the pixel ratio and the safe area, read when they change.
   Module.escapeViewportChanged = true;
   Module.escapeViewport = () => {
@@ -91,7 +105,10 @@
       bottom: parseFloat(s.paddingBottom) || 0, left: parseFloat(s.paddingLeft) || 0,
     };
   };
-  const viewportChanged = () => { Module.escapeViewportChanged = true; };
+  const viewportChanged = () => {
+    Module.escapeViewportChanged = true;
+    wake();
+  };
   window.addEventListener('resize', viewportChanged);
   window.addEventListener('orientationchange', viewportChanged);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', viewportChanged);

@@ -48,6 +48,11 @@ EM_JS(void, page_test_end, (int exitCode), {
 EM_JS(void, page_presented, (double frames, int ready), {
     Module.escapePresented(frames, ready);
 });
+// The loop sleeps: the page wakes it (escape_wake) on input, a resize or the tab shown, and
+// after `seconds` when that is finite.
+EM_JS(void, page_sleep, (double seconds), {
+    Module.escapeSleep(seconds);
+});
 
 // A frame is due a little early: the browser's frame callbacks come at the display's pace, which
 // jitters around 1/60 s and must not make every other frame wait for the next one.
@@ -70,6 +75,7 @@ struct PageLoop {
     bool reported = false;
     bool ready = false;
     bool wasPaused = false;  // at the end of the last pass
+    bool asleep = false;     // the browser's frame callback is off until a wake
     double presented = 0;
 
     PageLoop(App& a, ScriptHooks* hooks) : app(a), checker(a, hooks) {}
@@ -84,7 +90,12 @@ PageLoop* g_page = nullptr;
 void PassThunk(void* page) { static_cast<PageLoop*>(page)->Pass(); }
 }  // namespace
 
-void App::Wake() {}  // a pass runs every browser frame: posted work is seen in the next one
+void App::Wake() {
+    if (g_page && g_page->asleep) {
+        g_page->asleep = false;
+        emscripten_resume_main_loop();
+    }
+}
 
 void PageLoop::FollowViewport(bool force) {
     double v[7];
@@ -148,6 +159,14 @@ void PageLoop::Pass() {
                 drew = a.Present(true);
                 a.redraw_ = false;
             }
+            // Nothing to do for a while: stop the browser's frame callbacks too, as the desktop
+            // window waits for an event. Any input, or the frame before the next timed wait
+            // ends, wakes the loop; the pacer counts the time slept as when every pass ran.
+            if ((pacer.Asleep() || a.paused_) && due - t > 0.1 && !a.redraw_) {
+                asleep = true;
+                emscripten_pause_main_loop();
+                page_sleep(due - t);
+            }
         } else {
             const FramePacer::Step step = pacer.Start(t);
             if (!a.paused_) a.world_->PassIdleTime(step.idlePassed);
@@ -207,14 +226,13 @@ EMSCRIPTEN_KEEPALIVE void escape_visibility(int hidden) {
     // Hidden: the application goes to the background, and what it has not saved is saved now.
     if (hidden && app.beforeQuit) app.beforeQuit();
     app.SetPaused(hidden != 0);
+    eng::App::Wake();
 }
+
+EMSCRIPTEN_KEEPALIVE void escape_wake() { eng::App::Wake(); }
 
 EMSCRIPTEN_KEEPALIVE void escape_page_hide() {
     if (eng::g_page && eng::g_page->app.beforeQuit) eng::g_page->app.beforeQuit();
-}
-
-EMSCRIPTEN_KEEPALIVE void escape_viewport_changed() {
-    if (eng::g_page) eng::g_page->FollowViewport(true);
 }
 
 // One play-script `expect` line against the running game: "" when it holds.
