@@ -177,6 +177,7 @@ std::vector<uint8_t> squareWav(int frames) {
     return f;
 }
 
+// tone.ogg: 0.2 s of a 440 Hz sine, 22050 Hz mono, encoded with oggenc -q 0 from a generated WAV.
 void checkMixer(const char* oggPath) {
     expect((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0, std::string("SDL_mixer: Ogg Vorbis: ") + Mix_GetError());
     expect(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0, std::string("SDL_mixer: open: ") + Mix_GetError());
