@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     app.UpdateOutput();
     // A save file that could not be read was kept aside: say so where the player looks.
     if (!notice.empty() && !options.headless)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "escape", notice.c_str(), nullptr);
+        eng::TellPlayer("escape", notice);
     auto commit = [&store, prefsFile] {
         const bool writes = store->HasPending() && store->Writes();
         if (store->Commit() && writes) eng::SaveWritten(prefsFile);

@@ -285,11 +285,11 @@
 
   // Sharing: the browser's share sheet where it has one, else the link copied and said so.
   let toastTimer = 0;
-  function toast(text) {
+  function toast(text, ms) {
     toastBox.textContent = text;
     toastBox.classList.add('shown');
     clearTimeout(toastTimer);
-    toastTimer = setTimeout(() => toastBox.classList.remove('shown'), 4000);
+    toastTimer = setTimeout(() => toastBox.classList.remove('shown'), ms || 4000);
   }
   function copyText(text) {
     if (navigator.clipboard && navigator.clipboard.writeText) return navigator.clipboard.writeText(text);
@@ -303,6 +303,10 @@
     area.remove();
     return copied ? Promise.resolve() : Promise.reject(new Error('no clipboard'));
   }
+  Module.escapeTell = (text) => {
+    console.warn(text);
+    toast(text, 10000);
+  };
   Module.escapeShare = (text, link, copiedNotice) => {
     const data = link ? { text: text, url: link } : { text: text };
     const whole = link ? text + ' ' + link : text;

@@ -34,6 +34,10 @@ SaveStatus SaveStorageStatus();
 // platform's own storage is brought up to date.
 void SaveWritten(const std::string& saveFile);
 
+// A sentence the player must read before playing (a damaged save was moved aside): the desktop's
+// message box; the page's notice over the game, which never blocks the page.
+void TellPlayer(const std::string& title, const std::string& text);
+
 // Opens an https link outside the game: the desktop's browser, or a new tab of the page's browser
 // (with no way back to the game's page). False with why in *error.
 bool OpenLink(const std::string& link, std::string* error);

@@ -27,6 +27,10 @@ SaveStatus SaveStorageStatus() { return {}; }
 
 void SaveWritten(const std::string&) {}  // the file is on the disk already
 
+void TellPlayer(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+}
+
 bool OpenLink(const std::string& link, std::string* error) {
     if (SDL_OpenURL(link.c_str()) == 0) return true;
     *error = SDL_GetError();

@@ -36,6 +36,10 @@ void SaveWritten(const std::string& saveFile) {
     EM_ASM({ if (Module.escapeSaveWritten) Module.escapeSaveWritten(UTF8ToString($0)); }, saveFile.c_str());
 }
 
+void TellPlayer(const std::string&, const std::string& text) {
+    EM_ASM({ if (Module.escapeTell) Module.escapeTell(UTF8ToString($0)); }, text.c_str());
+}
+
 bool OpenLink(const std::string& link, std::string*) {
     // noopener: the store's page gets no handle on the game's. A blocked popup is the browser's
     // answer to the player, not an error of the game.
