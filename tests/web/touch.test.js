@@ -16,24 +16,24 @@ const NATIVE = path.resolve(g.REPO, process.env.ESCAPE_NATIVE || path.join(proce
 const REF = path.join(g.OUT, 'touch-native');
 const SHOTS = path.join(g.OUT, 'touch-page');
 
-// A screen matches its native frame when the mean difference stays under MAX_MEAN (of 255) and
-// under MAX_DIFFERING of its pixels differ by more than the pixel threshold: the two renderers
-// filter scaled pictures and blend their edges a little differently, and a looping animation on
-// screen (a twinkling star, a waving paw) is not at the same frame, but a missing, moved or wrong
-// picture or text covers far more than that.
+// Measured between this page and the native frames: mean difference 0.9 to 2.3 and worst tiles
+// 4 to 17% differing (edges and glyph rims). The bag's icon missing from room 1 leaves a tile 36%
+// differing (and a mean of only 2.5), another label on the title's button 43%; a screen dimmed by
+// a fade raises the mean everywhere, far past 4.
 const MAX_MEAN = 4;
-const MAX_DIFFERING = 0.02;
+const MAX_TILE = 0.25;
 
 async function matches(page, screen) {
   await g.still(page);
   const shotFile = path.join(SHOTS, `${screen}.png`);
   fs.writeFileSync(shotFile, await g.canvasShot(page));
   const r = compare(readPng(shotFile), readPng(path.join(REF, `${screen}.png`)), path.join(SHOTS, `${screen}.diff.png`));
-  const figures = `${screen}: mean difference ${r.meanDiff.toFixed(2)}, ${(r.differing * 100).toFixed(2)}% of pixels differ`;
+  const figures = `${screen}: mean difference ${r.meanDiff.toFixed(2)}, ${(r.differing * 100).toFixed(2)}% of pixels ` +
+    `differ, worst tile ${(r.worstTile * 100).toFixed(1)}%`;
   console.log(figures);
   // Every screen is compared before the test fails, so that one run tells about all of them.
-  if (!(r.meanDiff <= MAX_MEAN && r.differing <= MAX_DIFFERING))
-    mismatches.push(`${figures} (at most ${MAX_MEAN} and ${MAX_DIFFERING * 100}%): see ${shotFile} and its .diff.png`);
+  if (!(r.meanDiff <= MAX_MEAN && r.worstTile <= MAX_TILE))
+    mismatches.push(`${figures} (at most ${MAX_MEAN} and ${MAX_TILE * 100}%): see ${shotFile} and its .diff.png`);
 }
 const mismatches = [];
 
