@@ -1,0 +1,118 @@
+// The web build's figures in Debian's headless Chromium at a phone's viewport (390x844 CSS pixels,
+// pixel ratio 3, touch): time from opening the page to the first title frame, the frame times of
+// the title's fade into the story and of a room change, and the tab's main-thread time on a still
+// title and a still room. A fresh browser profile for each measure. Run by bench/web_measure.sh.
+//   node --experimental-websocket bench/web/measure.mjs URL [RUNS]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [site, runsArg = '3'] = process.argv.slice(2);
+const runs = +runsArg;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A browser of its own on this machine, driven over its DevTools protocol.
+async function browser() {
+  const port = 9400 + Math.floor(Math.random() * 400);
+  const profile = mkdtempSync(join(tmpdir(), 'escape-measure-'));
+  const proc = spawn('chromium', ['--headless=new', '--no-sandbox', `--remote-debugging-port=${port}`,
+    '--remote-debugging-address=127.0.0.1', `--user-data-dir=${profile}`, 'about:blank'], { stdio: 'ignore' });
+  let page;
+  for (let i = 0; i < 100 && !page; ++i) {
+    try { page = (await (await fetch(`http://127.0.0.1:${port}/json`)).json()).find((t) => t.type === 'page'); } catch {}
+    if (!page) await sleep(100);
+  }
+  if (!page) throw new Error('chromium did not start');
+  const ws = new WebSocket(page.webSocketDebuggerUrl);
+  await new Promise((r) => ws.addEventListener('open', r));
+  let id = 0;
+  const pending = new Map();
+  ws.addEventListener('message', (m) => {
+    const d = JSON.parse(m.data);
+    if (d.id && pending.has(d.id)) { pending.get(d.id)(d.result || {}); pending.delete(d.id); }
+  });
+  const send = (method, params = {}) => new Promise((r) => { const i = ++id; pending.set(i, r); ws.send(JSON.stringify({ id: i, method, params })); });
+  const value = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result?.value;
+  await send('Page.enable');
+  await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const open = async (query) => {
+    await send('Page.navigate', { url: site + query });
+    for (let i = 0; i < 300 && !(await value('window.escapeReady === true')); ++i) await sleep(50);
+    return value('performance.now()');
+  };
+  const tap = async (x, y) => {
+    await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const close = async () => {
+    ws.close();
+    const gone = new Promise((r) => proc.once('exit', r));
+    proc.kill();
+    await gone;
+    // Its helper processes may still be writing for a moment.
+    try { rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }); } catch {}
+  };
+  return { send, value, open, tap, close };
+}
+
+// Intervals between the browser's frames from now until `collect`, with the tasks over 50 ms.
+const record = `(() => { window.__m = { v: [], long: [] }; const m = window.__m; let last = 0;
+  (function f(t) { if (window.__m !== m) return; if (last) m.v.push(t - last); last = t; requestAnimationFrame(f); })(performance.now());
+  new PerformanceObserver((l) => l.getEntries().forEach((e) => m.long.push(e.duration))).observe({ type: 'longtask' }); })()`;
+const collect = `(() => { const m = window.__m; window.__m = null; const s = m.v.slice().sort((a, b) => a - b);
+  return { frames: s.length, median: s[s.length >> 1], p95: s[Math.floor(s.length * 0.95)], longest: s[s.length - 1],
+           over50: s.filter((x) => x > 50).length, longTasks: m.long.length }; })()`;
+const ms = (x) => x.toFixed(1);
+const show = (name, r, presented) => console.log(`${name}: ${r.frames} browser frames, ${presented} drawn; median ${ms(r.median)} ms, ` +
+  `95th percentile ${ms(r.p95)} ms, longest ${ms(r.longest)} ms, ${r.over50} over 50 ms; ${r.longTasks} tasks over 50 ms`);
+
+// Positions in CSS pixels at 390x844: the game's 1080x1920 letterboxed into the viewport.
+const at = (x, y) => [195 + (x * 390) / 1080, 422 - (y * 390) / 1080];
+const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482);
+
+for (let run = 1; run <= runs; ++run) {
+  {
+    const b = await browser();
+    console.log(`run ${run}: first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page`);
+    await sleep(2000);
+    await b.value(record);
+    const f0 = await b.value('escapeFrames');
+    await b.tap(...START);
+    await sleep(2500);
+    show(`run ${run}: the title's fade into the story`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+    await b.close();
+  }
+  {
+    const b = await browser();
+    await b.open('?lang=ja&save=measure&scene=GameScene');
+    await sleep(1500);
+    await b.tap(...TUTORIAL); await sleep(400); await b.tap(...TUTORIAL); await sleep(1500);
+    for (const name of ['room 1 to room 3', 'room 3 to room 1']) {
+      await b.value(record);
+      const f0 = await b.value('escapeFrames');
+      await b.tap(...DOWN);
+      await sleep(2500);
+      show(`run ${run}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+    }
+    await b.close();
+  }
+}
+
+// Still screens: the main thread's busy time over 10 s once the screen has settled.
+for (const [name, query] of [['still title', '?lang=ja&save=still'], ['still room 1', '?lang=ja&save=still&scene=GameScene']]) {
+  const b = await browser();
+  await b.open(query);
+  await sleep(3000);
+  await b.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await b.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const a = await metrics();
+  const f0 = await b.value('escapeFrames');
+  await sleep(10000);
+  const z = await metrics();
+  const busy = z.TaskDuration - a.TaskDuration, wall = z.Timestamp - a.Timestamp;
+  console.log(`${name}: main thread busy ${(busy * 1000).toFixed(0)} ms of ${wall.toFixed(1)} s (${((100 * busy) / wall).toFixed(2)} %), ` +
+    `${(await b.value('escapeFrames')) - f0} frames drawn`);
+  await b.close();
+}
