@@ -223,9 +223,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void escape_visibility(int hidden) {
     if (!eng::g_page) return;
     eng::App& app = eng::g_page->app;
-    // Hidden: the application goes to the background, and what it has not saved is saved now.
-    if (hidden && app.beforeQuit) app.beforeQuit();
+    // Hidden: the application goes to the background, and what it has not saved (what going to
+    // the background wrote among it) is saved now: a tab in the background may be closed unseen.
     app.SetPaused(hidden != 0);
+    if (hidden && app.beforeQuit) app.beforeQuit();
     eng::App::Wake();
 }
 
