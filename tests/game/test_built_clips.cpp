@@ -126,7 +126,7 @@ TEST(ClipLength, FilesThatAreNotWholeClipsHaveNoLength) {
         std::string bytes;
     } cases[] = {
         {"empty", ""},
-        {"a WAV file", "RIFF\x24\x00\x00\x00WAVEfmt "},
+        {"a WAV file", std::string("RIFF\x24\0\0\0WAVEfmt ", 16)},
         {"cut before its last page", clip.substr(0, clip.size() - 100)},
         {"only its first page", clip.substr(0, 58)},
         {"its first page damaged", "OggT" + clip.substr(4)},
