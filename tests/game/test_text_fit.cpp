@@ -19,13 +19,6 @@ using eng::render::FontSet;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool HasNonAscii(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0x80) return true;
@@ -40,7 +33,7 @@ std::vector<std::pair<std::string, std::string>> EveryText() {
         for (const auto& e : fs::recursive_directory_iterator(fs::path(ESCAPE_SOURCE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
-            const std::string src = ReadFile(e.path());
+            const std::string src = glyphs::ReadFile(e.path());
             for (const std::string& s : glyphs::Literals(src))
                 if (HasNonAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
         }

@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 namespace glyphs {
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void Add(std::set<char32_t>& out, const std::string& utf8) {
     for (const auto& c : eng::render::DecodeUtf8(utf8))
         if (c.cp >= 0x20) out.insert(c.cp);
@@ -36,6 +29,13 @@ void AddJsonStrings(std::set<char32_t>& out, const nlohmann::json& j) {
 }
 
 }  // namespace
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 std::vector<std::string> Literals(const std::string& src) {
     std::vector<std::string> out;

@@ -10,6 +10,9 @@
 
 namespace glyphs {
 
+// A whole file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 // The string literals of a source file as written, escapes kept.
 std::vector<std::string> Literals(const std::string& source);
 
