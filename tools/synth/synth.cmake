@@ -53,3 +53,8 @@ foreach(recipe IN LISTS SYNTH_RECIPES)
   list(APPEND SYNTH_CLIPS ${clip})
 endforeach()
 add_custom_target(sounds ALL DEPENDS ${SYNTH_CLIPS})
+# Clips of a build tree from before they were Ogg would be shipped with the content: gone.
+file(GLOB_RECURSE SYNTH_STALE_WAV ${ESCAPE_CONTENT_OUT}/Sounds/*.wav)
+if(SYNTH_STALE_WAV)
+  file(REMOVE ${SYNTH_STALE_WAV})
+endif()
