@@ -31,6 +31,7 @@ struct AppOptions {
     bool headless = false;
     std::string script, prefs, lang, scene, shots, settings, content;
     std::string pictureCache;  // folder of rasterised pictures kept between runs; empty: none
+    std::string fonts;         // folder with a fonts.json to draw text with; empty: the system's fonts
     int width = 0, height = 0;  // 0: default
     bool help = false;
 };

@@ -131,7 +131,7 @@ const json* Resources::LoadScene(const std::string& sceneName) {
 }
 
 std::string Resources::SoundFile(const std::string& path) const {
-    return (fs::path(dir_) / (path + ".wav")).string();
+    return (fs::path(dir_) / (path + ".ogg")).string();
 }
 
 std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string& path) {

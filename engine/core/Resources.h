@@ -1,7 +1,7 @@
 #pragma once
 // Content: resource paths map to files under the content folder ("Prefabs/Room1/Room1" ->
 // content/Prefabs/Room1/Room1.json, "Images/Room_Texture1" -> the folder of SVG sprites,
-// "Sounds/SE/pyoko" -> content/Sounds/SE/pyoko.wav).
+// "Sounds/SE/pyoko" -> content/Sounds/SE/pyoko.ogg).
 #include <functional>
 #include <map>
 #include <memory>

@@ -14,6 +14,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/services/ClipLength.h"
 #include "game/services/UserData.h"
 
 eng::ObjRef Sound::parent;
@@ -79,16 +80,12 @@ Clip& LoadClip(const std::string& file) {
         return it->second;
     }
     Clip c;
-    SDL_AudioSpec format;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (SDL_LoadWAV(file.c_str(), &format, &buf, &len)) {
-        int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-        if (bytesPerFrame > 0 && format.freq > 0) c.seconds = static_cast<float>(len / bytesPerFrame) / format.freq;
-        SDL_FreeWAV(buf);
+    c.seconds = OggVorbisSeconds(file);
+    if (c.seconds > 0) {
+        // The mixer decodes the whole clip (Ogg too) into a chunk, music as well as effects.
         if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
     } else {
-        SDL_Log("sound clip not found: %s", file.c_str());
+        SDL_Log("sound clip missing or not Ogg Vorbis: %s", file.c_str());
     }
     return Clips()[file] = c;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "GameFixture.h"
+#include "GameText.h"
 #include "engine/core/Components.h"
 #include "engine/render/RenderDetail.h"
 #include "game/hints/HintTable.h"
@@ -18,41 +19,10 @@ using eng::render::FontSet;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool HasNonAscii(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0x80) return true;
     return false;
-}
-
-// The string literals of a source or content file as written (escapes kept). A quote that does not
-// close on its line starts none. A scan rather than std::regex, which costs seconds to compile.
-std::vector<std::string> Literals(const std::string& src) {
-    std::vector<std::string> out;
-    for (size_t i = src.find('"'); i != std::string::npos;) {
-        size_t j = i + 1;
-        while (j < src.size() && src[j] != '"' && src[j] != '\n') {
-            if (src[j] != '\\') {
-                ++j;
-                continue;
-            }
-            if (j + 1 >= src.size() || src[j + 1] == '\n' || src[j + 1] == '\r') break;
-            j += 2;
-        }
-        if (j < src.size() && src[j] == '"') {
-            out.push_back(src.substr(i + 1, j - i - 1));
-            i = src.find('"', j + 1);
-        } else {
-            i = src.find('"', i + 1);
-        }
-    }
-    return out;
 }
 
 // Every string of the game's code and content that is not plain ASCII (any font has ASCII): texts
@@ -63,8 +33,8 @@ std::vector<std::pair<std::string, std::string>> EveryText() {
         for (const auto& e : fs::recursive_directory_iterator(fs::path(ESCAPE_SOURCE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
-            const std::string src = ReadFile(e.path());
-            for (const std::string& s : Literals(src))
+            const std::string src = glyphs::ReadFile(e.path());
+            for (const std::string& s : glyphs::Literals(src))
                 if (HasNonAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
         }
     }
@@ -93,6 +63,35 @@ TEST(TextCoverage, EveryCharacterOfEveryTextHasAGlyph) {
     EXPECT_TRUE(has(HintRows().front().firstJa));
 }
 
+// The fonts the build cut to the game's characters (content/Fonts), as the web build draws with them.
+FontSet CutFonts() {
+    const std::string folder = std::string(ESCAPE_CONTENT_DIR) + "/Fonts";
+    return FontSet(eng::render::FolderFontChain(folder, eng::TextFace::Body),
+                   eng::render::FolderFontChain(folder, eng::TextFace::Heading));
+}
+
+TEST(TextCoverage, EveryCharacterOfEveryTextIsInTheCutFonts) {
+    std::vector<std::pair<std::string, std::string>> texts = EveryText();
+    ASSERT_GT(texts.size(), 150u) << "the game's texts were not found";
+    for (const TapTextRow& r : TapTextRows()) texts.emplace_back("tap texts", std::string(r.japanese) + r.english);
+    for (const HintRow& r : HintRows())
+        for (const char* t : {r.firstJa, r.secondJa, r.answerJa, r.firstEn, r.secondEn, r.answerEn})
+            texts.emplace_back("hints", t);
+    ItemSetting items;
+    for (int n = 1; n <= ItemSetting::kItemCount; ++n) texts.emplace_back("item names", items.GetItemData(n).itemName);
+    texts.emplace_back("digits and punctuation", "0123456789 ０１２３４５６７８９ .,!?:;'\"()-/%+ 、。「」『』・…！？（）～");
+
+    FontSet cut = CutFonts();
+    for (eng::TextFace face : {eng::TextFace::Body, eng::TextFace::Heading}) {
+        ASSERT_TRUE(cut.Usable(face));
+        for (const auto& [where, text] : texts)
+            for (char32_t c : cut.Missing(text, face))
+                ADD_FAILURE() << where << ": the cut fonts lack " << Hex(c) << " of \"" << text << "\"";
+        // Cut indeed: characters the game never shows are gone, though the whole fonts have them.
+        EXPECT_EQ(cut.Missing("鬱麒麟", face).size(), 3u);
+    }
+}
+
 // Lays out text boxes of the running game, each at its own box.
 class TextFit : public GameFixture {
 public:
@@ -114,6 +113,8 @@ public:
                     const std::string& text) {
         if (text.empty()) return;
         ++checked;
+        for (char32_t c : cut.Missing(text, box.face))
+            ADD_FAILURE() << where << ": " << name << ": the cut fonts lack " << Hex(c) << " of \"" << text << "\"";
         const eng::render::TextFit fit = eng::render::FitText(text, box, fonts);
         EXPECT_TRUE(fit.fits) << where << ": " << name << " (" << box.width << "x" << box.height << ", size "
                               << box.size << " down to " << box.minSize << ") overflows with \"" << text
@@ -137,6 +138,7 @@ public:
     }
 
     FontSet fonts;
+    FontSet cut = CutFonts();
     int checked = 0;
 };
 

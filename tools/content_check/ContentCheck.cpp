@@ -142,7 +142,7 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
         bool found = false;
         for (const char* folder : {"BGM", "SE", "Voise"})
             found = found || fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".json")) ||
-                    fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".wav"));
+                    fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".ogg"));
         if (!found) problems.push_back("clip " + clip + " has no recipe under Sounds/");
     }
     return problems;
