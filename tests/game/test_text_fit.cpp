@@ -1,16 +1,13 @@
 // Every text of the game draws with real glyphs and fits its box, in Japanese and in English.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "FrameCapture.h"
 #include "GameFixture.h"
 #include "engine/core/Components.h"
 #include "engine/render/Graphics.h"
@@ -200,11 +197,6 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
 // without the text, and no pixel that the text changes lies on the mark, found by its colour.
 class TapTextBox : public GameFixture {
 public:
-    struct Pixels {
-        int w = 0, h = 0;
-        std::vector<Uint32> argb;
-        Uint32 At(int x, int y) const { return argb[size_t(y) * w + x]; }
-    };
     struct Box {
         int x0, y0, x1, y1;  // pixels, inclusive
         bool Empty() const { return x1 < x0 || y1 < y0; }
@@ -212,23 +204,7 @@ public:
 
     Pixels Draw() {
         world->Render(*graphics, mapping);
-        const fs::path file = fs::path(::testing::TempDir()) / "tap_text_box.png";
-        EXPECT_TRUE(graphics->SavePng(file.string()));
-        Pixels px;
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (!loaded) {
-            ADD_FAILURE() << IMG_GetError();
-            return px;
-        }
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        px.w = s->w;
-        px.h = s->h;
-        px.argb.resize(size_t(px.w) * px.h);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&px.argb[size_t(y) * px.w], static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t(px.w) * 4);
-        SDL_FreeSurface(s);
-        return px;
+        return Capture(*graphics, fs::path(::testing::TempDir()) / "tap_text_box.png");
     }
 
     // The box's picture on screen, in pixels.
@@ -248,9 +224,8 @@ public:
         Box paw{in.x1, in.y1, in.x0, in.y0};
         for (int y = std::max(0, in.y0); y <= std::min(px.h - 1, in.y1); ++y)
             for (int x = std::max(0, in.x0); x <= std::min(px.w - 1, in.x1); ++x) {
-                const Uint32 p = px.At(x, y);
-                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                if (std::abs(r - 0xa8) <= 6 && std::abs(g - 0x74) <= 6 && std::abs(b - 0x3f) <= 6) {
+                const Rgba p = px.At(x, y);
+                if (std::abs(p.r - 0xa8) <= 6 && std::abs(p.g - 0x74) <= 6 && std::abs(p.b - 0x3f) <= 6) {
                     paw = {std::min(paw.x0, x), std::min(paw.y0, y), std::max(paw.x1, x), std::max(paw.y1, y)};
                 }
             }
@@ -307,7 +282,7 @@ TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
                 int onMark = 0, changed = 0;
                 for (int y = box.y0; y <= box.y1; ++y)
                     for (int x = box.x0; x <= box.x1; ++x) {
-                        if (shown.At(x, y) == empty.At(x, y)) continue;
+                        if (shown.argb[size_t(y) * shown.w + x] == empty.argb[size_t(y) * empty.w + x]) continue;
                         ++changed;
                         if (x >= paw.x0 && x <= paw.x1 && y >= paw.y0 && y <= paw.y1) ++onMark;
                     }
