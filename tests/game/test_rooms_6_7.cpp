@@ -303,8 +303,13 @@ TEST_F(GameOverHooks, AClipCallsThemByNameAndLeavesForTheVideoGateOnce) {
     const auto played = Sound::TakeStartedClips();
     EXPECT_NE(std::find(played.begin(), played.end(), "stupid"), played.end());
     EXPECT_TRUE(loads.empty());
-    StepSeconds(2.0f);
-    hooks->ChangeSceneGameOver();  // a doubled event changes nothing more
+    // The clip's last moment (3 s) leaves; the screen fades before the scene changes, and a doubled
+    // event meanwhile changes nothing more.
+    StepSeconds(1.55f);
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_FALSE(UserData::GetFlag("GetItemSkull"));
+    ASSERT_EQ(world->FindObject("LostFight"), hooks->GetObject()) << "the room is still up during the fade";
+    hooks->ChangeSceneGameOver();
     Settle();
     EXPECT_EQ(loads, std::vector<std::string>{"MovieAdBeforeScene"});
     EXPECT_FALSE(UserData::isAnimation);
