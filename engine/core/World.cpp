@@ -550,12 +550,14 @@ bool World::Drawn(const Object* o) const {
     return true;
 }
 
-bool World::HitCentre(Object* o, float* x, float* y) const {
+bool World::HitPoint(Object* o, float fx, float fy, float* x, float* y) const {
     Affine m = WorldTransform(o);
     float ox = 0, oy = 0;
     if (auto* h = o->GetComponent<HitArea>()) {
-        ox = h->offsetX;
-        oy = h->offsetY;
+        float w, hh;
+        h->Size(&w, &hh);
+        ox = h->offsetX + fx * w;
+        oy = h->offsetY + fy * hh;
     }
     m.Apply(ox, oy, x, y);
     return true;

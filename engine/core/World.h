@@ -112,7 +112,10 @@ public:
     // Front-most active object with a hit area under the point.
     Object* HitTest(float x, float y) const;
     // Centre of the object's hit area (or its position) in canvas units.
-    bool HitCentre(Object* o, float* x, float* y) const;
+    bool HitCentre(Object* o, float* x, float* y) const { return HitPoint(o, 0, 0, x, y); }
+    // The point of the object's hit box fx of its width right of its centre and fy of its height
+    // above it (its rotation and scale applied), in canvas units.
+    bool HitPoint(Object* o, float fx, float fy, float* x, float* y) const;
 
     // --- drawing ---
     // Active objects in the order they are drawn, updated and hit (the last is the front-most).

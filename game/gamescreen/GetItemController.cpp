@@ -72,7 +72,7 @@ void ItemMaxController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
-        t->text = IsJapanese() ? "アイテムがいっぱいで\n入手できません" : "Items are full and can not be obtained";
+        t->text = IsJapanese() ? "アイテムがいっぱいで\n入手できません" : "Your bag is full,\nso you can't take this.";
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 44}});
 }
 

@@ -244,7 +244,7 @@ ShowMovieController::ShowMovieController() {
 void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
+    eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Watch a video to see the hint?");
     // Over the whole hint list, so that no button shows half under it, and under the screen's
     // heading plate, which stays whole.
     constexpr float kCoversTheHintButtons = 610;
@@ -268,7 +268,7 @@ void NoMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
-                                             : "Please see again later");
+                                             : "No video is available right now.\nPlease try again later.");
     // Laid over the gate's card, so that only one OK button shows.
     constexpr float kCoversTheGateCard = 700;
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 56}}, kCoversTheGateCard);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "game/framework/LayoutController.h"
 #include "game/services/UserData.h"
 
 eng::Animator* AnimationHooks::Animator() const {
@@ -57,6 +58,13 @@ void AnimationHooks::Play(const std::string& trigger) {
     auto hook = finishers_.find(clip);
     SDL_Log("animation %s (trigger %s) cannot play; going on without it", clip.c_str(), trigger.c_str());
     if (hook != finishers_.end()) hooks_[hook->second]();
+}
+
+void AnimationHooks::LeaveForTheVideoGate() {
+    UserData::isAnimation = false;
+    if (leaving_) return;
+    leaving_ = true;
+    LayoutController::ChangeScene("MovieAdBeforeScene");
 }
 
 void AnimationHooks::OnDestroy() {

@@ -30,6 +30,9 @@ protected:
         triggerClips_[trigger] = clip;
     }
     eng::Animator* Animator() const;
+    // A lost fight's clip lets go of the game and the scene changes to the video gate: once,
+    // however often the clip calls it.
+    void LeaveForTheVideoGate();
 
 private:
     void Watch();
@@ -38,4 +41,5 @@ private:
     std::map<std::string, std::string> triggerClips_;  // trigger -> clip
     std::string pending_;  // the clip whose finishing hook has not run yet
     float pendingTime_ = -1;
+    bool leaving_ = false;
 };

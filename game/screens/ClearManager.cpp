@@ -85,7 +85,7 @@ void ReviewController::OnActiveLayout() {
     if (IsJapanese()) {
         if (text) text->text = "今後も楽しいアプリを\n提供していく為、\nアプリの評価をお願いします";
     } else {
-        if (text) text->text = "Please give me a rating";
+        if (text) text->text = "Please rate this game\nso that we can keep making\nfun games for you.";
         atlasSprite = std::make_unique<AtlasSprite>(kReviewAtlas);
         const char* table[][2] = {{"Image", "ReviewImage"},
                                   {"ButtonReview", "ButtonEvaluation"},

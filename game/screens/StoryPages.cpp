@@ -32,7 +32,7 @@ const char* const SynopsisController::kJapanese =
 const char* const SynopsisController::kEnglish =
     "Our cat hero was taken for someone else and captured by pirates. He somehow escaped from the pirate ship and, "
     "with a mouse he met there, set out in a little boat to go home.\n\nBut the boat drifted over the sea, and where it "
-    "would wash up, nobody knew・・";
+    "would wash up, nobody knew...";
 
 MangaSceneManager::MangaSceneManager() {
     RegisterHandler("OpenPopupSynopsis", [this] { OpenPopupSynopsis(); });

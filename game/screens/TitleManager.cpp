@@ -160,7 +160,7 @@ void ContinueController::OnActiveLayout() {
     popupGO = ObjectController::ObjectGO();
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
-                               : "May I erase the data in the middle of the game?";
+                               : "You have a saved game.\nStarting over will erase it.\nIs that OK?";
     OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
     // One height in both languages, its bottom edge in the gap between the title's two buttons, so
     // that neither shows half under it.

@@ -49,10 +49,10 @@ std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
                    : "Progress cannot be saved right now: the disk reports an error.") + playOn;
     case P::InUse:
         return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
-                  : "Progress is not saved this time: another program is using the save file.";
+                  : "Progress won't be saved in this session: another program is using the save file.";
     case P::Unreadable:
         return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
-                  : "Progress is not saved this time: the save file cannot be read, so it is left as it is.";
+                  : "Progress won't be saved in this session: the save file cannot be read, so it is left untouched.";
     }
     return "";
 }

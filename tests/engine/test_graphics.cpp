@@ -22,6 +22,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/RenderDetail.h"
+#include "FrameCapture.h"
 #include "GfxData.h"
 
 namespace fs = std::filesystem;
@@ -77,42 +78,10 @@ private:
     std::vector<std::string> lines_;
 };
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-}
-
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<Uint32> argb;
-    Rgba At(int x, int y) const {
-        Uint32 p = argb[size_t(y) * w + x];
-        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255), int(p >> 24)};
-    }
-};
-
 // Reads the last frame back through SavePng, the path a screenshot takes.
 Pixels Capture(Graphics& g) {
     static int counter = 0;
-    const fs::path file = TempDir() / ("capture_" + std::to_string(counter++) + ".png");
-    Pixels px;
-    EXPECT_TRUE(g.SavePng(file.string()));
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (!loaded) return px;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    px.w = s->w;
-    px.h = s->h;
-    px.argb.resize(size_t(px.w) * px.h);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&px.argb[size_t(y) * px.w], static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t(px.w) * 4);
-    SDL_FreeSurface(s);
-    fs::remove(file);
-    return px;
+    return ::Capture(g, TempDir() / ("capture_" + std::to_string(counter++) + ".png"));
 }
 
 bool Near(const Rgba& a, const Rgba& b, int tol) {

@@ -132,7 +132,7 @@ TEST_F(Items, ItemsFullPopupInBothLanguages) {
         eng::Object* text = world->FindObject("Popup_ItemMax")->FindDeep("Text");
         EXPECT_EQ(text->GetComponent<eng::Text>()->text, std::string(lang) == "Japanese"
                                                               ? "アイテムがいっぱいで\n入手できません"
-                                                              : "Items are full and can not be obtained");
+                                                              : "Your bag is full,\nso you can't take this.");
         world->Destroy(world->FindObject("Popup_ItemMax"));
         Step();
     }

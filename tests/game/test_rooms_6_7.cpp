@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Resources.h"
 #include "game/rooms/room6/Room6Controller.h"
+#include "game/rooms/room7/GameOverAnimationController.h"
 #include "game/rooms/room7/Room7Controller.h"
 
 namespace {
@@ -262,6 +266,80 @@ TEST_F(BearFight, CommandTextsInEnglish) {
     EXPECT_EQ(Room7Controller::CommandText("勝てるはずがなかった・・・"), "There was no way to win...");
     Initializer::language = "Japanese";
     EXPECT_EQ(Room7Controller::CommandText("クマに魚を渡した"), "クマに魚を渡した");
+}
+
+// The game-over hooks, as a view names them and a clip calls them: a lost fight's clip (the bear's,
+// played by this component) holds the game, plays its sound, clears the two flags and leaves for
+// the video gate once.
+class GameOverHooks : public BearFight {
+protected:
+    GameOverAnimationController* Make(eng::Object* parent) {
+        eng::Object* o = world->CreateObject("LostFight", parent);
+        o->AttachComponent(eng::Resources::CreateComponent(
+            "Animator", nlohmann::json{{"clips", {{"GameOver", "BearGameOver"}}}}));
+        o->AttachComponent(eng::Resources::CreateComponent("GameOverAnimationController", nlohmann::json::object()));
+        return o->GetComponent<GameOverAnimationController>();
+    }
+};
+
+TEST_F(GameOverHooks, AClipCallsThemByNameAndLeavesForTheVideoGateOnce) {
+    Enter(7);
+    auto* hooks = Make(world->FindObject("Room7"));
+    ASSERT_NE(hooks, nullptr) << "views name it GameOverAnimationController";
+    EXPECT_EQ(hooks->gameManager, gm);
+    for (const char* hook : {"StartAnimation", "EndAnimation", "ChangeSceneGameOver", "SetSoundStupid", "ShowText",
+                             "HideText"})
+        EXPECT_TRUE(hooks->FindHandler(hook, 0)) << hook;
+    EXPECT_FALSE(hooks->FindHandler("ChangeCommandTextGameOver", 0)) << "the bear's command window is not its own";
+
+    UserData::SetFlag("OnClickSwitch", true);
+    UserData::SetFlag("GetItemSkull", true);
+    Sound::TakeStartedClips();
+    loads.clear();
+    hooks->GetObject()->GetComponent<eng::Animator>()->SetTrigger("GameOver");
+    Step(2);
+    EXPECT_TRUE(UserData::isAnimation) << "the clip's first moment holds the game";
+    StepSeconds(1.5f);
+    const auto played = Sound::TakeStartedClips();
+    EXPECT_NE(std::find(played.begin(), played.end(), "stupid"), played.end());
+    EXPECT_TRUE(loads.empty());
+    // The clip's last moment (3 s) leaves; the screen fades before the scene changes, and a doubled
+    // event meanwhile changes nothing more.
+    StepSeconds(1.55f);
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_FALSE(UserData::GetFlag("GetItemSkull"));
+    ASSERT_EQ(world->FindObject("LostFight"), hooks->GetObject()) << "the room is still up during the fade";
+    hooks->ChangeSceneGameOver();
+    Settle();
+    EXPECT_EQ(loads, std::vector<std::string>{"MovieAdBeforeScene"});
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_FALSE(UserData::GetFlag("OnClickSwitch"));
+    EXPECT_FALSE(UserData::GetFlag("GetItemSkull"));
+}
+
+TEST_F(GameOverHooks, AClipThatHeldTheGameLetsGoWhenItStopsOrGoesWithItsView) {
+    struct Case {
+        const char* what;
+        bool destroy;  // else the clip is stopped
+    };
+    for (const Case& c : {Case{"stopped", false}, Case{"destroyed", true}}) {
+        SCOPED_TRACE(c.what);
+        Enter(7);
+        auto* hooks = Make(world->FindObject("Room7"));
+        ASSERT_NE(hooks, nullptr);
+        loads.clear();
+        auto* animator = hooks->GetObject()->GetComponent<eng::Animator>();
+        animator->SetTrigger("GameOver");
+        Step(2);
+        ASSERT_TRUE(UserData::isAnimation);
+        if (c.destroy)
+            world->Destroy(hooks->GetObject());
+        else
+            animator->Stop();
+        Step(2);
+        EXPECT_FALSE(UserData::isAnimation);
+        EXPECT_TRUE(loads.empty()) << "letting go is not a lost fight";
+    }
 }
 
 }  // namespace

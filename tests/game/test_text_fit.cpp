@@ -1,14 +1,17 @@
 // Every text of the game draws with real glyphs and fits its box, in Japanese and in English.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "FrameCapture.h"
 #include "GameFixture.h"
 #include "GameText.h"
 #include "engine/core/Components.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderDetail.h"
 #include "game/hints/HintTable.h"
 #include "game/tables/ItemSetting.h"
@@ -156,6 +159,7 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
         std::vector<std::string> tapTexts, items, hints;
         for (const TapTextRow& r : TapTextRows()) tapTexts.push_back(ja ? r.japanese : r.english);
         CheckBox(std::string("tap texts ") + language, "NText", tapTexts);
+        CheckBox(std::string("tap texts beside an icon ") + language, "IText", tapTexts);
         for (const char* popup : {"Popup_GetItem", "Popup_ItemMax", "Popup_Tutorial1"}) {
             eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
             ASSERT_NE(o, nullptr) << popup;
@@ -188,6 +192,111 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
         }
     }
     EXPECT_GT(checked, 500);
+}
+
+// The tap-text box draws a paw mark in its lower right corner. Every tap text, as the box shows it
+// (plain, or beside an item's icon), keeps its letters clear of the mark: the box is drawn with and
+// without the text, and no pixel that the text changes lies on the mark, found by its colour.
+class TapTextBox : public GameFixture {
+public:
+    struct Box {
+        int x0, y0, x1, y1;  // pixels, inclusive
+        bool Empty() const { return x1 < x0 || y1 < y0; }
+    };
+
+    Pixels Draw() {
+        world->Render(*graphics, mapping);
+        return Capture(*graphics, fs::path(::testing::TempDir()) / "tap_text_box.png");
+    }
+
+    // The box's picture on screen, in pixels.
+    Box ScreenBox(eng::Object* area) {
+        const auto* sprite = area->GetComponent<eng::Sprite>();
+        float cx, cy, sx, sy;
+        world->WorldTransform(area).Apply(0, 0, &cx, &cy);
+        world->WorldScale(area, &sx, &sy);
+        float left, top, right, bottom;
+        mapping.ToPixels(cx - sprite->width * sx / 2, cy + sprite->height * sy / 2, &left, &top);
+        mapping.ToPixels(cx + sprite->width * sx / 2, cy - sprite->height * sy / 2, &right, &bottom);
+        return {int(left), int(top), int(right), int(bottom)};
+    }
+
+    // Pixels of the paw's colour (#a8743f) inside the box.
+    static Box Paw(const Pixels& px, const Box& in) {
+        Box paw{in.x1, in.y1, in.x0, in.y0};
+        for (int y = std::max(0, in.y0); y <= std::min(px.h - 1, in.y1); ++y)
+            for (int x = std::max(0, in.x0); x <= std::min(px.w - 1, in.x1); ++x) {
+                const Rgba p = px.At(x, y);
+                if (std::abs(p.r - 0xa8) <= 6 && std::abs(p.g - 0x74) <= 6 && std::abs(p.b - 0x3f) <= 6) {
+                    paw = {std::min(paw.x0, x), std::min(paw.y0, y), std::max(paw.x1, x), std::max(paw.y1, y)};
+                }
+            }
+        return paw;
+    }
+
+    std::unique_ptr<eng::Graphics> graphics;
+    eng::CanvasMapping mapping;
+};
+
+TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
+    eng::GraphicsConfig config;
+    config.headless = true;
+    config.width = 360;
+    config.height = 640;
+    std::string error;
+    graphics = eng::Graphics::Create(config, &error);
+    ASSERT_TRUE(graphics) << error;
+    ASSERT_TRUE(mapping.Fit(config.width, config.height));
+    for (const char* language : {"Japanese", "English"}) {
+        SCOPED_TRACE(language);
+        const bool ja = std::string(language) == "Japanese";
+        Initializer::language = language;
+        EnterGame();
+        eng::Object* area = world->FindObject("TextArea");
+        ASSERT_NE(area, nullptr);
+        area->SetActive(true);
+        eng::Object* normal = world->FindObject("NormalText");
+        eng::Object* icon = world->FindObject("IconText");
+        eng::Text* plain = world->FindObject("NText")->GetComponent<eng::Text>();
+        eng::Text* beside = world->FindObject("IText")->GetComponent<eng::Text>();
+        plain->text.clear();
+        beside->text.clear();
+        const Box box = ScreenBox(area);
+        for (bool withIcon : {false, true}) {
+            SCOPED_TRACE(withIcon ? "beside an icon" : "plain");
+            normal->SetActive(!withIcon);
+            icon->SetActive(withIcon);
+            eng::Text* text = withIcon ? beside : plain;
+            const Pixels empty = Draw();
+            Box paw = Paw(empty, box);
+            ASSERT_FALSE(paw.Empty()) << "no paw mark found in the box";
+            // At this size the mark is some 20 pixels across, in the box's lower right quarter.
+            EXPECT_GT(paw.x1 - paw.x0, 10);
+            EXPECT_GT(paw.x0, (box.x0 + box.x1) / 2);
+            EXPECT_GT(paw.y0, (box.y0 + box.y1) / 2);
+            // A little room round the mark (6 units), so that no letter touches it.
+            const int kMargin = int(std::ceil(6 * mapping.scale));
+            paw = {paw.x0 - kMargin, paw.y0 - kMargin, paw.x1 + kMargin, paw.y1 + kMargin};
+            int inked = 0;
+            for (const TapTextRow& r : TapTextRows()) {
+                text->text = ja ? r.japanese : r.english;
+                const Pixels shown = Draw();
+                int onMark = 0, changed = 0;
+                for (int y = box.y0; y <= box.y1; ++y)
+                    for (int x = box.x0; x <= box.x1; ++x) {
+                        if (shown.argb[size_t(y) * shown.w + x] == empty.argb[size_t(y) * empty.w + x]) continue;
+                        ++changed;
+                        if (x >= paw.x0 && x <= paw.x1 && y >= paw.y0 && y <= paw.y1) ++onMark;
+                    }
+                EXPECT_GT(changed, 0) << "\"" << text->text << "\" drew nothing";
+                EXPECT_EQ(onMark, 0) << "\"" << text->text << "\" draws " << onMark << " pixels on the paw mark";
+                inked += changed > 0;
+            }
+            text->text.clear();
+            EXPECT_EQ(inked, int(TapTextRows().size()));
+        }
+        area->SetActive(false);
+    }
 }
 
 }  // namespace

@@ -178,12 +178,7 @@ void BearAnimationController::EndAnimation() {
     room->ChangeImagesByFlag();
 }
 
-void BearAnimationController::ChangeSceneGameOver() {
-    UserData::isAnimation = false;
-    if (leaving_) return;  // one scene change per lost fight
-    leaving_ = true;
-    LayoutController::ChangeScene("MovieAdBeforeScene");
-}
+void BearAnimationController::ChangeSceneGameOver() { LeaveForTheVideoGate(); }
 
 void BearAnimationController::ChangeCommandText() {
     if (auto* room = Room()) room->ChangeVictoryCommandText2();

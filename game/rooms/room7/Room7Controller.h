@@ -62,5 +62,4 @@ public:
 
 private:
     Room7Controller* Room() const;
-    bool leaving_ = false;
 };
