@@ -16,6 +16,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/platform/UserHome.h"
+
 namespace fs = std::filesystem;
 
 namespace eng::render {
@@ -264,8 +266,8 @@ std::string DefaultCacheFolder(const std::string& organisation, const std::strin
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && xdg[0] == '/') return (fs::path(xdg) / organisation / application).string();
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return (fs::path(home) / ".cache" / organisation / application).string();
+    if (const std::string home = UserHomeFolder(); !home.empty())
+        return (fs::path(home) / ".cache" / organisation / application).string();
 #endif
     char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) return "";
