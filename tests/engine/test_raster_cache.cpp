@@ -218,10 +218,16 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
 // Requests beyond the queue's bound forget the oldest not started: they were for a view left since.
 TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     RasterCache cache(Folder(), 64 << 20);
-    const size_t one = size_t(120) * 90 * 4;
-    RasterWorkers workers(&cache, 1, one, 2 * one);  // one finished picture stops the worker
+    const size_t one = size_t(120) * 90 * 4;  // what a request of 120x90 is reckoned at
     const std::vector<std::string> files = {GfxData("critter.svg"), GfxData("quad.svg"), GfxData("bench_room.svg"),
                                             GfxData("bench_panel.svg")};
+    // The first picture keeps its square shape, smaller than the request: the bound is what it
+    // really takes, so that once it is made the worker holds still while the later ones are asked for.
+    RasterResult probe = LoadRaster(files[0], 120, 90, nullptr, false);
+    ASSERT_TRUE(probe.surface) << probe.error;
+    const size_t first = size_t(probe.surface->pitch) * probe.surface->h;
+    SDL_FreeSurface(probe.surface);
+    RasterWorkers workers(&cache, 1, first, 2 * one);  // one finished picture stops the worker
     EXPECT_TRUE(workers.Request(files[0], 120, 90));
     workers.WaitIdle();
     EXPECT_FALSE(workers.Request(files[0], 120, 90));  // already made
