@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <cstdlib>
@@ -70,6 +74,21 @@ void TrimIdleClips() {
     }
 }
 
+// A clip shorter than its header says (a copy or download cut off) plays as far as it goes; said
+// once, when it is first loaded.
+void LogIfCutShort(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0) return;
+    const uint64_t declared = 8 + (uint64_t(head[4]) | uint64_t(head[5]) << 8 | uint64_t(head[6]) << 16 |
+                                   uint64_t(head[7]) << 24);
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size < declared)
+        SDL_Log("sound clip %s is cut short (%llu of its %llu bytes): it plays as far as it goes", file.c_str(),
+                static_cast<unsigned long long>(size), static_cast<unsigned long long>(declared));
+}
+
 // Loaded when first played; the length comes from the file itself so timing is the same with or
 // without a device, and stays known when the decoded chunk is freed.
 Clip& LoadClip(const std::string& file) {
@@ -85,6 +104,7 @@ Clip& LoadClip(const std::string& file) {
     if (SDL_LoadWAV(file.c_str(), &format, &buf, &len)) {
         int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
         if (bytesPerFrame > 0 && format.freq > 0) c.seconds = static_cast<float>(len / bytesPerFrame) / format.freq;
+        LogIfCutShort(file);
         SDL_FreeWAV(buf);
         if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
     } else {
