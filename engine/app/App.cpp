@@ -59,6 +59,10 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
             if (!value(&out->script)) return 2;
         } else if (a == "--prefs") {
             if (!value(&out->prefs)) return 2;
+            if (out->prefs.empty()) {
+                *error = "--prefs takes a save file, not an empty path";
+                return 2;
+            }
             if (std::string why = CheckPrefsPath(out->prefs); !why.empty()) {
                 *error = "--prefs takes a save file: " + why;
                 return 2;
@@ -92,7 +96,7 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
             if (!value(&s)) return 2;
             int w = 0, h = 0;
             if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                *error = "--size takes WIDTHxHEIGHT, not " + s;
+                *error = "--size takes WIDTHxHEIGHT, each from 64 to 8192, not " + s;
                 return 2;
             }
             out->width = w;

@@ -117,8 +117,9 @@ static std::unique_ptr<json> ReadJson(const fs::path& file, bool logMissing) {
 const json* Resources::LoadView(const std::string& path) {
     auto it = views_.find(path);
     if (it != views_.end()) return it->second.get();
-    auto j = ReadJson(fs::path(dir_) / (path + ".json"), false);
-    if (!j) SDL_Log("view not found: %s", path.c_str());
+    const fs::path file = fs::path(dir_) / (path + ".json");
+    auto j = ReadJson(file, false);
+    if (!j) SDL_Log("view not found: %s (%s)", path.c_str(), file.string().c_str());
     const json* raw = j.get();
     views_[path] = std::move(j);
     return raw;

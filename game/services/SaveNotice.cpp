@@ -50,6 +50,15 @@ std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
     case P::InUse:
         return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
                   : "Progress won't be saved in this session: another program is using the save file.";
+    case P::AlreadyRunning:
+        return ja ? "このセーブデータでゲームがすでに動いています。こちらでの進行状況は保存されません。"
+                  : "The game is already running on this save. Progress made here won't be saved.";
+    case P::PathTooLong:
+        return (ja ? "保存ファイルの場所を示すパスが長すぎるため、いまは進行状況を保存できません。"
+                   : "Progress cannot be saved right now: the save file's path is too long.") + playOn;
+    case P::NoSaveFolder:
+        return ja ? "保存に使えるユーザーフォルダがないため、今回の進行状況は保存されません。"
+                  : "Progress won't be kept in this session: there is no user folder to save it in.";
     case P::Unreadable:
         return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
                   : "Progress won't be saved in this session: the save file cannot be read, so it is left untouched.";

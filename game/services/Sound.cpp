@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <cstdlib>
@@ -71,6 +75,8 @@ void TrimIdleClips() {
     }
 }
 
+// A clip shorter than its header says (a copy or download cut off) plays as far as it goes; said
+// once, when it is first loaded.
 // Loaded when first played; the length comes from the file itself so timing is the same with or
 // without a device, and stays known when the decoded chunk is freed.
 Clip& LoadClip(const std::string& file) {
@@ -80,8 +86,10 @@ Clip& LoadClip(const std::string& file) {
         return it->second;
     }
     Clip c;
-    c.seconds = OggVorbisSeconds(file);
+    const ClipLength length = OggVorbisLength(file);
+    c.seconds = length.seconds;
     if (c.seconds > 0) {
+        if (length.cutShort) SDL_Log("sound clip %s is cut short: it plays as far as it goes", file.c_str());
         // The mixer decodes the whole clip (Ogg too) into a chunk, music as well as effects.
         if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
     } else {

@@ -24,6 +24,7 @@
 #include "engine/render/RenderDetail.h"
 #include "FrameCapture.h"
 #include "GfxData.h"
+#include "LogCapture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -55,28 +56,6 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
 }
-
-// Collects SDL_Log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&LogCapture::Out, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
-    int Count(const std::string& part) const {
-        return int(std::count_if(lines_.begin(), lines_.end(),
-                                 [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-
-private:
-    static void Out(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<LogCapture*>(self)->lines_.push_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-    std::vector<std::string> lines_;
-};
 
 // Reads the last frame back through SavePng, the path a screenshot takes.
 Pixels Capture(Graphics& g) {

@@ -88,7 +88,9 @@ TEST_P(BuiltClip, DecodesToTheRenderedClipAtItsLengthAndLoudnessAndLoopsWithoutA
     const fs::path file = BuiltFile(recipe);
     ASSERT_TRUE(fs::exists(file)) << file;
     const synth::Audio source = synth::Render(synth::LoadRecipeFile(recipe));
-    EXPECT_FLOAT_EQ(OggVorbisSeconds(file.string()), float(source.Seconds()));
+    const ClipLength length = OggVorbisLength(file.string());
+    EXPECT_FLOAT_EQ(length.seconds, float(source.Seconds()));
+    EXPECT_FALSE(length.cutShort);
 
     const struct {
         const char* decoder;
@@ -114,8 +116,9 @@ TEST_P(BuiltClip, DecodesToTheRenderedClipAtItsLengthAndLoudnessAndLoopsWithoutA
 
 INSTANTIATE_TEST_SUITE_P(Content, BuiltClip, testing::ValuesIn(synth_recipes::All()), synth_recipes::TestName);
 
-// What the game reads of a file that is not a whole Ogg Vorbis clip: no length, so it is not played.
-TEST(ClipLength, FilesThatAreNotWholeClipsHaveNoLength) {
+// What the game reads of a file that is not an Ogg Vorbis clip: no length, so it is not played; a clip
+// cut short plays as far as its last whole page.
+TEST(ClipLength, FilesThatAreNotClipsHaveNoLengthAndACutClipIsAsLongAsItGoes) {
     const fs::path dir = fs::temp_directory_path() / ("clip_length_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ifstream in(BuiltFile(synth_recipes::All().front()), std::ios::binary);
@@ -127,19 +130,28 @@ TEST(ClipLength, FilesThatAreNotWholeClipsHaveNoLength) {
     } cases[] = {
         {"empty", ""},
         {"a WAV file", std::string("RIFF\x24\0\0\0WAVEfmt ", 16)},
-        {"cut before its last page", clip.substr(0, clip.size() - 100)},
         {"only its first page", clip.substr(0, 58)},
         {"its first page damaged", "OggT" + clip.substr(4)},
     };
     for (const auto& c : cases) {
         const fs::path f = dir / "clip.ogg";
         std::ofstream(f, std::ios::binary | std::ios::trunc) << c.bytes;
-        EXPECT_EQ(OggVorbisSeconds(f.string()), 0.0f) << c.name;
+        EXPECT_EQ(OggVorbisLength(f.string()).seconds, 0.0f) << c.name;
     }
-    EXPECT_EQ(OggVorbisSeconds((dir / "missing.ogg").string()), 0.0f);
+    EXPECT_EQ(OggVorbisLength((dir / "missing.ogg").string()).seconds, 0.0f);
     fs::path whole = dir / "whole.ogg";
     std::ofstream(whole, std::ios::binary) << clip;
-    EXPECT_GT(OggVorbisSeconds(whole.string()), 0.0f);
+    const ClipLength full = OggVorbisLength(whole.string());
+    EXPECT_GT(full.seconds, 0.0f);
+    EXPECT_FALSE(full.cutShort);
+    for (std::size_t keep : {clip.size() - 100, clip.size() / 2}) {
+        const fs::path f = dir / "cut.ogg";
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << clip.substr(0, keep);
+        const ClipLength cut = OggVorbisLength(f.string());
+        EXPECT_TRUE(cut.cutShort) << keep << " of " << clip.size() << " bytes";
+        EXPECT_GT(cut.seconds, 0.0f) << keep;
+        EXPECT_LT(cut.seconds, full.seconds) << keep;
+    }
     fs::remove_all(dir);
 }
 

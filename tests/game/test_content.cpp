@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScratchDir.h"
 #include "tools/content_check/ContentCheck.h"
 
 namespace fs = std::filesystem;
@@ -14,8 +15,8 @@ TEST(Content, EveryViewPictureHandlerAndDeclaredNameExists) {
 }
 
 TEST(Content, TheCheckerFindsBrokenViews) {
-    fs::path dir = fs::temp_directory_path() / "escape-content-check";
-    fs::remove_all(dir);
+    const ScratchDir scratch("content-check");
+    const fs::path dir = scratch.path();
     fs::create_directories(dir / "Prefabs/Room1");
     fs::create_directories(dir / "Scenes");
     fs::create_directories(dir / "Images/Common_Texture");
@@ -45,5 +46,4 @@ TEST(Content, TheCheckerFindsBrokenViews) {
     EXPECT_TRUE(has("animation NoSuchClip does not load"));
     EXPECT_TRUE(has("animation Hop animates missing Tail"));
     EXPECT_TRUE(has("animation Hop calls missing hook Landed"));
-    fs::remove_all(dir);
 }
