@@ -32,7 +32,7 @@
 namespace eng {
 
 class Resources;
-class Tweens;
+class AnimationSystem;
 
 enum class AnimProperty { Position, Rotation, Scale, Alpha, Active, Sprite };
 
@@ -102,7 +102,7 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class Tweens;
+    friend class AnimationSystem;
     struct Bound {
         const AnimTrack* track;
         Object* object;
@@ -128,7 +128,7 @@ private:
     long long serial_ = 0;
     long long heldFrame_ = -1;  // started inside the tween phase of this frame: first step next frame
     bool enabled_ = true;
-    Tweens* system_ = nullptr;
+    AnimationSystem* system_ = nullptr;
     std::set<std::string> logged_;
 };
 

@@ -94,7 +94,7 @@ void MangaSceneManager::OnClickButtonReturn() {
 
 void MangaSceneManager::MoveStrip() {
     if (eng::Object* strip = moveTF.Get()) {
-        if (eng::Tweens* t = eng::Tweens::Current()) t->KillBoundTo(strip);
+        if (eng::AnimationSystem* t = eng::AnimationSystem::Current()) t->KillBoundTo(strip);
         eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f);
     }
 }
