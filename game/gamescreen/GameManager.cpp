@@ -189,7 +189,6 @@ void GameManager::ChangeRoom(int _roomNumber) {
     BlackOutController::ToBlack([this, _roomNumber] {
         GetWorld().DestroyChildren(room.Get());
         UserData::nowRoomNumber = _roomNumber;
-        UserData::isAnimation = false;
         SetRoom();
         BlackOutController::FromBlack();
     });
@@ -211,8 +210,6 @@ void GameManager::HideDetail() {
         GetWorld().DestroyChildren(room.Get());
         SetRoom();
         UserData::isDetail = false;
-        // The close-up whose animation set it is gone.
-        UserData::isAnimation = false;
         HideTapText();
         BlackOutController::FromBlack();
     });

@@ -60,7 +60,6 @@ void AnimationHooks::Play(const std::string& trigger) {
 }
 
 void AnimationHooks::OnDestroy() {
-    Watch();
-    if (!pending_.empty()) UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     pending_.clear();
 }

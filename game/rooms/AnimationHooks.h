@@ -16,7 +16,7 @@ public:
     void Update(float dt) override;
     // While a clip with a finishing hook starts, or one ended without calling it.
     bool NeedsFrame() const override;
-    // A clip cut off with its view no longer holds the game.
+    // A clip cut off with its view no longer holds the game (hooks hold it with this as holder).
     void OnDestroy() override;
     // Starts the clip of trigger. A clip that cannot play (missing, malformed, no animator) has
     // its finishing hook run at once, so the game goes on as after the clip.

@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "MonkeyStarts.h"
 #include "game/framework/ClickEvent.h"
+#include "game/rooms/ViewController.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(GameScreen, SecondPressWithinTheLockIsIgnored) {
     gm->OnClickDownButton();
     EXPECT_EQ(UserData::nowRoomNumber, 3);
     UserData::showPopup = false;
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     gm->OnClickDownButton();
     EXPECT_EQ(UserData::nowRoomNumber, 3);
 }
@@ -138,7 +139,9 @@ TEST_F(GameScreen, CloseUpShowsDownOnlyAndClosingRebuildsTheRoom) {
     // An animation of the close-up is cut off by the close: the guard does not outlive it.
     gm->ShowDetail("Shoes");
     Settle();
-    UserData::isAnimation = true;
+    eng::Object* shoes = world->FindObject("Detail_Shoes");
+    ASSERT_NE(shoes, nullptr);
+    UserData::isAnimation.Hold(shoes->GetComponent<ViewController>());
     gm->HideDetail();
     Settle();
     EXPECT_FALSE(UserData::isAnimation);
@@ -207,7 +210,7 @@ TEST_F(GameScreen, BagSelectionAndPopup) {
     gm->OnClickItemBag(4);  // an empty slot deselects
     EXPECT_EQ(UserData::selectedItem, 0);
     EXPECT_FALSE(Active("ItemSelect_2"));
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     gm->OnClickItemBag(1);
     EXPECT_EQ(UserData::selectedItem, 0);
 }

@@ -39,7 +39,7 @@ void Room1Controller::OnClickEscapeDoor() {
     }
     UserData::SetFlag("GameClear", true);
     // Nothing else may start between the door's tap and the ending, which loads another scene.
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);  // given back when the scene goes
     eng::Tween::LocalMove(Named("DoorRight"), {-180, 0, -6}, 0.5f);
     Sound::PlaySE("slidingdoor-open", 1);
     Invoke([this] { GameClear(); }, 1.0f);

@@ -167,13 +167,13 @@ Room6Controller* GoldfishAnimationController::Room() const {
 }
 
 void GoldfishAnimationController::StartAnimation() {
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     Sound::PlaySE("sakana-haneru", 1);
     if (auto* gm = GameManager::Find()) gm->SetArrow("N");
 }
 
 void GoldfishAnimationController::EndAnimation() {
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     UserData::SetFlag("GoldfishAnimationEnd", true);
     if (auto* a = Animator()) a->SetEnabled(false);
     if (auto* room = Room()) room->ChangeImagesByFlag();

@@ -167,10 +167,10 @@ Room7Controller* BearAnimationController::Room() const {
     return parent ? parent->GetComponent<Room7Controller>() : nullptr;
 }
 
-void BearAnimationController::StartAnimation() { UserData::isAnimation = true; }
+void BearAnimationController::StartAnimation() { UserData::isAnimation.Hold(this); }
 
 void BearAnimationController::EndAnimation() {
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     Room7Controller* room = Room();
     if (!room) return;
     room->HideCommand();
@@ -179,7 +179,7 @@ void BearAnimationController::EndAnimation() {
 }
 
 void BearAnimationController::ChangeSceneGameOver() {
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     if (leaving_) return;  // one scene change per lost fight
     leaving_ = true;
     LayoutController::ChangeScene("MovieAdBeforeScene");
