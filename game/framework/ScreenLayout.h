@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 
 // Tall narrow screens (aspect <= 0.55) scale the canvas by width, everything wider by height.
+// The spelling is the component name the views use.
 class CanvasSizeAjust : public eng::Component {
 public:
     void OnEnable() override;

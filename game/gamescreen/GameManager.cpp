@@ -8,6 +8,7 @@
 #include "game/framework/BlackOutController.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 bool GameManager::isPushReload = false;
 std::unique_ptr<AtlasSprite> GameManager::atlasSprite0, GameManager::atlasSprite1, GameManager::atlasSprite2,
@@ -493,7 +494,7 @@ void GameManager::ChangeTapText(const std::string& _baseId) {
     tapTextData = row;
     FillTapText(tapTextData);
     // The flag follows the item: with a full bag nothing is given and the words can be heard again.
-    if (tapTextData.id == "GetItemPropellerContinuation3" && GetItem(21, true))
+    if (tapTextData.id == "GetItemPropellerContinuation3" && GetItem(item::kBambooCopter, true))
         UserData::SetFlag("GetItemPropeller", true);
 }
 

@@ -5,6 +5,7 @@
 #include "game/framework/PopupColumn.h"
 #include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(GetItemController);
 REGISTER_COMPONENT(ItemMaxController);
@@ -52,8 +53,8 @@ void GetItemController::ItemSynthesis() {
     gameManager->GetItem(result, true);
     UserData::SetFlag(UserData::Key("ItemSynthesis", result, "Get"), true);
     gameManager->popItemNumber = result;
-    if (result == 4) gameManager->ShowTapText("SynthesisItemButton");
-    if (result == 18) {
+    if (result == item::kButton) gameManager->ShowTapText("SynthesisItemButton");
+    if (result == item::kBrush) {
         UserData::SetFlag("SynthesisItemBrush", true);
         gameManager->ShowTapText("SynthesisItemBrush");
     }

@@ -46,7 +46,7 @@ public:
     static void SetInt(const std::string& name, int number);
     // Adds and stays at the 32-bit limits instead of wrapping.
     static void AddInt(const std::string& name, int delta);
-    static bool GetBool(const std::string& key, bool defalutValue);
+    static bool GetBool(const std::string& key, bool defalutValue);  // the parameter as the game names it
     static void SetBool(const std::string& key, bool value);
 
     static int GetItemNumber(int itemBagNumber);

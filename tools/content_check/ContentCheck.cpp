@@ -140,7 +140,7 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
     }
     for (auto& clip : clipNames) {
         bool found = false;
-        for (const char* folder : {"BGM", "SE", "Voise"})
+        for (const char* folder : {"BGM", "SE", "Voise"})  // "Voise": the game's own folder name
             found = found || fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".json")) ||
                     fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".wav"));
         if (!found) problems.push_back("clip " + clip + " has no recipe under Sounds/");

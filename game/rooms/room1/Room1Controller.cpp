@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room1Controller);
 REGISTER_COMPONENT(DetailShoesController);
@@ -23,14 +24,14 @@ void Room1Controller::MoreNames(NameList& names) {
         .Clips({"slidingdoor-open"});
 }
 
-void Room1Controller::GetItemHandkerchief() { PickUp(1, "GetItemHandkerchief"); }
+void Room1Controller::GetItemHandkerchief() { PickUp(item::kHandkerchief, "GetItemHandkerchief"); }
 
 void Room1Controller::UseItemHandkerchief() {
-    if (!UseSelected(1, "UseItemHandkerchief")) return;
+    if (!UseSelected(item::kHandkerchief, "UseItemHandkerchief")) return;
     GetItemWater();
 }
 
-void Room1Controller::GetItemWater() { PickUp(2, "GetItemWater", false); }
+void Room1Controller::GetItemWater() { PickUp(item::kWetHandkerchief, "GetItemWater", false); }
 
 void Room1Controller::OnClickEscapeDoor() {
     if (!UserData::GetFlag("GetItemBag")) {

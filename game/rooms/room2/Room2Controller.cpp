@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/services/Analytics.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room2Controller);
 
@@ -56,7 +57,7 @@ void Room2Controller::OpenCloseUp(const std::string& name) {
 }
 
 void Room2Controller::UseItemPropeller() {
-    if (UserData::selectedItem != kPropeller) {
+    if (UserData::selectedItem != item::kBambooCopter) {
         gameManager->ShowTapText("OnClickWhiteCatR2");
         return;
     }

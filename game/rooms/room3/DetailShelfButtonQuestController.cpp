@@ -3,6 +3,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailShelfButtonQuestController);
 
@@ -22,7 +23,7 @@ void DetailShelfButtonQuestController::MoreNames(NameList& names) {
 }
 
 void DetailShelfButtonQuestController::UseItemButtonAsh() {
-    if (UserData::selectedItem != 4) return;
+    if (UserData::selectedItem != item::kButton) return;
     gameManager->UseItem(false);
     UserData::SetFlag("UseItemButtonAsh", true);
     Sound::PlaySE("mono_in", 1);

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailArmorController);
 REGISTER_COMPONENT(DetailArmorShineController);
@@ -23,7 +24,7 @@ FlagRules DetailArmorController::Rules() { return {When("UseItemSword").Show("Sw
 void DetailArmorController::MoreNames(NameList& names) { names.Clips({"holy"}); }
 
 void DetailArmorController::UseItemSword() {
-    if (UserData::selectedItem != 9) return;
+    if (UserData::selectedItem != item::kSword) return;
     gameManager->UseItem(false);
     UserData::SetFlag("UseItemSword", true);
     ArmorAnimation();
@@ -62,15 +63,15 @@ void DetailFireplaceController::MoreNames(NameList& names) {
 }
 
 void DetailFireplaceController::GetItemButtonAsh() {
-    if (PickUp(3, "GetItemButtonAsh", false)) ChangeImagesByFlag();
+    if (PickUp(item::kAshButton, "GetItemButtonAsh", false)) ChangeImagesByFlag();
 }
 
 void DetailFireplaceController::GetItemGrilledFish() {
-    if (PickUp(12, "GetItemGrilledFish", false)) ChangeImagesByFlag();
+    if (PickUp(item::kGrilledFish, "GetItemGrilledFish", false)) ChangeImagesByFlag();
 }
 
 void DetailFireplaceController::UseItemFire() {
-    if (UserData::selectedItem != 11) return;
+    if (UserData::selectedItem != item::kLighter) return;
     gameManager->UseItem(false);
     UserData::SetFlag("UseItemFire", true);
     GrilledFishAnimation();

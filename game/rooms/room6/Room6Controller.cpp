@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room6Controller);
 REGISTER_COMPONENT(GoldfishAnimationController);
@@ -24,7 +25,7 @@ void Room6Controller::Prepare() {
     // A save whose four clumps are cut while the sickle is still in the bag has nothing left to cut.
     if (AllGrassCut())
         for (int slot = 1; slot <= GameManager::maxItemCount; ++slot)
-            if (GameManager::SlotItem(slot) == 8) gameManager->LostItem(8);
+            if (GameManager::SlotItem(slot) == item::kSickle) gameManager->LostItem(item::kSickle);
 }
 
 TapTable Room6Controller::Taps() {
@@ -90,19 +91,19 @@ void Room6Controller::MoreNames(NameList& names) {
 }
 
 void Room6Controller::GetItemSickle() {
-    if (PickUp(8, "GetItemSickle", false)) ChangeImagesByFlag();
+    if (PickUp(item::kSickle, "GetItemSickle", false)) ChangeImagesByFlag();
 }
 
 void Room6Controller::GetItemSword() {
-    if (PickUp(9, "GetItemSword", false)) ChangeImagesByFlag();
+    if (PickUp(item::kSword, "GetItemSword", false)) ChangeImagesByFlag();
 }
 
 void Room6Controller::GetItemFire() {
-    if (PickUp(11, "GetItemFire", false)) ChangeImagesByFlag();
+    if (PickUp(item::kLighter, "GetItemFire", false)) ChangeImagesByFlag();
 }
 
 void Room6Controller::UseItemSickle(int grassNumber) {
-    if (UserData::selectedItem != 8) {
+    if (UserData::selectedItem != item::kSickle) {
         gameManager->ShowTapText("UseItemSickleBefore");
         return;
     }
@@ -116,7 +117,7 @@ void Room6Controller::UseItemSickle(int grassNumber) {
 }
 
 void Room6Controller::UseItemFishbowl() {
-    if (UserData::selectedItem != 10) return;
+    if (UserData::selectedItem != item::kGoldfish) return;
     gameManager->UseItem(false);
     UserData::SetFlag("UseItemFishbowl", true);
     gameManager->ShowTapText("UseItemFishbowl");

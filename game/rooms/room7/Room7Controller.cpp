@@ -4,6 +4,7 @@
 #include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room7Controller);
 REGISTER_COMPONENT(BearAnimationController);
@@ -73,7 +74,7 @@ void Room7Controller::OnClickBear() {
 
 void Room7Controller::OnClickBear2() {
     // Handing the fish over is the fight command; once a command was taken there is nothing to give.
-    if (showCommand && !fightDecided_ && UserData::selectedItem == kGrilledFish) OnClickButtonFight();
+    if (showCommand && !fightDecided_ && UserData::selectedItem == item::kGrilledFish) OnClickButtonFight();
 }
 
 void Room7Controller::ShowCommand() {
@@ -104,7 +105,7 @@ void Room7Controller::OnClickButtonFight() {
     fightDecided_ = true;
     Named("ButtonFight").SetActive(false);
     Named("ButtonEscape").SetActive(false);
-    if (UserData::selectedItem == kGrilledFish) {
+    if (UserData::selectedItem == item::kGrilledFish) {
         gameManager->UseItem(false);
         ChangeVictoryCommandText1();
     } else {
@@ -139,11 +140,11 @@ void Room7Controller::StartBearClip(const std::string& trigger) {
 void Room7Controller::SetCommandText(const std::string& japanese) { eng::SetText(Named("Text"), CommandText(japanese)); }
 
 void Room7Controller::GetItemWood() {
-    if (PickUp(14, "GetItemWood", false)) ChangeImagesByFlag();
+    if (PickUp(item::kBambooStick, "GetItemWood", false)) ChangeImagesByFlag();
 }
 
 void Room7Controller::GetItemHairRestorer() {
-    if (PickUp(13, "GetItemHairRestorer")) ChangeImagesByFlag();
+    if (PickUp(item::kHairTonic, "GetItemHairRestorer")) ChangeImagesByFlag();
 }
 
 // --- the bear's clips ---

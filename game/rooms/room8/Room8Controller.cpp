@@ -2,6 +2,7 @@
 
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room8Controller);
 
@@ -58,7 +59,7 @@ void Room8Controller::StillFadeOut() {
 }
 
 void Room8Controller::UseItemGold() {
-    if (UserData::selectedItem != 25) {
+    if (UserData::selectedItem != item::kGoldCoin) {
         Named("Fukidashi1").SetActive(true);
         gameManager->ShowTapText("UseItemGoldBefore");
         return;
@@ -86,5 +87,5 @@ void Room8Controller::MouseAnimation() {
 }
 
 void Room8Controller::GetItemDish() {
-    if (PickUp(26, "GetItemDish", false)) ChangeImagesByFlag();
+    if (PickUp(item::kRedDish, "GetItemDish", false)) ChangeImagesByFlag();
 }
