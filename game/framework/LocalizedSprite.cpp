@@ -5,7 +5,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
 #include "game/framework/AtlasSprite.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 
 void LocalizedSprite::OnAttached() {
     if (IsJapanese()) return;

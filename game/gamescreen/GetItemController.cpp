@@ -2,8 +2,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
-#include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
 #include "game/tables/Items.h"
 

@@ -7,9 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
 #include "game/services/Analytics.h"
-#include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 

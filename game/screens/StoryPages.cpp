@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/framework/ClickEvent.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 

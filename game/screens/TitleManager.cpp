@@ -7,11 +7,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
 #include "game/ads/URL.h"
 #include "game/services/Analytics.h"
 #include "game/framework/BlackOutController.h"
-#include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/services/UserData.h"
 
 REGISTER_COMPONENT(Tutorial1Controller);

@@ -1,7 +1,7 @@
 #include "game/rooms/room7/Room7Controller.h"
 
 #include "engine/core/Resources.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 #include "game/tables/Items.h"
