@@ -79,6 +79,7 @@ public:
     explicit Animator(std::map<std::string, std::string> clips, std::string defaultClip = {});
     ~Animator() override;
     // View config: {"clips": {"Show": "GoldfishShow"}, "default": "GoldfishIdle", "unscaled": false}.
+    static constexpr const char* kConfigKeys[] = {"clips", "default", "unscaled"};  // what FromConfig reads
     static std::unique_ptr<Component> FromConfig(const nlohmann::json& config);
 
     // Plays the clip mapped to trigger from its start (restarting it if it plays already).

@@ -19,6 +19,7 @@ public:
 class SafeAreaAdjuster : public eng::Component {
 public:
     explicit SafeAreaAdjuster(bool autoScale) : isAutoScale(autoScale) { wantsUpdate_ = true; }
+    static constexpr const char* kConfigKeys[] = {"isAutoScale"};  // what FromConfig reads
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
     void Update(float) override;

@@ -57,6 +57,15 @@ void CheckAnimators(eng::Resources& res, eng::Object* o, const nlohmann::json& j
     }
 }
 
+// Keys the loader does not read, which it ignores: each is a misspelling or a leftover.
+void CheckKeys(const nlohmann::json& j, const std::string& view, std::vector<std::string>& problems) {
+    const std::string name = j.value("name", std::string("(unnamed)"));
+    for (const std::string& key : eng::Resources::UnknownKeys(j))
+        problems.push_back(view + ": object " + name + " has unknown key " + key);
+    if (j.contains("children") && j["children"].is_array())
+        for (auto& c : j["children"]) CheckKeys(c, view, problems);
+}
+
 // The component types of a view with the settings each is made from.
 void CollectComponents(const nlohmann::json& j, std::vector<std::pair<std::string, nlohmann::json>>& out) {
     if (j.contains("controller")) out.emplace_back(j["controller"].get<std::string>(), nlohmann::json::object());
@@ -117,6 +126,7 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
                 problems.push_back(rel + ": does not load");
                 continue;
             }
+            CheckKeys(*view, rel, problems);
             // A view placed under a controller of code (the ad layer) names that controller's handlers.
             std::shared_ptr<eng::Object> owner;
             if (view->contains("handlersFrom")) {
