@@ -38,11 +38,13 @@ void GameManager::DeclareNames(NameList& names) {
 
 GameManager::GameManager() {
     wantsUpdate_ = true;
-    RegisterHandler("OnClickLeftButton", [this] { OnClickLeftButton(); });
-    RegisterHandler("OnClickRightButton", [this] { OnClickRightButton(); });
-    RegisterHandler("OnClickDownButton", [this] { OnClickDownButton(); });
-    RegisterHandler("OnClickHintButton", [this] { OnClickHintButton(); });
-    RegisterHandler("HideTapText", [this] { HideTapText(); });
+    Handlers(this, {
+        {"OnClickLeftButton", &GameManager::OnClickLeftButton},
+        {"OnClickRightButton", &GameManager::OnClickRightButton},
+        {"OnClickDownButton", &GameManager::OnClickDownButton},
+        {"OnClickHintButton", &GameManager::OnClickHintButton},
+        {"HideTapText", &GameManager::HideTapText},
+    });
 }
 
 const char* SharedAtlasPath(SharedAtlas atlas) {

@@ -17,7 +17,7 @@ void ItemMaxController::DeclareNames(NameList& names) { names.Objects({"Frame", 
 NamedObjectsPtr GetItemController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr ItemMaxController::popupGO = std::make_shared<NamedObjects>();
 
-GetItemController::GetItemController() { RegisterHandler("Hide", [this] { Hide(); }); }
+GetItemController::GetItemController() { Handlers(this, {{"Hide", &GetItemController::Hide}}); }
 
 void GetItemController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
@@ -67,7 +67,7 @@ void GetItemController::Hide() {
     GetWorld().Destroy(GetObject());
 }
 
-ItemMaxController::ItemMaxController() { RegisterHandler("Hide", [this] { Hide(); }); }
+ItemMaxController::ItemMaxController() { Handlers(this, {{"Hide", &ItemMaxController::Hide}}); }
 
 void ItemMaxController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Components.h"
+#include "game/framework/MethodTable.h"
 
 class AnimationHooks : public eng::Component, public eng::HandlerSource {
 public:
@@ -23,7 +24,11 @@ public:
     void Play(const std::string& trigger);
 
 protected:
-    void Hook(const std::string& name, std::function<void()> fn) { hooks_[name] = std::move(fn); }
+    // The hooks the clips may call, as one table (MethodTable.h).
+    template <class Self>
+    void Hooks(Self* self, MethodTable<std::type_identity_t<Self>> table) {
+        BindMethods(self, table, [this](const char* name, std::function<void()> fn) { hooks_[name] = std::move(fn); });
+    }
     // The hook that ends the clip started by trigger; it runs exactly once per playing of it.
     void FinishedBy(const std::string& trigger, const std::string& clip, const std::string& hook) {
         finishers_[clip] = hook;

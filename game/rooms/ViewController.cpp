@@ -166,9 +166,12 @@ bool ViewController::PickUp(int itemNumber, const std::string& flagKey, bool che
     return true;
 }
 
-bool ViewController::UseSelected(int itemNumber, const std::string& flagKey) {
+bool ViewController::UseSelected(int itemNumber, const std::string& flagKey, const char* missText,
+                                 const std::function<void()>& onMiss) {
     if (UserData::selectedItem != itemNumber) {
-        gameManager->ShowTapText(flagKey + "Before");
+        if (onMiss) onMiss();
+        const std::string text = missText ? missText : flagKey + "Before";
+        if (!text.empty()) gameManager->ShowTapText(text);
         return false;
     }
     gameManager->UseItem(false);

@@ -88,8 +88,11 @@ protected:
     // Pick-up: gives item n once under flag key (which is also the tap-text key). False when nothing
     // was given (already taken, or the bag is full and the items-full popup opened).
     bool PickUp(int itemNumber, const std::string& flagKey, bool checkFlag = true);
-    // Use: true when item n is selected and was consumed (flag set); otherwise shows key + "Before".
-    bool UseSelected(int itemNumber, const std::string& flagKey);
+    // Use: true when item n is selected and was consumed (flag key set). Otherwise false, and the
+    // tap text missText is shown (by default key + "Before"; kNoMissText: none) after onMiss runs.
+    static constexpr const char* kNoMissText = "";
+    bool UseSelected(int itemNumber, const std::string& flagKey, const char* missText = nullptr,
+                     const std::function<void()>& onMiss = {});
     // The close button's action: back to the room, with the button sound.
     void Close();
     // The named object stops taking taps for the life of this view (its hit area is removed);

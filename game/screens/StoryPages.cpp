@@ -35,7 +35,9 @@ const char* const SynopsisController::kEnglish =
     "would wash up, nobody knew・・";
 
 MangaSceneManager::MangaSceneManager() {
-    RegisterHandler("OpenPopupSynopsis", [this] { OpenPopupSynopsis(); });
+    Handlers(this, {
+        {"OpenPopupSynopsis", &MangaSceneManager::OpenPopupSynopsis},
+    });
 }
 
 bool MangaSceneManager::ShowStrip(eng::Object* opening, eng::Object* ending) {
@@ -108,7 +110,7 @@ void MangaSceneManager::OpenPopupSynopsis() {
     GetWorld().Instantiate("Prefabs/Popup/Popup_Synopsis", popup.Get());
 }
 
-SynopsisController::SynopsisController() { RegisterHandler("Hide", [this] { Hide(); }); }
+SynopsisController::SynopsisController() { Handlers(this, {{"Hide", &SynopsisController::Hide}}); }
 
 void SynopsisController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());

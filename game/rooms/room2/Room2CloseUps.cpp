@@ -100,9 +100,7 @@ void DetailHangingScrollController::MoreNames(NameList& names) {
 }
 
 void DetailHangingScrollController::UseItemInk() {
-    if (UserData::selectedItem != item::kInkedBrush) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemInk", true);
+    if (!UseSelected(item::kInkedBrush, "UseItemInk", kNoMissText)) return;
     Sound::PlaySE("fanfare", 1);
     ShowInkText();
 }
@@ -137,9 +135,7 @@ FlagRules DetailFloorController::Rules() {
 void DetailFloorController::MoreNames(NameList& names) { names.TapTexts({"GetItemGold"}).Clips({"small_door"}); }
 
 void DetailFloorController::UseItemBar() {
-    if (UserData::selectedItem != item::kCrowbar) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemBar", true);
+    if (!UseSelected(item::kCrowbar, "UseItemBar", kNoMissText)) return;
     Sound::PlaySE("small_door", 1);
     gameManager->ShowDetail("Floor");
 }
@@ -185,9 +181,7 @@ FlagRules DetailDishController::Rules() {
 void DetailDishController::MoreNames(NameList& names) { names.Clips({"mono_in"}); }
 
 void DetailDishController::UseItemDish() {
-    if (UserData::selectedItem != item::kRedDish) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemDish", true);
+    if (!UseSelected(item::kRedDish, "UseItemDish", kNoMissText)) return;
     Sound::PlaySE("mono_in", 1);
     ChangeImagesByFlag();
 }

@@ -23,9 +23,7 @@ void DetailShelfButtonQuestController::MoreNames(NameList& names) {
 }
 
 void DetailShelfButtonQuestController::UseItemButtonAsh() {
-    if (UserData::selectedItem != item::kButton) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemButtonAsh", true);
+    if (!UseSelected(item::kButton, "UseItemButtonAsh", kNoMissText)) return;
     Sound::PlaySE("mono_in", 1);
     ChangeImagesByFlag();
 }

@@ -24,9 +24,7 @@ FlagRules DetailArmorController::Rules() { return {When("UseItemSword").Show("Sw
 void DetailArmorController::MoreNames(NameList& names) { names.Clips({"holy"}); }
 
 void DetailArmorController::UseItemSword() {
-    if (UserData::selectedItem != item::kSword) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemSword", true);
+    if (!UseSelected(item::kSword, "UseItemSword", kNoMissText)) return;
     ArmorAnimation();
 }
 
@@ -71,9 +69,7 @@ void DetailFireplaceController::GetItemGrilledFish() {
 }
 
 void DetailFireplaceController::UseItemFire() {
-    if (UserData::selectedItem != item::kLighter) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemFire", true);
+    if (!UseSelected(item::kLighter, "UseItemFire", kNoMissText)) return;
     GrilledFishAnimation();
 }
 

@@ -21,14 +21,10 @@ void DetailGlassController::AfterChangeImages() {
 void DetailGlassController::MoreNames(NameList& names) { names.TapTexts({"UseItemLeafBefore"}).Clips({"water_drop"}); }
 
 void DetailGlassController::UseItemLeaf() {
-    if (UserData::selectedItem == item::kLeaf) {
-        gameManager->UseItem(false);
-        UserData::SetFlag("UseItemLeaf", true);
-        Sound::PlaySE("water_drop", 1);
-        LeafMove();
-        return;
-    }
-    if (!UserData::GetFlag("UseItemLeaf")) gameManager->ShowTapText("UseItemLeafBefore");
+    if (UserData::GetFlag("UseItemLeaf")) return;  // floating already: nothing more to say
+    if (!UseSelected(item::kLeaf, "UseItemLeaf")) return;
+    Sound::PlaySE("water_drop", 1);
+    LeafMove();
 }
 
 void DetailGlassController::LeafMove() {

@@ -117,9 +117,7 @@ void Room6Controller::UseItemSickle(int grassNumber) {
 }
 
 void Room6Controller::UseItemFishbowl() {
-    if (UserData::selectedItem != item::kGoldfish) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemFishbowl", true);
+    if (!UseSelected(item::kGoldfish, "UseItemFishbowl", kNoMissText)) return;
     gameManager->ShowTapText("UseItemFishbowl");
     if (auto* hooks = Named("GoldfishAnimation").Component<GoldfishAnimationController>()) hooks->Play("Show");
     ChangeImagesByFlag();
@@ -155,10 +153,12 @@ void Room6Controller::OnClickGod() {
 // --- the goldfish's clip ---
 
 GoldfishAnimationController::GoldfishAnimationController() {
-    Hook("StartAnimation", [this] { StartAnimation(); });
-    Hook("EndAnimation", [this] { EndAnimation(); });
-    Hook("ShowText", [this] { ShowText(); });
-    Hook("HideText", [this] { HideText(); });
+    Hooks(this, {
+        {"StartAnimation", &GoldfishAnimationController::StartAnimation},
+        {"EndAnimation", &GoldfishAnimationController::EndAnimation},
+        {"ShowText", &GoldfishAnimationController::ShowText},
+        {"HideText", &GoldfishAnimationController::HideText},
+    });
     FinishedBy("Show", "GoldfishShow", "EndAnimation");
 }
 

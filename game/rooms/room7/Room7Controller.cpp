@@ -150,15 +150,17 @@ void Room7Controller::GetItemHairRestorer() {
 // --- the bear's clips ---
 
 BearAnimationController::BearAnimationController() {
-    Hook("StartAnimation", [this] { StartAnimation(); });
-    Hook("EndAnimation", [this] { EndAnimation(); });
-    Hook("ChangeSceneGameOver", [this] { ChangeSceneGameOver(); });
-    Hook("ChangeCommandText", [this] { ChangeCommandText(); });
-    Hook("ChangeCommandTextGameOver", [this] { ChangeCommandTextGameOver(); });
-    Hook("HideCommand", [this] { HideCommand(); });
-    Hook("SetSoundStupid", [this] { SetSoundStupid(); });
-    Hook("ShowText", [this] { ShowText(); });
-    Hook("HideText", [this] { HideText(); });
+    Hooks(this, {
+        {"StartAnimation", &BearAnimationController::StartAnimation},
+        {"EndAnimation", &BearAnimationController::EndAnimation},
+        {"ChangeSceneGameOver", &BearAnimationController::ChangeSceneGameOver},
+        {"ChangeCommandText", &BearAnimationController::ChangeCommandText},
+        {"ChangeCommandTextGameOver", &BearAnimationController::ChangeCommandTextGameOver},
+        {"HideCommand", &BearAnimationController::HideCommand},
+        {"SetSoundStupid", &BearAnimationController::SetSoundStupid},
+        {"ShowText", &BearAnimationController::ShowText},
+        {"HideText", &BearAnimationController::HideText},
+    });
     FinishedBy("Victory", "BearVictory", "EndAnimation");
     FinishedBy("GameOver", "BearGameOver", "ChangeSceneGameOver");
 }

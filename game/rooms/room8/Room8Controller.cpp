@@ -59,13 +59,8 @@ void Room8Controller::StillFadeOut() {
 }
 
 void Room8Controller::UseItemGold() {
-    if (UserData::selectedItem != item::kGoldCoin) {
-        Named("Fukidashi1").SetActive(true);
-        gameManager->ShowTapText("UseItemGoldBefore");
-        return;
-    }
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemGold", true);
+    // The mouse asks for the coin in its bubble.
+    if (!UseSelected(item::kGoldCoin, "UseItemGold", nullptr, [this] { Named("Fukidashi1").SetActive(true); })) return;
     MouseAnimation();
 }
 
