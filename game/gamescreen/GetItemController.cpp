@@ -10,7 +10,9 @@
 REGISTER_COMPONENT(GetItemController);
 REGISTER_COMPONENT(ItemMaxController);
 void GetItemController::DeclareNames(NameList& names) {
-    names.Objects({"Item", "ItemName"}).SpriteRange(SharedAtlasPath(SharedAtlas::Icon), "ItemGet_", 1, ItemSetting::kItemCount);
+    names.Objects({"Item", "ItemName"})
+        .SpriteRange(SharedAtlasPath(SharedAtlas::Icon), "ItemGet_", 1, ItemSetting::kItemCount)
+        .TapTexts({"SynthesisItemButton", "SynthesisItemBrush"});
 }
 void ItemMaxController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonClose"}); }
 

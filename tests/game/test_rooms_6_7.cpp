@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "game/rooms/room6/Room6Controller.h"
 #include "game/rooms/room7/Room7Controller.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -35,38 +37,40 @@ protected:
     GameManager* gm = nullptr;
 };
 
-TEST_F(Rooms67, TheSickleLeavesTheBagWithTheLastClumpWhateverTheCount) {
-    struct Case {
-        const char* what;
-        int savedCount;                 // "useCount" before the cuts
-        std::vector<int> cutBefore;     // clumps already cut in the save
-        std::vector<int> cuts;          // clumps cut now, in order
-    } cases[] = {
-        {"over two visits", 0, {}, {2, 4, 1, 3}},
-        {"a count ahead of the clumps", 3, {}, {1, 2, 3, 4}},
-        {"a count behind the clumps", 0, {1, 3}, {2, 4}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        UserData::SetInt("useCount", c.savedCount);
-        for (int n : c.cutBefore) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
-        UserData::SetItemNumber(2, 8);
-        Enter(6);
-        auto* room = Controller<Room6Controller>("Room6");
-        ASSERT_NE(room, nullptr);
-        for (size_t i = 0; i < c.cuts.size(); ++i) {
-            UserData::selectedItem = 8;
-            room->UseItemSickle(c.cuts[i]);
-            bool last = i + 1 == c.cuts.size();
-            EXPECT_EQ(SlotOf(8) != 0, !last) << c.what << ", cut " << c.cuts[i];
-            EXPECT_FALSE(Active(UserData::Key("Grass", c.cuts[i]))) << c.what;
-        }
-        EXPECT_EQ(UserData::GetInt("useCount"), c.savedCount + static_cast<int>(c.cuts.size())) << c.what;
-        EXPECT_EQ(UserData::selectedItem, 0) << c.what;
-        TearDown();
+struct SickleCuts {
+    const char* what;
+    int savedCount;              // "useCount" before the cuts
+    std::vector<int> cutBefore;  // clumps already cut in the save
+    std::vector<int> cuts;       // clumps cut now, in order
+};
+void PrintTo(const SickleCuts& c, std::ostream* os) { *os << c.what; }
+
+class Sickle : public Rooms67, public ::testing::WithParamInterface<SickleCuts> {};
+
+TEST_P(Sickle, TheSickleLeavesTheBagWithTheLastClumpWhateverTheCount) {
+    const SickleCuts& c = GetParam();
+    UserData::SetInt("useCount", c.savedCount);
+    for (int n : c.cutBefore) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
+    UserData::SetItemNumber(2, item::kSickle);
+    Enter(6);
+    auto* room = Controller<Room6Controller>("Room6");
+    ASSERT_NE(room, nullptr);
+    for (size_t i = 0; i < c.cuts.size(); ++i) {
+        UserData::selectedItem = item::kSickle;
+        room->UseItemSickle(c.cuts[i]);
+        bool last = i + 1 == c.cuts.size();
+        EXPECT_EQ(SlotOf(item::kSickle) != 0, !last) << "cut " << c.cuts[i];
+        EXPECT_FALSE(Active(UserData::Key("Grass", c.cuts[i])));
     }
-    SetUp();  // for the fixture's own TearDown
+    EXPECT_EQ(UserData::GetInt("useCount"), c.savedCount + static_cast<int>(c.cuts.size()));
+    EXPECT_EQ(UserData::selectedItem, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms67, Sickle,
+                         ::testing::Values(SickleCuts{"over two visits", 0, {}, {2, 4, 1, 3}},
+                                           SickleCuts{"a count ahead of the clumps", 3, {}, {1, 2, 3, 4}},
+                                           SickleCuts{"a count behind the clumps", 0, {1, 3}, {2, 4}}),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(Rooms67, ASaveWithEveryClumpCutDropsALeftoverSickle) {
     for (int n = 1; n <= 4; ++n) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
@@ -228,33 +232,31 @@ TEST_F(BearFight, TheFishHandedOverWinsEvenWhenTheVictoryIsCutShort) {
     EXPECT_TRUE(loads.empty());
 }
 
-TEST_F(BearFight, AClipThatCannotPlayStillEndsTheFight) {
-    struct Case {
-        int selected;
-        bool won;
-    } cases[] = {{12, true}, {0, false}};
-    for (const Case& c : cases) {
-        SetUp();
-        UserData::SetItemNumber(1, 12);
-        Enter(7);
-        loads.clear();
-        auto* room = Controller<Room7Controller>("Room7");
-        room->OnClickBear();
-        world->FindObject("BearAnimation")->GetComponent<eng::Animator>()->SetEnabled(false);
-        UserData::selectedItem = c.selected;
-        room->OnClickButtonFight();
-        StepSeconds(1.1f);
-        Settle();
-        EXPECT_FALSE(UserData::isAnimation) << c.won;
-        EXPECT_EQ(UserData::GetFlag("BattleEnd"), c.won);
-        EXPECT_EQ(loads, c.won ? std::vector<std::string>{} : std::vector<std::string>{"MovieAdBeforeScene"});
-        if (c.won) {
-            EXPECT_TRUE(Active("Boss2"));
-        }
-        TearDown();
+// Won with the grilled fish selected, lost without it.
+class BearFightWithoutItsClip : public BearFight, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BearFightWithoutItsClip, AClipThatCannotPlayStillEndsTheFight) {
+    const bool won = GetParam();
+    UserData::SetItemNumber(1, item::kGrilledFish);
+    Enter(7);
+    loads.clear();
+    auto* room = Controller<Room7Controller>("Room7");
+    room->OnClickBear();
+    world->FindObject("BearAnimation")->GetComponent<eng::Animator>()->SetEnabled(false);
+    UserData::selectedItem = won ? item::kGrilledFish : 0;
+    room->OnClickButtonFight();
+    StepSeconds(1.1f);
+    Settle();
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_EQ(UserData::GetFlag("BattleEnd"), won);
+    EXPECT_EQ(loads, won ? std::vector<std::string>{} : std::vector<std::string>{"MovieAdBeforeScene"});
+    if (won) {
+        EXPECT_TRUE(Active("Boss2"));
     }
-    SetUp();
 }
+
+INSTANTIATE_TEST_SUITE_P(BearFight, BearFightWithoutItsClip, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Won" : "Lost"; });
 
 TEST_F(BearFight, CommandTextsInEnglish) {
     Initializer::language = "English";

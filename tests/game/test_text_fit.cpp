@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "GameFixture.h"
+#include "TextChecks.h"
 #include "engine/core/Components.h"
 #include "engine/render/RenderDetail.h"
 #include "game/hints/HintTable.h"
@@ -25,11 +26,6 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-bool HasNonAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return true;
-    return false;
-}
 
 // The string literals of a source or content file as written (escapes kept). A quote that does not
 // close on its line starts none. A scan rather than std::regex, which costs seconds to compile.
@@ -65,7 +61,7 @@ std::vector<std::pair<std::string, std::string>> EveryText() {
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
             const std::string src = ReadFile(e.path());
             for (const std::string& s : Literals(src))
-                if (HasNonAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
+                if (!IsAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
         }
     }
     return texts;

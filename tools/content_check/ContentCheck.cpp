@@ -107,6 +107,26 @@ void CheckDeclared(eng::Resources& res, const std::string& view, const std::stri
 }
 }  // namespace
 
+std::map<std::string, std::set<std::string>> DeclaredTapTexts(const std::string& contentDir) {
+    std::map<std::string, std::set<std::string>> declared;
+    eng::Resources res(contentDir);
+    std::error_code ec;
+    for (const char* top : {"Prefabs", "Scenes"}) {
+        fs::path root = fs::path(contentDir) / top;
+        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path().extension() != ".json") continue;
+            std::string rel = fs::relative(it->path(), contentDir).replace_extension().generic_string();
+            const nlohmann::json* view = res.LoadView(rel);
+            if (!view) continue;
+            std::vector<std::pair<std::string, nlohmann::json>> components;
+            CollectComponents(*view, components);
+            for (auto& [type, config] : components)
+                for (auto& key : DeclaredBy(type, config).tapTexts) declared[rel].insert(key);
+        }
+    }
+    return declared;
+}
+
 std::vector<std::string> CheckContent(const std::string& contentDir) {
     std::vector<std::string> problems;
     std::set<std::string> clipNames;
