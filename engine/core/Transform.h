@@ -23,6 +23,10 @@ struct Affine {
     // shear (a turned child under a parent stretched unevenly, at an angle other than a quarter
     // turn), is left out: the picture keeps its turn and the lengths of its axes.
     Placement Decompose() const;
+    // The placement written as the turns added up and the scales multiplied along the chain
+    // (chain), when that is what this matrix is: so a tree without a mirrored or stretched parent
+    // of a turned child draws with exactly the values it always did. Else Decompose().
+    Placement PlacementFor(const Placement& chain) const;
 };
 
 }  // namespace eng

@@ -12,13 +12,27 @@ namespace {
 // Draws the tree through the preparing graphics at the sizes its objects would be drawn at, under
 // a parent with world matrix above; positions and angles do not change a picture's raster, so they
 // are left out.
-void PrepareTree(const Object* o, const Affine& above, const CanvasMapping& m, Graphics& g) {
+void PrepareTree(const Object* o, const Affine& above, Placement chain, const CanvasMapping& m, Graphics& g) {
     const Affine world = above * Affine::Local(o->position.x, o->position.y, o->rotation, o->scale.x, o->scale.y);
-    const Placement at = world.Decompose();
+    chain.angle += o->rotation;
+    chain.sx *= o->scale.x;
+    chain.sy *= o->scale.y;
+    const Placement at = world.PlacementFor(chain);
     const DrawContext ctx{g, 0, 0, at.sx, at.sy, m.scale, 0, false};
     for (auto& c : o->Components()) c->Draw(ctx);
     for (auto& child : o->Children())
-        if (child->ActiveSelf() && !child->IsDestroyed()) PrepareTree(child.get(), world, m, g);
+        if (child->ActiveSelf() && !child->IsDestroyed()) PrepareTree(child.get(), world, chain, m, g);
+}
+
+// Where a tree built under parent starts: the parent's world matrix and its chain of turns and scales.
+void PrepareUnder(const World& w, const Object* parent, const Object* root, const CanvasMapping& m, Graphics& g) {
+    Placement chain;
+    for (const Object* p = parent; p; p = p->Parent()) {
+        chain.angle += p->rotation;
+        chain.sx *= p->scale.x;
+        chain.sy *= p->scale.y;
+    }
+    PrepareTree(root, parent ? w.WorldTransform(parent) : Affine{}, chain, m, g);
 }
 
 }  // namespace
@@ -30,12 +44,12 @@ void World::PrepareView(const std::string& path, Object* parent) {
     // Built only to be measured: never adopted, so no component of it wakes.
     std::shared_ptr<Object> root = resources_->Build(*view, path, parent);
     if (!root || !root->ActiveSelf()) return;
-    PrepareTree(root.get(), parent ? WorldTransform(parent) : Affine{}, *preparingMapping, *preparing);
+    PrepareUnder(*this, parent, root.get(), *preparingMapping, *preparing);
 }
 
 void World::PrepareObject(Object* object) {
     if (!preparing || !preparingMapping || !object) return;
-    PrepareTree(object, object->Parent() ? WorldTransform(object->Parent()) : Affine{}, *preparingMapping, *preparing);
+    PrepareUnder(*this, object->Parent(), object, *preparingMapping, *preparing);
 }
 
 void World::PrepareSprite(Object* object, const SpriteAsset* asset) {
@@ -56,13 +70,13 @@ void World::PrepareScene(const std::string& name) {
     if (onPrepareScene) onPrepareScene(name, *root);
     // A scene file's top object only groups its roots.
     for (auto& item : root->Children())
-        if (item->ActiveSelf()) PrepareTree(item.get(), Affine{}, *preparingMapping, *preparing);
+        if (item->ActiveSelf()) PrepareTree(item.get(), Affine{}, Placement{}, *preparingMapping, *preparing);
 }
 
 void World::PrepareWorld() {
     if (!preparing || !preparingMapping) return;
     for (auto& root : roots_)
-        if (root->ActiveSelf() && !root->IsDestroyed()) PrepareTree(root.get(), Affine{}, *preparingMapping, *preparing);
+        if (root->ActiveSelf() && !root->IsDestroyed()) PrepareTree(root.get(), Affine{}, Placement{}, *preparingMapping, *preparing);
 }
 
 }  // namespace eng

@@ -462,15 +462,28 @@ const Affine& World::CurrentMatrix(const Object* o, unsigned long long pass) con
         w.parent = o->parent_;
         w.parentStamp = parentStamp;
         w.stamp = NextTransformStamp();
+        // The turns and scales along the chain, added and multiplied from the object up.
+        Placement chain;
+        for (const Object* p = o; p; p = p->parent_) {
+            chain.angle += p->rotation;
+            chain.sx *= p->scale.x;
+            chain.sy *= p->scale.y;
+        }
+        w.placement = w.matrix.PlacementFor(chain);
     }
     w.pass = pass;
     return w.matrix;
 }
 
+const Placement& World::CurrentPlacement(const Object* o, unsigned long long pass) const {
+    CurrentMatrix(o, pass);
+    return o->worldMatrix_.placement;
+}
+
 Affine World::WorldTransform(const Object* o) const { return CurrentMatrix(o, NextTransformStamp()); }
 
 void World::WorldScale(const Object* o, float* sx, float* sy) const {
-    const Placement p = WorldTransform(o).Decompose();
+    const Placement& p = CurrentPlacement(o, NextTransformStamp());
     *sx = p.sx;
     *sy = p.sy;
 }
@@ -560,7 +573,7 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
         held = o->drawHeld ? o : nullptr;
         if (held) continue;
         // Drawn by the matrix taps are tested with, so a picture is where it takes taps.
-        const Placement at = CurrentMatrix(o, pass).Decompose();
+        const Placement& at = CurrentPlacement(o, pass);
         float px, py;
         m.ToPixels(at.x, at.y, &px, &py);
         // A button held down looks pressed: its picture and the pictures inside it darken a little.

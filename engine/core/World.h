@@ -215,6 +215,7 @@ private:
     // The world matrix, checked against what it was made from once per pass: within one pass
     // (a frame's drawing, one hit test) nothing moves, so each object is looked at once.
     const Affine& CurrentMatrix(const Object* o, unsigned long long pass) const;
+    const Placement& CurrentPlacement(const Object* o, unsigned long long pass) const;
     static unsigned long long NextTransformStamp();
 
     Resources* resources_;
