@@ -13,6 +13,7 @@
 #include "game/ads/AdController.h"
 #include "game/services/Settings.h"
 #include "game/tables/ItemSetting.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ const std::vector<Opening>& Openings() {
         {"Popup_GetItem",
          [](Popups& t) {
              // Looked at from the bag: another picture than the placeholder.
-             UserData::SetItemNumber(1, 6);
+             UserData::SetItemNumber(1, item::kRod);
              t.EnterGame();
              t.Tap("ItemBag_1");
              t.Tap("ItemBag_1");

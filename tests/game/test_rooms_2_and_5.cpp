@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Rooms, WindowTappedLate, ::testing::Values(5.8f, 6.7f),
 TEST_F(Rooms, ToolBoxClosedDuringTheCatchLeavesTheKitchenUsable) {
     UserData::SetFlag("UseItemRod", true);
     UserData::SetFlag("RaccoonMove", true);
-    UserData::SetItemNumber(1, 5);
+    UserData::SetItemNumber(1, item::kCupNoodles);
     GameManager* gm = EnterRoom(5);
-    UserData::selectedItem = 5;
+    UserData::selectedItem = item::kCupNoodles;
     Tap("Saucepan2");  // the catch starts 0.5 s later
     Step(2);
     Tap("ToolBox");
@@ -91,11 +91,11 @@ TEST_F(Rooms, ToolBoxClosedDuringTheCatchLeavesTheKitchenUsable) {
 TEST_F(Rooms, TheCatchStopsARunningDash) {
     UserData::SetFlag("UseItemRod", true);
     UserData::SetFlag("RaccoonMove", true);
-    UserData::SetItemNumber(1, 5);
+    UserData::SetItemNumber(1, item::kCupNoodles);
     EnterRoom(5);
     StepSeconds(1.0f);  // walking right
     Tap("Raccoon");     // a dash to the right: 0.5 s pause, then 1 s on the way
-    UserData::selectedItem = 5;
+    UserData::selectedItem = item::kCupNoodles;
     Tap("Saucepan2");
     StepSeconds(0.75f);
     EXPECT_TRUE(UserData::isAnimation);

@@ -75,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Rooms67, Sickle,
 TEST_F(Rooms67, ASaveWithEveryClumpCutDropsALeftoverSickle) {
     for (int n = 1; n <= 4; ++n) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
     UserData::SetInt("useCount", 2);
-    UserData::SetItemNumber(1, 9);
-    UserData::SetItemNumber(3, 8);
+    UserData::SetItemNumber(1, item::kSword);
+    UserData::SetItemNumber(3, item::kSickle);
     Enter(6);
-    EXPECT_EQ(SlotOf(8), 0);
-    EXPECT_EQ(SlotOf(9), 1);
+    EXPECT_EQ(SlotOf(item::kSickle), 0);
+    EXPECT_EQ(SlotOf(item::kSword), 1);
 }
 
 TEST_F(Rooms67, TheGodGivesThePropellerOnlyWhenItFits) {
@@ -99,7 +99,7 @@ TEST_F(Rooms67, TheGodGivesThePropellerOnlyWhenItFits) {
     for (int page = 0; page < 3; ++page) gm->HideTapText();
     EXPECT_EQ(gm->tapTextData.id, "GetItemPropellerContinuation3");
     EXPECT_FALSE(UserData::GetFlag("GetItemPropeller"));
-    EXPECT_EQ(SlotOf(21), 0);
+    EXPECT_EQ(SlotOf(item::kBambooCopter), 0);
     gm->HideTapText();
 
     // A freed slot: the words can be heard again and end with the propeller.
@@ -107,15 +107,15 @@ TEST_F(Rooms67, TheGodGivesThePropellerOnlyWhenItFits) {
     room->OnClickGod();
     for (int page = 0; page < 3; ++page) gm->HideTapText();
     EXPECT_TRUE(UserData::GetFlag("GetItemPropeller"));
-    EXPECT_EQ(SlotOf(21), 3);
+    EXPECT_EQ(SlotOf(item::kBambooCopter), 3);
 }
 
 TEST_F(Rooms67, TheGoldfishClipAlwaysFinishes) {
     // A long frame skips over the clip: every marked moment still runs, the start hook first.
-    UserData::SetItemNumber(1, 10);
+    UserData::SetItemNumber(1, item::kGoldfish);
     Enter(6);
     auto* room = Controller<Room6Controller>("Room6");
-    UserData::selectedItem = 10;
+    UserData::selectedItem = item::kGoldfish;
     Sound::TakeStartedClips();
     room->UseItemFishbowl();
     world->Step(5.0f);
@@ -130,10 +130,10 @@ TEST_F(Rooms67, TheGoldfishClipAlwaysFinishes) {
 }
 
 TEST_F(Rooms67, AGoldfishClipStoppedBeforeItsEndStillRunsTheEndHook) {
-    UserData::SetItemNumber(1, 10);
+    UserData::SetItemNumber(1, item::kGoldfish);
     Enter(6);
     auto* room = Controller<Room6Controller>("Room6");
-    UserData::selectedItem = 10;
+    UserData::selectedItem = item::kGoldfish;
     room->UseItemFishbowl();
     Step(20);
     ASSERT_TRUE(UserData::isAnimation);
@@ -147,9 +147,9 @@ TEST_F(Rooms67, AGoldfishClipStoppedBeforeItsEndStillRunsTheEndHook) {
 }
 
 TEST_F(Rooms67, LeavingDuringTheGoldfishClipUnlocksAndTheNextVisitShowsTheEnd) {
-    UserData::SetItemNumber(1, 10);
+    UserData::SetItemNumber(1, item::kGoldfish);
     Enter(6);
-    UserData::selectedItem = 10;
+    UserData::selectedItem = item::kGoldfish;
     Controller<Room6Controller>("Room6")->UseItemFishbowl();
     Step(10);
     gm->ChangeRoom(4);
@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(BearFight, ALostFightIsDecidedByItsFirstCommandAndChangesTheSceneOnce) {
-    UserData::SetItemNumber(1, 12);
+    UserData::SetItemNumber(1, item::kGrilledFish);
     Enter(7);
     auto* room = Controller<Room7Controller>("Room7");
     ASSERT_NE(room, nullptr);
@@ -185,11 +185,11 @@ TEST_F(BearFight, ALostFightIsDecidedByItsFirstCommandAndChangesTheSceneOnce) {
     UserData::selectedItem = 0;
     room->OnClickButtonFight();
     // The fish, selected in the second before the game-over clip, is neither taken nor a victory.
-    UserData::selectedItem = 12;
+    UserData::selectedItem = item::kGrilledFish;
     room->OnClickBear2();
     room->OnClickButtonFight();
     EXPECT_FALSE(UserData::GetFlag("UseItemFish"));
-    EXPECT_EQ(SlotOf(12), 1);
+    EXPECT_EQ(SlotOf(item::kGrilledFish), 1);
     loads.clear();
     StepSeconds(1.1f);
     auto* bear = world->FindObject("BearAnimation")->GetComponent<eng::Animator>();
@@ -207,15 +207,15 @@ TEST_F(BearFight, ALostFightIsDecidedByItsFirstCommandAndChangesTheSceneOnce) {
 }
 
 TEST_F(BearFight, TheFishHandedOverWinsEvenWhenTheVictoryIsCutShort) {
-    UserData::SetItemNumber(1, 12);
+    UserData::SetItemNumber(1, item::kGrilledFish);
     Enter(7);
     loads.clear();
     auto* room = Controller<Room7Controller>("Room7");
     room->OnClickBear();
-    UserData::selectedItem = 12;
+    UserData::selectedItem = item::kGrilledFish;
     room->OnClickBear2();
     EXPECT_TRUE(UserData::GetFlag("UseItemFish"));
-    EXPECT_EQ(SlotOf(12), 0);
+    EXPECT_EQ(SlotOf(item::kGrilledFish), 0);
     // The selection is gone: another tap must not turn the fight into a loss.
     room->OnClickButtonFight();
     StepSeconds(1.5f);
