@@ -162,7 +162,8 @@ private:
     // while this object's local transform, its parent and the parent's matrix stay the same.
     struct WorldMatrix {
         Affine matrix;
-        Placement placement;  // how drawing places it (Affine::PlacementFor)
+        Placement placement;                  // how drawing places it (Affine::PlacementFor), worked
+        unsigned long long placementStamp = 0;  // out for the matrix of this stamp, when asked
         float x = 0, y = 0, rotation = 0, sx = 0, sy = 0;  // the local transform it was made from
         const Object* parent = nullptr;
         unsigned long long parentStamp = 0;

@@ -462,6 +462,15 @@ const Affine& World::CurrentMatrix(const Object* o, unsigned long long pass) con
         w.parent = o->parent_;
         w.parentStamp = parentStamp;
         w.stamp = NextTransformStamp();
+    }
+    w.pass = pass;
+    return w.matrix;
+}
+
+const Placement& World::CurrentPlacement(const Object* o, unsigned long long pass) const {
+    Object::WorldMatrix& w = o->worldMatrix_;
+    CurrentMatrix(o, pass);
+    if (w.placementStamp != w.stamp) {  // only drawing asks, so hit tests never pay for it
         // The turns and scales along the chain, added and multiplied from the object up.
         Placement chain;
         for (const Object* p = o; p; p = p->parent_) {
@@ -470,14 +479,9 @@ const Affine& World::CurrentMatrix(const Object* o, unsigned long long pass) con
             chain.sy *= p->scale.y;
         }
         w.placement = w.matrix.PlacementFor(chain);
+        w.placementStamp = w.stamp;
     }
-    w.pass = pass;
-    return w.matrix;
-}
-
-const Placement& World::CurrentPlacement(const Object* o, unsigned long long pass) const {
-    CurrentMatrix(o, pass);
-    return o->worldMatrix_.placement;
+    return w.placement;
 }
 
 Affine World::WorldTransform(const Object* o) const { return CurrentMatrix(o, NextTransformStamp()); }
