@@ -219,11 +219,16 @@ TEST_F(RasterCacheTest, WorkersHandOverTheSamePixelsWhateverTheyGotDone) {
 TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     RasterCache cache(Folder(), 64 << 20);
     const size_t one = size_t(120) * 90 * 4;
-    RasterWorkers workers(&cache, 1, one, 2 * one);  // one finished picture stops the worker
+    // One finished picture stops the worker: the bound is the first picture's raster, which keeps its
+    // square shape in the 120 x 90 box (90 x 90). At the size of the box it would leave the worker
+    // free to start the next request before the later ones push it out.
+    const size_t first = size_t(90) * 90 * 4;
+    RasterWorkers workers(&cache, 1, first, 2 * one);
     const std::vector<std::string> files = {GfxData("critter.svg"), GfxData("quad.svg"), GfxData("bench_room.svg"),
                                             GfxData("bench_panel.svg")};
     EXPECT_TRUE(workers.Request(files[0], 120, 90));
     workers.WaitIdle();
+    ASSERT_EQ(workers.ReadyBytes(), first) << "the first picture's raster, which the bound is made for";
     EXPECT_FALSE(workers.Request(files[0], 120, 90));  // already made
     for (size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(workers.Request(files[i], 120, 90));
     EXPECT_EQ(workers.PendingBytes(), workers.ReadyBytes() + 2 * one);  // the first made, the last two asked for
