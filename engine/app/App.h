@@ -73,7 +73,7 @@ public:
     // Services outside the world that need the next frame (writes still to commit): the window
     // does not sleep while one says so.
     std::vector<std::function<bool()>> needsFrame;
-    // Before a frame's world step: platform events have been gathered.
+    // At quit, after the last frame (the save store commits its last writes here).
     std::function<void()> beforeQuit;
 
     void Frame(float dt);

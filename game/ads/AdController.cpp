@@ -30,11 +30,13 @@ void AdController::ResetForTests() {
 
 AdController::AdController() {
     wantsUpdate_ = true;
-    RegisterHandler("CloseInterstitial", [this] { CloseInterstitial(); });
-    RegisterHandler("CloseCompanySpot", [this] { CloseCompanySpot(); });
-    RegisterHandler("CloseVideo", [this] { CloseVideo(); });
-    RegisterHandler("CloseVideoEarly", [this] { CloseVideoEarly(); });
-    RegisterHandler("OnClickBanner", [] { VisitAdvertiser(); });
+    Handlers(this, {
+        {"CloseInterstitial", &AdController::CloseInterstitial},
+        {"CloseCompanySpot", &AdController::CloseCompanySpot},
+        {"CloseVideo", &AdController::CloseVideo},
+        {"CloseVideoEarly", &AdController::CloseVideoEarly},
+        {"OnClickBanner", &AdController::VisitAdvertiser},
+    });
 }
 
 void AdController::VisitAdvertiser() {

@@ -7,9 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
 #include "game/services/Analytics.h"
-#include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -46,12 +46,14 @@ const char* const kStageFlags[] = {"UseItemButtonAsh",   "ShelfButtonQuestClear"
 
 HintManager::HintManager() {
     wantsUpdate_ = true;
-    RegisterHandler("ShowHintMenu", [this] { ShowHintMenu(); });
-    RegisterHandler("ShowHintFirst", [this] { ShowHintFirst(); });
-    RegisterHandler("ShowHintSecond", [this] { ShowHintSecond(); });
-    RegisterHandler("ShowAnswer", [this] { ShowAnswer(); });
-    RegisterHandler("OnClickButtonBack", [this] { OnClickButtonBack(); });
-    RegisterHandler("OpenPopupTutorial", [this] { OpenPopupTutorial(); });
+    Handlers(this, {
+        {"ShowHintMenu", &HintManager::ShowHintMenu},
+        {"ShowHintFirst", &HintManager::ShowHintFirst},
+        {"ShowHintSecond", &HintManager::ShowHintSecond},
+        {"ShowAnswer", &HintManager::ShowAnswer},
+        {"OnClickButtonBack", &HintManager::OnClickButtonBack},
+        {"OpenPopupTutorial", &HintManager::OpenPopupTutorial},
+    });
 }
 
 int HintManager::showHintNumber() {
@@ -237,8 +239,10 @@ void HintManager::MovieFinishAction() {
 // --- the video question and the no-video notice ---
 
 ShowMovieController::ShowMovieController() {
-    RegisterHandler("OnClickShow", [this] { OnClickShow(); });
-    RegisterHandler("Hide", [this] { Hide(); });
+    Handlers(this, {
+        {"OnClickShow", &ShowMovieController::OnClickShow},
+        {"Hide", &ShowMovieController::Hide},
+    });
 }
 
 void ShowMovieController::OnActiveLayout() {
@@ -262,7 +266,7 @@ void ShowMovieController::OnClickShow() {
 
 void ShowMovieController::Hide() { GetWorld().Destroy(GetObject()); }
 
-NoMovieController::NoMovieController() { RegisterHandler("Hide", [this] { Hide(); }); }
+NoMovieController::NoMovieController() { Handlers(this, {{"Hide", &NoMovieController::Hide}}); }
 
 void NoMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());

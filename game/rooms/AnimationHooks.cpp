@@ -61,14 +61,13 @@ void AnimationHooks::Play(const std::string& trigger) {
 }
 
 void AnimationHooks::LeaveForTheVideoGate() {
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     if (leaving_) return;
     leaving_ = true;
     LayoutController::ChangeScene("MovieAdBeforeScene");
 }
 
 void AnimationHooks::OnDestroy() {
-    Watch();
-    if (!pending_.empty()) UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     pending_.clear();
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/services/UserData.h"
 
 REGISTER_COMPONENT(Tutorial1Controller);
@@ -10,7 +10,7 @@ void Tutorial1Controller::DeclareNames(NameList& names) { names.Objects({"Tutori
 
 NamedObjectsPtr Tutorial1Controller::popupGO = std::make_shared<NamedObjects>();
 
-Tutorial1Controller::Tutorial1Controller() { RegisterHandler("OnClickTutorial", [this] { OnClickTutorial(); }); }
+Tutorial1Controller::Tutorial1Controller() { Handlers(this, {{"OnClickTutorial", &Tutorial1Controller::OnClickTutorial}}); }
 
 void Tutorial1Controller::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());

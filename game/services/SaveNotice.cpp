@@ -5,8 +5,8 @@
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
 #include "game/framework/DrawLayers.h"
+#include "game/framework/Language.h"
 #include "game/services/UserData.h"
-#include "game/startup/Initializer.h"
 
 void SaveNotice::Create(eng::World& world) {
     eng::Object* root = world.CreateObject("SaveNotice");
@@ -78,7 +78,7 @@ void SaveNotice::Update(float) {
     // Once per spell of failures, whatever its causes; and once when it ends.
     if ((status.problem == eng::SaveProblem::None) == (told_ == eng::SaveProblem::None)) return;
     told_ = status.problem;
-    const std::string text = Message(status.problem, Initializer::language == "Japanese");
+    const std::string text = Message(status.problem, IsJapanese());
     SDL_Log("%s%s", text.c_str(), status.detail.empty() ? "" : (" (" + status.detail + ")").c_str());
     Show(text);
 }

@@ -22,9 +22,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LruCache.h"
 #include "engine/render/RenderDetail.h"
-#include "FrameCapture.h"
 #include "GfxData.h"
 #include "LogCapture.h"
+#include "PixelCapture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -57,32 +57,10 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
     return p.string();
 }
 
-// Reads the last frame back through SavePng, the path a screenshot takes.
-Pixels Capture(Graphics& g) {
-    static int counter = 0;
-    return ::Capture(g, TempDir() / ("capture_" + std::to_string(counter++) + ".png"));
-}
-
-bool Near(const Rgba& a, const Rgba& b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
-           std::abs(a.a - b.a) <= tol;
-}
 
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Rgba kClear{0, 0, 0, 255};
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
-
-std::unique_ptr<Graphics> Headless(int w, int h, const std::string& fontFile = "") {
-    GraphicsConfig c;
-    c.headless = true;
-    c.width = w;
-    c.height = h;
-    c.fontFile = fontFile;
-    std::string error;
-    auto g = Graphics::Create(c, &error);
-    EXPECT_TRUE(g) << error;
-    return g;
-}
 
 // Pixels that differ from the clear colour: how many, their bounds, and how many lie outside box.
 struct Ink {
@@ -90,7 +68,7 @@ struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
 };
 
-Ink FindInk(const Pixels& px, const RectF& box) {
+Ink FindInk(const PixelGrid& px, const RectF& box) {
     Ink ink;
     for (int y = 0; y < px.h; ++y)
         for (int x = 0; x < px.w; ++x) {
@@ -152,7 +130,7 @@ TEST(GraphicsHeadless, StartsWithoutAnyVideoSubsystem) {
     g->BeginFrame(kBlack);
     g->DrawImage(GfxData("quad.svg"), {10, 10, 100, 100}, 0, {});
     g->EndFrame();
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     ASSERT_EQ(px.w, 120);
     ASSERT_EQ(px.h, 240);
     EXPECT_TRUE(Near(px.At(30, 30), kRed, 2)) << px.At(30, 30);
@@ -202,7 +180,7 @@ TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
         g->DrawImage(GfxData("quad.svg"), c.dst, c.angle, c.tint);
         g->SetClip(std::nullopt);
         g->EndFrame();
-        Pixels px = Capture(*g);
+        PixelGrid px = Capture(*g);
         for (const Probe& p : c.probes)
             EXPECT_TRUE(Near(px.At(p.x, p.y), p.want, 3))
                 << c.name << " at (" << p.x << "," << p.y << "): " << px.At(p.x, p.y) << " want " << p.want;
@@ -217,7 +195,7 @@ TEST(GraphicsHeadless, FillsRectanglesWithBlending) {
     g->SetClip(RectF{0, 0, 100, 60});
     g->FillRect({10, 55, 40, 40}, {0, 1, 0, 1});
     g->EndFrame();
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     EXPECT_TRUE(Near(px.At(30, 30), {128, 0, 127, 255}, 2)) << px.At(30, 30);
     EXPECT_TRUE(Near(px.At(30, 57), kGreen, 0)) << px.At(30, 57);
     EXPECT_TRUE(Near(px.At(30, 70), {0, 0, 255, 255}, 0)) << px.At(30, 70);
@@ -295,7 +273,7 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
         g->BeginFrame(kBlack);
         g->DrawImageSliced(file, c.dst, slices, c.cornerScale, {1, 1, 1, 1});
         g->EndFrame();
-        const Pixels px = Capture(*g);
+        const PixelGrid px = Capture(*g);
         // Corners keep their size (shrunk together only when the frame is smaller than two corners).
         const float corner = 20 * std::min({c.cornerScale, c.dst.w / 40, c.dst.h / 40});
         const int x0 = int(c.dst.x), y0 = int(c.dst.y), x1 = int(c.dst.x + c.dst.w) - 1, y1 = int(c.dst.y + c.dst.h) - 1;
@@ -341,7 +319,7 @@ TEST(GraphicsHeadless, WorldDrawsFramesBySlicesAndHoldsViewsBack) {
     popup->drawHeld = true;
 
     world.Render(*g, m);
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     // A corner keeps its 20 units; stretched whole it would be 60 x 40 and red here too.
     EXPECT_TRUE(Near(px.At(55, 55), kRed, 40)) << px.At(55, 55);
     EXPECT_TRUE(Near(px.At(90, 55), kGreen, 40)) << px.At(90, 55);
@@ -713,7 +691,7 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     g->DrawText(text, 40, {1, 0, 0, 1}, TextAlign::Center, box, 0);
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 1u);
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     int maxRed = 0, other = 0;
     for (int y = 0; y < px.h; ++y)
         for (int x = 0; x < px.w; ++x) {
@@ -746,7 +724,7 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
 }
 
 // Rows of ink separated by blank rows.
-int InkBands(const Pixels& px) {
+int InkBands(const PixelGrid& px) {
     int bands = 0;
     bool inBand = false;
     for (int y = 0; y < px.h; ++y) {
@@ -838,7 +816,7 @@ TEST(GraphicsHeadless, MirrorsPicturesTurnedRound) {
         g->BeginFrame(kBlack);
         g->DrawImage(GfxData("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
         g->EndFrame();
-        Pixels px = Capture(*g);
+        PixelGrid px = Capture(*g);
         EXPECT_TRUE(Near(px.At(75, 75), c.topLeft, 2)) << c.x << c.y << " " << px.At(75, 75);
         EXPECT_TRUE(Near(px.At(125, 125), c.bottomRight, 2)) << c.x << c.y << " " << px.At(125, 125);
     }

@@ -233,6 +233,7 @@ TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     RasterWorkers workers(&cache, 1, first, 2 * one);  // one finished picture stops the worker
     EXPECT_TRUE(workers.Request(files[0], 120, 90));
     workers.WaitIdle();
+    ASSERT_EQ(workers.ReadyBytes(), first) << "the first picture's raster, which the bound is made for";
     EXPECT_FALSE(workers.Request(files[0], 120, 90));  // already made
     for (size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(workers.Request(files[i], 120, 90));
     EXPECT_EQ(workers.PendingBytes(), workers.ReadyBytes() + 2 * one);  // the first made, the last two asked for

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "TextChecks.h"
 #include "game/hints/HintTable.h"
 
 namespace {
 
-bool IsAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
 
 std::vector<std::string> Japanese(const HintRow& r) { return {r.firstJa, r.secondJa, r.answerJa}; }
 std::vector<std::string> English(const HintRow& r) { return {r.firstEn, r.secondEn, r.answerEn}; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "PopupPlaces.h"
 #include "engine/core/Components.h"
 #include "engine/render/TextMeasure.h"
 #include "game/ads/AdController.h"
@@ -197,14 +198,7 @@ TEST_F(ScreenLayout, NoControlOrPopupTextLiesUnderAnAdShownWithIt) {
 TEST_F(ScreenLayout, APopupDimsTheBannersAndAFullScreenAdCoversThePopup) {
     UserData::SetFlag("TutorialFinish", true);
     const std::vector<std::string> banners = {"AdBannerTop", "AdBannerBottom", "AdCompanyBanner", "AdRectangle"};
-    struct Case {
-        const char *scene, *layer, *popup;
-    } cases[] = {{"TitleScene", "Popup", "Popup_Continue"},         {"TitleScene", "Popup", "Popup_Review"},
-                 {"MangaScene", "Popup", "Popup_Synopsis"},         {"GameScene", "PopupLayer", "Popup_Tutorial1"},
-                 {"GameScene", "PopupLayer", "Popup_GetItem"},      {"GameScene", "PopupLayer", "Popup_ItemMax"},
-                 {"HintScene", "Popup", "Popup_ShowMovie"},         {"HintScene", "Popup", "Popup_Tutorial1"},
-                 {"MovieAdBeforeScene", "Popup", "Popup_NoMovie"}};
-    for (const Case& c : cases) {
+    for (const PopupPlace& c : PopupPlaces()) {
         const std::string where = std::string(c.scene) + "/" + c.popup;
         EnterScene(c.scene);
         AdController::ShowBottomBanner();
@@ -302,15 +296,10 @@ TEST_F(ScreenLayout, EveryDrawnAdvertisementCarriesItsBadge) {
 // A dimmed screen under a popup shows each of its controls whole or not at all: none peeks out half
 // from under the popup's frame, in either language.
 TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
-    struct Case {
-        const char* scene;
-        const char* popup;
-    };
     for (const char* language : {"Japanese", "English"}) {
         Initializer::language = language;
-        for (const Case& c : {Case{"TitleScene", "Popup_Continue"}, Case{"TitleScene", "Popup_Review"},
-                              Case{"HintScene", "Popup_ShowMovie"}, Case{"MovieAdBeforeScene", "Popup_NoMovie"},
-                              Case{"MangaScene", "Popup_Synopsis"}}) {
+        for (const PopupPlace& c : PopupPlaces()) {
+            if (!c.framed || c.layer != std::string("Popup")) continue;  // the screens dimmed whole
             EnterScene(c.scene);
             eng::Object* p = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject("Popup"));
             ASSERT_NE(p, nullptr) << c.popup;

@@ -7,9 +7,10 @@
 #include <functional>
 #include <sstream>
 
-#include "FrameCapture.h"
+#include "PixelCapture.h"
 #include "GameFixture.h"
 #include "GameText.h"
+#include "TextChecks.h"
 #include "engine/core/Components.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDetail.h"
@@ -22,11 +23,6 @@ using eng::render::FontSet;
 
 namespace {
 
-bool HasNonAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return true;
-    return false;
-}
 
 // Every string of the game's code and content that is not plain ASCII (any font has ASCII): texts
 // set by controllers, the tables, the views' texts and their English counterparts.
@@ -38,7 +34,7 @@ std::vector<std::pair<std::string, std::string>> EveryText() {
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
             const std::string src = glyphs::ReadFile(e.path());
             for (const std::string& s : glyphs::Literals(src))
-                if (HasNonAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
+                if (!IsAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
         }
     }
     return texts;
@@ -204,7 +200,7 @@ public:
         bool Empty() const { return x1 < x0 || y1 < y0; }
     };
 
-    Pixels Draw() {
+    PixelGrid Draw() {
         world->Render(*graphics, mapping);
         return Capture(*graphics, fs::path(::testing::TempDir()) / "tap_text_box.png");
     }
@@ -221,8 +217,8 @@ public:
         return {int(left), int(top), int(right), int(bottom)};
     }
 
-    // Pixels of the paw's colour (#a8743f) inside the box.
-    static Box Paw(const Pixels& px, const Box& in) {
+    // PixelGrid of the paw's colour (#a8743f) inside the box.
+    static Box Paw(const PixelGrid& px, const Box& in) {
         Box paw{in.x1, in.y1, in.x0, in.y0};
         for (int y = std::max(0, in.y0); y <= std::min(px.h - 1, in.y1); ++y)
             for (int x = std::max(0, in.x0); x <= std::min(px.w - 1, in.x1); ++x) {
@@ -267,7 +263,7 @@ TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
             normal->SetActive(!withIcon);
             icon->SetActive(withIcon);
             eng::Text* text = withIcon ? beside : plain;
-            const Pixels empty = Draw();
+            const PixelGrid empty = Draw();
             Box paw = Paw(empty, box);
             ASSERT_FALSE(paw.Empty()) << "no paw mark found in the box";
             // At this size the mark is some 20 pixels across, in the box's lower right quarter.
@@ -280,7 +276,7 @@ TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
             int inked = 0;
             for (const TapTextRow& r : TapTextRows()) {
                 text->text = ja ? r.japanese : r.english;
-                const Pixels shown = Draw();
+                const PixelGrid shown = Draw();
                 int onMark = 0, changed = 0;
                 for (int y = box.y0; y <= box.y1; ++y)
                     for (int x = box.x0; x <= box.x1; ++x) {

@@ -10,12 +10,14 @@
 REGISTER_COMPONENT(GameOverAnimationController);
 
 GameOverAnimationController::GameOverAnimationController() {
-    Hook("StartAnimation", [this] { StartAnimation(); });
-    Hook("EndAnimation", [this] { EndAnimation(); });
-    Hook("ChangeSceneGameOver", [this] { ChangeSceneGameOver(); });
-    Hook("SetSoundStupid", [this] { SetSoundStupid(); });
-    Hook("ShowText", [this] { ShowText(); });
-    Hook("HideText", [this] { HideText(); });
+    Hooks(this, {
+        {"StartAnimation", &GameOverAnimationController::StartAnimation},
+        {"EndAnimation", &GameOverAnimationController::EndAnimation},
+        {"ChangeSceneGameOver", &GameOverAnimationController::ChangeSceneGameOver},
+        {"SetSoundStupid", &GameOverAnimationController::SetSoundStupid},
+        {"ShowText", &GameOverAnimationController::ShowText},
+        {"HideText", &GameOverAnimationController::HideText},
+    });
 }
 
 void GameOverAnimationController::Awake() { gameManager = GameManager::Find(); }
@@ -37,19 +39,18 @@ bool GameOverAnimationController::NeedsFrame() const {
 }
 
 void GameOverAnimationController::OnDestroy() {
-    AnimationHooks::OnDestroy();
-    if (holding_) UserData::isAnimation = false;
+    AnimationHooks::OnDestroy();  // gives back this clip's hold
     holding_ = false;
 }
 
 void GameOverAnimationController::StartAnimation() {
     holding_ = true;
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
 }
 
 void GameOverAnimationController::EndAnimation() {
     holding_ = false;
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
 }
 
 void GameOverAnimationController::ChangeSceneGameOver() {
