@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Ogg.h"
 #include "Recipe.h"
 #include "Render.h"
-#include "Wav.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +38,14 @@ void BM_AllClips(benchmark::State& state) {
     std::vector<fs::path> files = Recipes();
     for (auto _ : state) {
         std::size_t bytes = 0;
-        for (const fs::path& f : files) bytes += synth::EncodeWav(synth::Render(synth::LoadRecipeFile(f))).size();
+        for (const fs::path& f : files) {
+            synth::Recipe r = synth::LoadRecipeFile(f);
+            bytes += synth::EncodeOgg(synth::Render(r), r.kind == synth::Kind::Music ? synth::kMusicQuality
+                                                                                     : synth::kEffectQuality)
+                         .size();
+        }
         benchmark::DoNotOptimize(bytes);
-        state.counters["wav_MB"] = double(bytes) / 1e6;
+        state.counters["ogg_MB"] = double(bytes) / 1e6;
     }
     state.counters["clips"] = double(files.size());
 }

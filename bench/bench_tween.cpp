@@ -49,7 +49,7 @@ struct Scene {
 
 void BM_TweenPhase(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    eng::Tweens* tweens = eng::Tweens::Of(scene.world.get());
+    eng::AnimationSystem* tweens = eng::AnimationSystem::Of(scene.world.get());
     for (auto _ : state) tweens->Step(1.0f / 60, 1.0f / 60);
     if (tweens->ActiveCount() != static_cast<size_t>(state.range(0) + state.range(1)))
         state.SkipWithError("tweens ended");

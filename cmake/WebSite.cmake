@@ -1,7 +1,7 @@
 # The site: the page (web/index.html with web/escape.js inside the module's script), the module,
 # and the content with the fonts in one package loaded before the game starts.
 set(ESCAPE_SITE ${CMAKE_BINARY_DIR}/site)
-set(ESCAPE_WEB_CLIPS "" CACHE PATH "Folder of the synthesised clips (Sounds/…wav), made by a native build of tools/synth")
+set(ESCAPE_WEB_CLIPS "" CACHE PATH "Folder of the synthesised clips (Sounds/…ogg), made by a native build of tools/synth")
 
 # Settings whose values the shell would mangle go through a file.
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -29,7 +29,7 @@ set(pkg ${CMAKE_BINARY_DIR}/package)
 file(GLOB_RECURSE ESCAPE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set(ESCAPE_CLIP_FILES)
 if(ESCAPE_WEB_CLIPS)
-  file(GLOB_RECURSE ESCAPE_CLIP_FILES CONFIGURE_DEPENDS ${ESCAPE_WEB_CLIPS}/*.wav)
+  file(GLOB_RECURSE ESCAPE_CLIP_FILES CONFIGURE_DEPENDS ${ESCAPE_WEB_CLIPS}/*.ogg)
 endif()
 if(NOT ESCAPE_CLIP_FILES)
   message(FATAL_ERROR "No clips in ESCAPE_WEB_CLIPS (${ESCAPE_WEB_CLIPS}): web.sh makes them with tools/synth")

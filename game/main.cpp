@@ -21,6 +21,7 @@
 #include "game/gamescreen/GameManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/SaveCheck.h"
+#include "game/services/SaveFile.h"
 #include "game/services/Settings.h"
 #include "game/scripting/GameScriptHooks.h"
 #include "game/startup/Initializer.h"
@@ -97,15 +98,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string prefsFile = options.prefs.empty() ? eng::DefaultPrefsFile(kSaveOrganisation, kSaveApplication) : options.prefs;
-    std::string notice;
-    // One game at a time writes a save: another one playing on it is read and never written.
-    std::string lockError;
-    const std::unique_ptr<eng::SaveLock> saveLock = eng::LockSave(prefsFile, &lockError);
-    std::unique_ptr<eng::PrefStore> store =
-        saveLock ? eng::OpenSqlitePrefStore(prefsFile, &notice, eng::SaveStoreOptions())
-                 : eng::OpenSqlitePrefStoreReadOnly(prefsFile, {eng::SaveProblem::HeldByAnotherGame, lockError});
-    if (!saveLock) std::cerr << "escape: " << lockError << "\n";
+    SaveFile save = SaveFile::Open(options.prefs, kSaveOrganisation, kSaveApplication);
+    const std::string& prefsFile = save.file;
+    const std::string& notice = save.notice;
+    std::unique_ptr<eng::PrefStore>& store = save.store;
     if (!notice.empty()) std::cerr << "escape: " << notice << "\n";
     UserData::SetStore(store.get());
 
@@ -132,7 +128,7 @@ int main(int argc, char** argv) {
     }
     app.safeInsets = Settings::SimulatedSafeAreaInsets();
     app.UpdateOutput();
-    // A save file that could not be read was kept aside: say so where the player looks.
+    // A save file moved aside, held by another copy or with nowhere to go: say so where the player looks.
     if (!notice.empty() && !options.headless)
         eng::TellPlayer("escape", notice);
     auto commit = [&store, prefsFile] {
@@ -156,7 +152,8 @@ int main(int argc, char** argv) {
     }
     app.beforeQuit = commit;
     // Analytics events go beside the save file, so a run on its own save file keeps its own log.
-    Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
+    if (!prefsFile.empty())
+        Analytics::SetSinkFile((std::filesystem::path(prefsFile).parent_path() / "analytics.jsonl").string());
     Share::SetFolder(eng::ShareCaptureFolder(std::filesystem::path(prefsFile).parent_path().string()));
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;

@@ -237,7 +237,7 @@ void Animator::LogOnce(const std::string& key, const std::string& message) {
 }
 
 void Animator::Awake() {
-    system_ = Tweens::Of(GetObject()->GetWorld());
+    system_ = AnimationSystem::Of(GetObject()->GetWorld());
     if (system_)
         system_->AddAnimator(this);
     else

@@ -32,7 +32,7 @@
 namespace eng {
 
 class Resources;
-class Tweens;
+class AnimationSystem;
 
 enum class AnimProperty { Position, Rotation, Scale, Alpha, Active, Sprite };
 
@@ -79,6 +79,7 @@ public:
     explicit Animator(std::map<std::string, std::string> clips, std::string defaultClip = {});
     ~Animator() override;
     // View config: {"clips": {"Show": "GoldfishShow"}, "default": "GoldfishIdle", "unscaled": false}.
+    static constexpr const char* kConfigKeys[] = {"clips", "default", "unscaled"};  // what FromConfig reads
     static std::unique_ptr<Component> FromConfig(const nlohmann::json& config);
 
     // Plays the clip mapped to trigger from its start (restarting it if it plays already).
@@ -102,7 +103,7 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class Tweens;
+    friend class AnimationSystem;
     struct Bound {
         const AnimTrack* track;
         Object* object;
@@ -128,7 +129,7 @@ private:
     long long serial_ = 0;
     long long heldFrame_ = -1;  // started inside the tween phase of this frame: first step next frame
     bool enabled_ = true;
-    Tweens* system_ = nullptr;
+    AnimationSystem* system_ = nullptr;
     std::set<std::string> logged_;
 };
 

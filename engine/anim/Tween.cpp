@@ -22,7 +22,7 @@ struct Binding {
 };
 
 struct Node {
-    Tweens* system = nullptr;
+    AnimationSystem* system = nullptr;
     Node* parent = nullptr;  // the sequence holding it
     double duration = 0;     // one loop
     double delay = 0;
@@ -252,9 +252,9 @@ using tween_detail::SeqNode;
 
 namespace {
 
-Tweens* SystemFor(const Object* o) {
-    Tweens* t = o ? Tweens::Of(o->GetWorld()) : nullptr;
-    if (!t) t = Tweens::Current();
+AnimationSystem* SystemFor(const Object* o) {
+    AnimationSystem* t = o ? AnimationSystem::Of(o->GetWorld()) : nullptr;
+    if (!t) t = AnimationSystem::Current();
     if (!t) SDL_Log("tween: no tween system (no world)");
     return t;
 }
@@ -270,38 +270,38 @@ bool IsNested(Node& n, const char* what) {
 
 }  // namespace
 
-// --- Tweens ---
+// --- the animation system ---
 
-Tweens::Tweens(World& world) : world_(world) {}
-Tweens::~Tweens() {
+AnimationSystem::AnimationSystem(World& world) : world_(world) {}
+AnimationSystem::~AnimationSystem() {
     for (Animator* a : animators_)
         if (a) a->system_ = nullptr;
 }
 
-Tweens* Tweens::Of(const World* world) { return world ? world->TweenSystem() : nullptr; }
+AnimationSystem* AnimationSystem::Of(const World* world) { return world ? world->Animations() : nullptr; }
 
-Tweens* Tweens::Current() { return Of(CurrentWorld()); }
+AnimationSystem* AnimationSystem::Current() { return Of(CurrentWorld()); }
 
-void Tweens::Add(const std::shared_ptr<Node>& node) {
+void AnimationSystem::Add(const std::shared_ptr<Node>& node) {
     node->system = this;
     nodes_.push_back(node);
 }
 
-void Tweens::Bind(Node* root, Object* object) {
+void AnimationSystem::Bind(Node* root, Object* object) {
     for (auto& b : root->binds)
         if (b.raw == object) return;
     root->binds.push_back({object, object->weak_from_this()});
     ++bound_[object];
 }
 
-void Tweens::Kill(Node& root) {
+void AnimationSystem::Kill(Node& root) {
     if (root.killed) return;
     root.killed = true;
     dirty_ = true;
     if (!stepping_) Compact();
 }
 
-void Tweens::Compact() {
+void AnimationSystem::Compact() {
     dirty_ = false;
     auto gone = [&](const std::shared_ptr<Node>& n) {
         if (n->parent) return true;  // now owned by its sequence, bindings moved to the root
@@ -317,7 +317,7 @@ void Tweens::Compact() {
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
 }
 
-void Tweens::Step(float scaledDt, float unscaledDt) {
+void AnimationSystem::Step(float scaledDt, float unscaledDt) {
     if (dirty_) Compact();
     stepping_ = true;
     // Tweens made by callbacks during this phase wait for the next frame.
@@ -352,7 +352,7 @@ void Tweens::Step(float scaledDt, float unscaledDt) {
     Compact();
 }
 
-bool Tweens::NeedsFrame() const {
+bool AnimationSystem::NeedsFrame() const {
     const bool scaledRuns = world_.timeScale > 0;
     for (const auto& node : nodes_) {
         if (node->parent || node->killed || node->completed || !node->playing) continue;
@@ -372,12 +372,12 @@ bool Tweens::NeedsFrame() const {
     return false;
 }
 
-void Tweens::OnObjectDestroyed(Object* object) {
+void AnimationSystem::OnObjectDestroyed(Object* object) {
     if (bound_.find(object) == bound_.end()) return;
     KillBoundTo(object, false);
 }
 
-int Tweens::KillBoundTo(Object* object, bool complete) {
+int AnimationSystem::KillBoundTo(Object* object, bool complete) {
     std::vector<std::shared_ptr<Node>> hit;
     for (auto& n : nodes_) {
         if (n->parent || n->killed || n->completed) continue;
@@ -391,25 +391,25 @@ int Tweens::KillBoundTo(Object* object, bool complete) {
     return static_cast<int>(hit.size());
 }
 
-void Tweens::KillAll() {
+void AnimationSystem::KillAll() {
     for (auto& n : nodes_)
         if (!n->parent) n->killed = true;
     dirty_ = true;
     if (!stepping_) Compact();
 }
 
-size_t Tweens::ActiveCount() const {
+size_t AnimationSystem::ActiveCount() const {
     size_t c = 0;
     for (auto& n : nodes_)
         if (!n->parent && !n->killed && !n->completed) ++c;
     return c;
 }
 
-void Tweens::AddAnimator(Animator* a) {
+void AnimationSystem::AddAnimator(Animator* a) {
     if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
 }
 
-void Tweens::RemoveAnimator(Animator* a) {
+void AnimationSystem::RemoveAnimator(Animator* a) {
     std::replace(animators_.begin(), animators_.end(), a, static_cast<Animator*>(nullptr));
     dirty_ = true;
     if (!stepping_) Compact();
@@ -426,7 +426,7 @@ std::shared_ptr<Node> Tween::Lock() const {
 }
 
 Tween Tween::Register(Object* bindTo, std::shared_ptr<Node> node) {
-    Tweens* sys = SystemFor(bindTo);
+    AnimationSystem* sys = SystemFor(bindTo);
     if (!sys) return {};
     sys->Add(node);
     if (bindTo) sys->Bind(node.get(), bindTo);

@@ -83,7 +83,7 @@ protected:
     std::shared_ptr<tween_detail::Node> Lock() const;
     std::weak_ptr<tween_detail::Node> node_;
     friend class Sequence;
-    friend class Tweens;
+    friend class AnimationSystem;
 };
 
 // A timeline of tweens and callbacks. Positions follow the usual rules: Append places a tween at
@@ -117,16 +117,17 @@ private:
                      double atTime);
 };
 
-// The per-world system that steps tweens, then animators, after the delayed calls of each frame.
-class Tweens : public FrameSystem {
+// The per-world system that steps the tweens, then the keyframe animators, after the delayed
+// calls of each frame.
+class AnimationSystem : public FrameSystem {
 public:
-    explicit Tweens(World& world);
-    ~Tweens() override;
+    explicit AnimationSystem(World& world);
+    ~AnimationSystem() override;
 
     // Each world makes its own in its constructor and drops it first in its destructor (no
     // callbacks run).
-    static Tweens* Of(const World* world);  // nullptr for no world
-    static Tweens* Current();               // of CurrentWorld()
+    static AnimationSystem* Of(const World* world);  // nullptr for no world
+    static AnimationSystem* Current();               // of CurrentWorld()
 
     void Step(float scaledDt, float unscaledDt) override;
     void OnObjectDestroyed(Object* object) override;

@@ -14,6 +14,7 @@
 
 #include "engine/app/FramePacer.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/render/RenderDetail.h"
 
 namespace eng {
 
@@ -24,7 +25,7 @@ std::string UsageText(const AppIdentity& id) {
     const std::string pad(id.program.size(), ' ');
     return "usage: " + id.program + " [--headless] [--script FILE] [--prefs FILE] [--lang " + langs +
            "] [--scene NAME]\n"
-           "       " + pad + " [--shots DIR] [--settings FILE] [--content DIR] [--size WxH] [--help]\n"
+           "       " + pad + " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
            "  --headless       run without a window, stepping exactly 1/60 s per frame\n"
            "  --script FILE    play script to run (headless); exit 0 when it runs to its end, 1 on a failed line\n"
            "  --prefs FILE     save store file (default: the user's data folder)\n"
@@ -34,6 +35,8 @@ std::string UsageText(const AppIdentity& id) {
            "  --shots DIR      folder for screenshots written by scripts\n"
            "  --settings FILE  user settings file over content/settings.json\n"
            "  --content DIR    content folder (default: beside the binary)\n"
+           "  --fonts DIR      draw text with the fonts listed in DIR/fonts.json, such as the content's Fonts\n"
+           "                   folder of fonts cut to the game's texts (default: the system's, through fontconfig)\n"
            "  --size WxH       window size in pixels (default 540x960)\n";
 }
 
@@ -56,6 +59,10 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
             if (!value(&out->script)) return 2;
         } else if (a == "--prefs") {
             if (!value(&out->prefs)) return 2;
+            if (out->prefs.empty()) {
+                *error = "--prefs takes a save file, not an empty path";
+                return 2;
+            }
             if (std::string why = CheckPrefsPath(out->prefs); !why.empty()) {
                 *error = "--prefs takes a save file: " + why;
                 return 2;
@@ -78,12 +85,18 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
             if (!value(&out->settings)) return 2;
         } else if (a == "--content") {
             if (!value(&out->content)) return 2;
+        } else if (a == "--fonts") {
+            if (!value(&out->fonts)) return 2;
+            if (!std::filesystem::is_regular_file(std::filesystem::path(out->fonts) / "fonts.json")) {
+                *error = "--fonts takes a folder with a fonts.json, not " + out->fonts;
+                return 2;
+            }
         } else if (a == "--size") {
             std::string s;
             if (!value(&s)) return 2;
             int w = 0, h = 0;
             if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                *error = "--size takes WIDTHxHEIGHT, not " + s;
+                *error = "--size takes WIDTHxHEIGHT, each from 64 to 8192, not " + s;
                 return 2;
             }
             out->width = w;
@@ -114,6 +127,7 @@ App::~App() {
 bool App::Init(const char* argv0, std::string* error) {
     resources_ = std::make_unique<Resources>(FindContentDir(options_.content, argv0));
     world_ = std::make_unique<World>(resources_.get());
+    if (!options_.fonts.empty()) render::UseFontFolder(options_.fonts);
     GraphicsConfig gc;
     gc.headless = options_.headless;
     gc.width = options_.width ? options_.width : (options_.headless ? 1080 : 540);

@@ -32,6 +32,7 @@ struct AppOptions {
     bool headless = false;
     std::string script, prefs, lang, scene, shots, settings, content;
     std::string pictureCache;  // folder of rasterised pictures kept between runs; empty: none
+    std::string fonts;         // folder with a fonts.json to draw text with; empty: the system's fonts
     int width = 0, height = 0;  // 0: default
     bool help = false;
 };
@@ -75,7 +76,8 @@ public:
     // Services outside the world that need the next frame (writes still to commit): the window
     // does not sleep while one says so.
     std::vector<std::function<bool()>> needsFrame;
-    // Before the application may end: it quits, or (on the web) its page is being left or hidden.
+    // Before the application may end: at quit, after the last frame, or (on the web) when its page
+    // is left or hidden. The save store commits its last writes here.
     std::function<void()> beforeQuit;
     // The scene whose first presented frame shows the game ready to play (the web page says so).
     std::string readyScene;

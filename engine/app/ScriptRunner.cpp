@@ -18,7 +18,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 bool KnownEngineCommand(const std::vector<std::string>& w) {
     const std::string& c = w[0];
-    if (c == "tap" || c == "wait" || c == "wait-seconds" || c == "screenshot") return w.size() == 2;
+    if (c == "tap") return w.size() == 2 || (w.size() == 5 && w[2] == "at");
+    if (c == "wait" || c == "wait-seconds" || c == "screenshot") return w.size() == 2;
     if (c == "settle" || c == "pause" || c == "resume") return w.size() == 1;
     if (c == "expect" && w.size() >= 3) {
         if (w[1] == "scene") return w.size() == 3;
@@ -93,9 +94,23 @@ bool ParseWaitFrames(const std::string& command, const std::string& number, long
     return *frames <= kMaxWaitFrames;
 }
 
+bool ParseTapOffset(const std::string& number, float* fraction, std::string* expected) {
+    *expected = "a fraction of the box from -0.5 to 0.5";
+    // Plain decimal only, as for waits: no exponents, nan, inf or trailing junk.
+    const size_t digits = number.size() > 0 && number[0] == '-' ? 1 : 0;
+    const std::string rest = number.substr(digits);
+    if (rest.empty() || rest.size() > 12 || rest == "." || rest.find_first_not_of("0123456789.") != std::string::npos ||
+        rest.find('.') != rest.rfind('.'))
+        return false;
+    const double f = std::stod(number);
+    if (!(f >= -0.5 && f <= 0.5)) return false;
+    *fraction = static_cast<float>(f);
+    return true;
+}
+
 std::string ScriptUsage(const ScriptHooks* hooks) {
     std::string usage =
-        "commands: tap NAME | wait N | wait-seconds S | settle | pause | resume | expect scene NAME |\n"
+        "commands: tap NAME | tap NAME at DX DY | wait N | wait-seconds S | settle | pause | resume | expect scene NAME |\n"
         "  expect active NAME yes|no | expect text NAME \"TEXT\" | screenshot FILE";
     if (hooks && !hooks->Usage().empty()) usage += " |\n  " + hooks->Usage();
     return usage + "\n";
@@ -120,6 +135,13 @@ bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptL
             !ParseWaitFrames(words[0], words[1], &frames, &expected)) {
             *error = {number, Trimmed(raw), expected + ", not " + words[1]};
             return false;
+        }
+        float fraction = 0;
+        for (size_t i = 3; words[0] == "tap" && i < words.size(); ++i) {
+            if (!ParseTapOffset(words[i], &fraction, &expected)) {
+                *error = {number, Trimmed(raw), expected + ", not " + words[i]};
+                return false;
+            }
         }
         lines->push_back({number, Trimmed(raw), std::move(words)});
     }
@@ -277,13 +299,13 @@ Object* ScriptRunner::FindTarget(const std::string& name) const {
     return found;
 }
 
-ScriptResult ScriptRunner::Tap(const std::string& name) {
+ScriptResult ScriptRunner::Tap(const std::string& name, float dx, float dy) {
     World& world = app_.GetWorld();
     Object* target = FindTarget(name);
     if (!target) return {false, "an active object " + name, "none"};
     if (!target->GetComponent<HitArea>()) return {false, name + " with a hit area", "no hit area"};
     float x, y;
-    world.HitCentre(target, &x, &y);
+    world.HitPoint(target, dx, dy, &x, &y);
     Object* hit = world.HitTest(x, y);
     bool related = false;
     for (Object* p = hit; p; p = p->Parent())
@@ -301,7 +323,14 @@ ScriptResult ScriptRunner::Tap(const std::string& name) {
 ScriptResult ScriptRunner::RunCommand(const std::vector<std::string>& w) {
     World& world = app_.GetWorld();
     const std::string& c = w[0];
-    if (c == "tap") return Tap(w[1]);
+    if (c == "tap" && w.size() == 2) return Tap(w[1], 0, 0);
+    if (c == "tap") {
+        float dx = 0, dy = 0;
+        std::string expected;
+        if (!ParseTapOffset(w[3], &dx, &expected)) return {false, expected, w[3]};
+        if (!ParseTapOffset(w[4], &dy, &expected)) return {false, expected, w[4]};
+        return Tap(w[1], dx, dy);
+    }
     if (c == "wait" || c == "wait-seconds") {
         long long frames = 0;
         std::string expected;

@@ -53,6 +53,9 @@ bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptL
 constexpr long long kMaxWaitFrames = 60LL * 60 * 60;
 // The frames a wait's number stands for; false with what it must be in *expected.
 bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames, std::string* expected);
+// `tap NAME at DX DY`: a point of NAME's hit box, DX of its width right of its centre and DY of its
+// height above it, each from -0.5 (left or bottom edge) to 0.5 (right or top edge).
+bool ParseTapOffset(const std::string& number, float* fraction, std::string* expected);
 // The engine's commands and the game's, for a usage message.
 std::string ScriptUsage(const ScriptHooks* hooks);
 
@@ -96,7 +99,8 @@ private:
     void Finish(const ScriptResult& r);
     // A stop signal has come: the run ends before the next frame. False when none came.
     bool Stopped();
-    ScriptResult Tap(const std::string& name);
+    // At the point (dx, dy) of the target's hit box, in fractions of its size from its centre.
+    ScriptResult Tap(const std::string& name, float dx, float dy);
     Object* FindTarget(const std::string& name) const;
 
     App& app_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 
 namespace eng {
 
@@ -156,6 +157,20 @@ private:
     World* world_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+
+    // The world matrix as the world last worked it out, with what it was worked out from: it holds
+    // while this object's local transform, its parent and the parent's matrix stay the same.
+    struct WorldMatrix {
+        Affine matrix;
+        Placement placement;                  // how drawing places it (Affine::PlacementFor), worked
+        unsigned long long placementStamp = 0;  // out for the matrix of this stamp, when asked
+        float x = 0, y = 0, rotation = 0, sx = 0, sy = 0;  // the local transform it was made from
+        const Object* parent = nullptr;
+        unsigned long long parentStamp = 0;
+        unsigned long long stamp = 0;  // unique to each working-out; 0: never worked out
+        unsigned long long pass = 0;   // the pass of the world that last found it current
+    };
+    mutable WorldMatrix worldMatrix_;
 };
 
 // A handle to an object that may be destroyed. Using a dead handle logs the name it was made for

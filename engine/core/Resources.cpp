@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
@@ -18,6 +19,19 @@ std::map<std::string, ComponentFactory>& Registry() {
     static std::map<std::string, ComponentFactory> r;
     return r;
 }
+
+std::map<std::string, std::set<std::string>>& ConfigKeys() {
+    static std::map<std::string, std::set<std::string>> keys;
+    return keys;
+}
+
+// Every key BuildObject and BindButtons read on an object. "handlersFrom" is read by the content
+// checker on a view placed under a controller of code.
+const std::set<std::string> kObjectKeys = {
+    "name", "active", "pos", "rot", "scale", "order", "keep", "size", "color", "sprite", "atlas", "rect",
+    "text", "fontSize", "align", "minFontSize", "font", "padding", "textColor", "hit", "button", "guard",
+    "buttonArg", "controller", "config", "components", "children", "handlersFrom",
+};
 
 bool ParseColor(const json& j, Color* out) {
     if (j.is_string()) {
@@ -56,8 +70,30 @@ TextAlign ParseAlign(const json& j) {
 Resources::Resources(std::string contentDir) : dir_(std::move(contentDir)) {}
 Resources::~Resources() = default;
 
-void Resources::RegisterComponent(const std::string& type, ComponentFactory factory) {
+void Resources::RegisterComponent(const std::string& type, ComponentFactory factory,
+                                  std::vector<std::string> configKeys) {
     Registry()[type] = std::move(factory);
+    ConfigKeys()[type] = std::set<std::string>(configKeys.begin(), configKeys.end());
+}
+
+std::vector<std::string> Resources::UnknownKeys(const json& object) {
+    std::vector<std::string> unknown;
+    if (!object.is_object()) return unknown;
+    for (auto& [key, value] : object.items())
+        if (!kObjectKeys.count(key)) unknown.push_back(key);
+    auto settings = [&](const std::string& type, const json& config, const char* besides) {
+        auto known = ConfigKeys().find(type);
+        if (known == ConfigKeys().end() || !config.is_object()) return;
+        for (auto& [key, value] : config.items())
+            if (key != besides && !known->second.count(key)) unknown.push_back(type + "." + key);
+    };
+    if (object.contains("controller") && object["controller"].is_string())
+        settings(object["controller"].get<std::string>(), object.value("config", json::object()), "");
+    if (object.contains("components") && object["components"].is_array())
+        for (auto& c : object["components"])
+            if (c.is_object() && c.contains("type") && c["type"].is_string())
+                settings(c["type"].get<std::string>(), c, "type");
+    return unknown;
 }
 
 bool Resources::HasComponentType(const std::string& type) { return Registry().count(type) > 0; }
@@ -117,8 +153,9 @@ static std::unique_ptr<json> ReadJson(const fs::path& file, bool logMissing) {
 const json* Resources::LoadView(const std::string& path) {
     auto it = views_.find(path);
     if (it != views_.end()) return it->second.get();
-    auto j = ReadJson(fs::path(dir_) / (path + ".json"), false);
-    if (!j) SDL_Log("view not found: %s", path.c_str());
+    const fs::path file = fs::path(dir_) / (path + ".json");
+    auto j = ReadJson(file, false);
+    if (!j) SDL_Log("view not found: %s (%s)", path.c_str(), file.string().c_str());
     const json* raw = j.get();
     views_[path] = std::move(j);
     return raw;
@@ -131,7 +168,7 @@ const json* Resources::LoadScene(const std::string& sceneName) {
 }
 
 std::string Resources::SoundFile(const std::string& path) const {
-    return (fs::path(dir_) / (path + ".wav")).string();
+    return (fs::path(dir_) / (path + ".ogg")).string();
 }
 
 std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string& path) {

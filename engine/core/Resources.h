@@ -1,7 +1,7 @@
 #pragma once
 // Content: resource paths map to files under the content folder ("Prefabs/Room1/Room1" ->
 // content/Prefabs/Room1/Room1.json, "Images/Room_Texture1" -> the folder of SVG sprites,
-// "Sounds/SE/pyoko" -> content/Sounds/SE/pyoko.wav).
+// "Sounds/SE/pyoko" -> content/Sounds/SE/pyoko.ogg).
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,9 +36,17 @@ public:
     // Builds the object tree of a view (not yet part of the world). nullptr when missing.
     std::shared_ptr<Object> Build(const nlohmann::json& view, const std::string& pathForLog, Object* parent = nullptr);
 
-    static void RegisterComponent(const std::string& type, ComponentFactory factory);
+    // configKeys: the settings the factory reads from the component's entry (besides "type").
+    static void RegisterComponent(const std::string& type, ComponentFactory factory,
+                                  std::vector<std::string> configKeys = {});
     static bool HasComponentType(const std::string& type);
     static std::unique_ptr<Component> CreateComponent(const std::string& type, const nlohmann::json& config);
+
+    // What the building of an object of a view does not read, with the object's name: its own
+    // keys, "Type.key" for the settings of its components and controller (an unknown component
+    // type is reported when built). Children are not looked into. Building ignores these keys, so
+    // a misspelt one loads silently: the content checker names them.
+    static std::vector<std::string> UnknownKeys(const nlohmann::json& object);
 
     // Content problems met while building views: "view: what is wrong". Logged as well.
     std::function<void(const std::string& problem)> onProblem;
@@ -53,14 +61,20 @@ private:
 
 // The factory REGISTER_COMPONENT uses: T::FromConfig(config) where T reads settings from its view,
 // else a default-constructed T.
+// The settings T reads are T::kConfigKeys (a component without FromConfig reads none).
 template <class T>
 bool RegisterComponentType(const char* type) {
-    Resources::RegisterComponent(type, [](const nlohmann::json& config) -> std::unique_ptr<Component> {
-        if constexpr (requires { T::FromConfig(config); })
-            return T::FromConfig(config);
-        else
-            return std::make_unique<T>();
-    });
+    std::vector<std::string> keys;
+    if constexpr (requires { T::kConfigKeys; }) keys.assign(std::begin(T::kConfigKeys), std::end(T::kConfigKeys));
+    Resources::RegisterComponent(
+        type,
+        [](const nlohmann::json& config) -> std::unique_ptr<Component> {
+            if constexpr (requires { T::FromConfig(config); })
+                return T::FromConfig(config);
+            else
+                return std::make_unique<T>();
+        },
+        std::move(keys));
     return true;
 }
 

@@ -9,15 +9,30 @@
 namespace eng {
 namespace {
 
-// Draws the tree through the preparing graphics at the sizes its objects would have; positions
-// and angles do not change a picture's raster, so they are left out.
-void PrepareTree(const Object* o, float sx, float sy, const CanvasMapping& m, Graphics& g) {
-    sx *= o->scale.x;
-    sy *= o->scale.y;
-    const DrawContext ctx{g, 0, 0, sx, sy, m.scale, 0, false};
+// Draws the tree through the preparing graphics at the sizes its objects would be drawn at, under
+// a parent with world matrix above; positions and angles do not change a picture's raster, so they
+// are left out.
+void PrepareTree(const Object* o, const Affine& above, Placement chain, const CanvasMapping& m, Graphics& g) {
+    const Affine world = above * Affine::Local(o->position.x, o->position.y, o->rotation, o->scale.x, o->scale.y);
+    chain.angle += o->rotation;
+    chain.sx *= o->scale.x;
+    chain.sy *= o->scale.y;
+    const Placement at = world.PlacementFor(chain);
+    const DrawContext ctx{g, 0, 0, at.sx, at.sy, m.scale, 0, false};
     for (auto& c : o->Components()) c->Draw(ctx);
     for (auto& child : o->Children())
-        if (child->ActiveSelf() && !child->IsDestroyed()) PrepareTree(child.get(), sx, sy, m, g);
+        if (child->ActiveSelf() && !child->IsDestroyed()) PrepareTree(child.get(), world, chain, m, g);
+}
+
+// Where a tree built under parent starts: the parent's world matrix and its chain of turns and scales.
+void PrepareUnder(const World& w, const Object* parent, const Object* root, const CanvasMapping& m, Graphics& g) {
+    Placement chain;
+    for (const Object* p = parent; p; p = p->Parent()) {
+        chain.angle += p->rotation;
+        chain.sx *= p->scale.x;
+        chain.sy *= p->scale.y;
+    }
+    PrepareTree(root, parent ? w.WorldTransform(parent) : Affine{}, chain, m, g);
 }
 
 }  // namespace
@@ -29,16 +44,12 @@ void World::PrepareView(const std::string& path, Object* parent) {
     // Built only to be measured: never adopted, so no component of it wakes.
     std::shared_ptr<Object> root = resources_->Build(*view, path, parent);
     if (!root || !root->ActiveSelf()) return;
-    float sx = 1, sy = 1;
-    if (parent) WorldScale(parent, &sx, &sy);
-    PrepareTree(root.get(), sx, sy, *preparingMapping, *preparing);
+    PrepareUnder(*this, parent, root.get(), *preparingMapping, *preparing);
 }
 
 void World::PrepareObject(Object* object) {
     if (!preparing || !preparingMapping || !object) return;
-    float sx = 1, sy = 1;
-    if (object->Parent()) WorldScale(object->Parent(), &sx, &sy);
-    PrepareTree(object, sx, sy, *preparingMapping, *preparing);
+    PrepareUnder(*this, object->Parent(), object, *preparingMapping, *preparing);
 }
 
 void World::PrepareSprite(Object* object, const SpriteAsset* asset) {
@@ -59,13 +70,13 @@ void World::PrepareScene(const std::string& name) {
     if (onPrepareScene) onPrepareScene(name, *root);
     // A scene file's top object only groups its roots.
     for (auto& item : root->Children())
-        if (item->ActiveSelf()) PrepareTree(item.get(), 1, 1, *preparingMapping, *preparing);
+        if (item->ActiveSelf()) PrepareTree(item.get(), Affine{}, Placement{}, *preparingMapping, *preparing);
 }
 
 void World::PrepareWorld() {
     if (!preparing || !preparingMapping) return;
     for (auto& root : roots_)
-        if (root->ActiveSelf() && !root->IsDestroyed()) PrepareTree(root.get(), 1, 1, *preparingMapping, *preparing);
+        if (root->ActiveSelf() && !root->IsDestroyed()) PrepareTree(root.get(), Affine{}, Placement{}, *preparingMapping, *preparing);
 }
 
 }  // namespace eng

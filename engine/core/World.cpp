@@ -15,40 +15,9 @@ namespace eng {
 
 namespace {
 World* g_current = nullptr;
-constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 World* CurrentWorld() { return g_current; }
-
-Affine Affine::operator*(const Affine& o) const {
-    Affine r;
-    r.a = a * o.a + c * o.b;
-    r.b = b * o.a + d * o.b;
-    r.c = a * o.c + c * o.d;
-    r.d = b * o.c + d * o.d;
-    r.tx = a * o.tx + c * o.ty + tx;
-    r.ty = b * o.tx + d * o.ty + ty;
-    return r;
-}
-
-void Affine::Apply(float x, float y, float* ox, float* oy) const {
-    *ox = a * x + c * y + tx;
-    *oy = b * x + d * y + ty;
-}
-
-Affine Affine::Inverse() const {
-    float det = a * d - b * c;
-    Affine r;
-    if (std::fabs(det) < 1e-12f) return r;
-    float inv = 1.0f / det;
-    r.a = d * inv;
-    r.b = -b * inv;
-    r.c = -c * inv;
-    r.d = a * inv;
-    r.tx = -(r.a * tx + r.c * ty);
-    r.ty = -(r.b * tx + r.d * ty);
-    return r;
-}
 
 bool CanvasMapping::Fit(int w, int h, float match) {
     if (w <= 0 || h <= 0) return false;
@@ -74,14 +43,14 @@ void CanvasMapping::ToCanvas(float px, float py, float* x, float* y) const {
 World::World(Resources* resources) : resources_(resources) {
     g_current = this;
     RegisterAnimatorComponent();
-    tweens_ = std::make_unique<Tweens>(*this);
-    AddSystem(tweens_.get());
+    animations_ = std::make_unique<AnimationSystem>(*this);
+    AddSystem(animations_.get());
 }
 
 World::~World() {
-    // Tweens go before the objects, so none of their callbacks runs on the way out.
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), tweens_.get()), systems_.end());
-    tweens_.reset();
+    // Tweens and animators go before the objects, so none of their callbacks runs on the way out.
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), animations_.get()), systems_.end());
+    animations_.reset();
     for (auto& r : roots_) {
         r->MarkDestroyed();
     }
@@ -471,38 +440,56 @@ void World::RunInvokes() {
 
 // --- transforms and drawing ---
 
-static Affine LocalAffine(const Object* o) {
-    float rad = o->rotation * kPi / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    Affine m;
-    m.a = cs * o->scale.x;
-    m.b = sn * o->scale.x;
-    m.c = -sn * o->scale.y;
-    m.d = cs * o->scale.y;
-    m.tx = o->position.x;
-    m.ty = o->position.y;
-    return m;
+unsigned long long World::NextTransformStamp() {
+    static unsigned long long clock = 0;
+    return ++clock;
 }
 
-Affine World::WorldTransform(const Object* o) const {
-    Affine m = LocalAffine(o);
-    for (const Object* p = o->parent_; p; p = p->parent_) m = LocalAffine(p) * m;
-    return m;
+const Affine& World::CurrentMatrix(const Object* o, unsigned long long pass) const {
+    Object::WorldMatrix& w = o->worldMatrix_;
+    if (w.pass == pass) return w.matrix;
+    const Affine* parent = o->parent_ ? &CurrentMatrix(o->parent_, pass) : nullptr;
+    const unsigned long long parentStamp = o->parent_ ? o->parent_->worldMatrix_.stamp : 0;
+    if (w.stamp == 0 || w.parent != o->parent_ || w.parentStamp != parentStamp || w.x != o->position.x ||
+        w.y != o->position.y || w.rotation != o->rotation || w.sx != o->scale.x || w.sy != o->scale.y) {
+        const Affine local = Affine::Local(o->position.x, o->position.y, o->rotation, o->scale.x, o->scale.y);
+        w.matrix = parent ? *parent * local : local;
+        w.x = o->position.x;
+        w.y = o->position.y;
+        w.rotation = o->rotation;
+        w.sx = o->scale.x;
+        w.sy = o->scale.y;
+        w.parent = o->parent_;
+        w.parentStamp = parentStamp;
+        w.stamp = NextTransformStamp();
+    }
+    w.pass = pass;
+    return w.matrix;
 }
 
-float World::WorldRotation(const Object* o) const {
-    float r = 0;
-    for (; o; o = o->parent_) r += o->rotation;
-    return r;
+const Placement& World::CurrentPlacement(const Object* o, unsigned long long pass) const {
+    Object::WorldMatrix& w = o->worldMatrix_;
+    CurrentMatrix(o, pass);
+    if (w.placementStamp != w.stamp) {  // only drawing asks, so hit tests never pay for it
+        // The turns and scales along the chain, added and multiplied from the object up.
+        Placement chain;
+        for (const Object* p = o; p; p = p->parent_) {
+            chain.angle += p->rotation;
+            chain.sx *= p->scale.x;
+            chain.sy *= p->scale.y;
+        }
+        w.placement = w.matrix.PlacementFor(chain);
+        w.placementStamp = w.stamp;
+    }
+    return w.placement;
 }
+
+Affine World::WorldTransform(const Object* o) const { return CurrentMatrix(o, NextTransformStamp()); }
 
 void World::WorldScale(const Object* o, float* sx, float* sy) const {
-    *sx = 1;
-    *sy = 1;
-    for (; o; o = o->parent_) {
-        *sx *= o->scale.x;
-        *sy *= o->scale.y;
-    }
+    const Placement& p = CurrentPlacement(o, NextTransformStamp());
+    *sx = p.sx;
+    *sy = p.sy;
 }
 
 void World::CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const {
@@ -550,26 +537,27 @@ bool World::Drawn(const Object* o) const {
     return true;
 }
 
-bool World::HitCentre(Object* o, float* x, float* y) const {
-    Affine m = WorldTransform(o);
+void World::HitPoint(const Object* o, float fx, float fy, float* x, float* y) const {
     float ox = 0, oy = 0;
     if (auto* h = o->GetComponent<HitArea>()) {
-        ox = h->offsetX;
-        oy = h->offsetY;
+        float w, hh;
+        h->Size(&w, &hh);
+        ox = h->offsetX + fx * w;
+        oy = h->offsetY + fy * hh;
     }
-    m.Apply(ox, oy, x, y);
-    return true;
+    WorldTransform(o).Apply(ox, oy, x, y);
 }
 
 Object* World::HitTest(float x, float y) const {
     const std::vector<Object*>& order = DrawOrder();
+    const unsigned long long pass = NextTransformStamp();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* o = *it;
         auto* h = o->GetComponent<HitArea>();
         if (!h) continue;
         float w, hh;
         h->Size(&w, &hh);
-        Affine inv = WorldTransform(o).Inverse();
+        Affine inv = CurrentMatrix(o, pass).Inverse();
         float lx, ly;
         inv.Apply(x, y, &lx, &ly);
         lx -= h->offsetX;
@@ -584,24 +572,21 @@ void World::Render(Graphics& g, const CanvasMapping& m) {
     g.SetClip(m.canvasRect);
     // Drawing changes no links between objects, so the order stays current through the loop.
     const Object* held = nullptr;  // the held object whose subtree is being skipped
+    const unsigned long long pass = NextTransformStamp();
     for (Object* o : DrawOrder()) {
         // The order lists a subtree right after its root: skip until the walk leaves it.
         if (held && IsUnder(o, held)) continue;
         held = o->drawHeld ? o : nullptr;
         if (held) continue;
-        Affine wt = WorldTransform(o);
-        float cx, cy;
-        wt.Apply(0, 0, &cx, &cy);
+        // Drawn by the matrix taps are tested with, so a picture is where it takes taps.
+        const Placement& at = CurrentPlacement(o, pass);
         float px, py;
-        m.ToPixels(cx, cy, &px, &py);
-        float sx, sy;
-        WorldScale(o, &sx, &sy);
-        float angle = -WorldRotation(o);
+        m.ToPixels(at.x, at.y, &px, &py);
         // A button held down looks pressed: its picture and the pictures inside it darken a little.
         bool pressed = false;
         for (const Object* p = o; p && !pressed; p = p->parent_)
             if (auto* b = p->GetComponent<Button>()) pressed = b->Pressed();
-        const DrawContext ctx{g, px, py, sx, sy, m.scale, angle, pressed};
+        const DrawContext ctx{g, px, py, at.sx, at.sy, m.scale, -at.angle, pressed};
         for (auto& c : o->components_) c->Draw(ctx);
     }
     g.SetClip(std::nullopt);

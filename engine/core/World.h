@@ -15,7 +15,7 @@ namespace eng {
 
 class Resources;
 struct SpriteAsset;
-class Tweens;
+class AnimationSystem;
 
 // Per-frame systems stepped after delayed calls (tweens, animators).
 class FrameSystem {
@@ -26,13 +26,6 @@ public:
     virtual void OnObjectDestroyed(Object* object) = 0;
     // Whether the next Step has work (something moves or counts frames); the default says yes.
     virtual bool NeedsFrame() const { return true; }
-};
-
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
-    Affine operator*(const Affine& o) const;
-    void Apply(float x, float y, float* ox, float* oy) const;
-    Affine Inverse() const;
 };
 
 // Maps the 1080 x 1920 reference canvas (centre origin, y up) onto output pixels.
@@ -75,7 +68,9 @@ public:
     // Wires a freshly built object tree into the world: Awake, then OnEnable where active.
     void Adopt(Object* root);
     const std::vector<std::shared_ptr<Object>>& Roots() const { return roots_; }
-    Object* FindObject(const std::string& name) const;  // front-most-last search of the whole tree
+    // The first object named name in a depth-first walk of the roots in order: of several, the
+    // one drawn furthest back (FindAll lists them all in draw order).
+    Object* FindObject(const std::string& name) const;
     // Objects named name in draw order.
     std::vector<Object*> FindAll(const std::string& name) const;
 
@@ -112,7 +107,10 @@ public:
     // Front-most active object with a hit area under the point.
     Object* HitTest(float x, float y) const;
     // Centre of the object's hit area (or its position) in canvas units.
-    bool HitCentre(Object* o, float* x, float* y) const;
+    void HitCentre(const Object* o, float* x, float* y) const { HitPoint(o, 0, 0, x, y); }
+    // The point of the object's hit box fx of its width right of its centre and fy of its height
+    // above it (its rotation and scale applied), in canvas units.
+    void HitPoint(const Object* o, float fx, float fy, float* x, float* y) const;
 
     // --- drawing ---
     // Active objects in the order they are drawn, updated and hit (the last is the front-most).
@@ -121,14 +119,17 @@ public:
     void Render(Graphics& g, const CanvasMapping& m);
     // Whether Render draws the object this frame: live, active, and not under a held view.
     bool Drawn(const Object* o) const;
+    // The object's world matrix, which drawing and hit testing place it by: its local transform
+    // composed with every parent's. Kept on each object and worked out again only after its own or
+    // an ancestor's transform, or its parent, changed; a frame's drawing works it out once.
     Affine WorldTransform(const Object* o) const;
-    float WorldRotation(const Object* o) const;
+    // The world matrix's scale as drawing uses it (negative mirrors).
     void WorldScale(const Object* o, float* sx, float* sy) const;
 
     // --- systems, routines, delayed calls ---
     void AddSystem(FrameSystem* s) { systems_.push_back(s); }
-    // The world's tween system, made with the world and dropped first when it goes.
-    Tweens* TweenSystem() const { return tweens_.get(); }
+    // The world's tweens and keyframe animators, made with the world and dropped first when it goes.
+    AnimationSystem* Animations() const { return animations_.get(); }
     int StartRoutine(Component* owner, Routine r);
     void StopRoutine(int id);
     void StopRoutinesOf(Component* owner);
@@ -214,6 +215,11 @@ private:
     double WaitsEndIn() const;
     void CollectDrawOrder(Object* o, int layer, std::vector<std::pair<int, Object*>>& out) const;
     bool DrawOrderCurrent() const;
+    // The world matrix, checked against what it was made from once per pass: within one pass
+    // (a frame's drawing, one hit test) nothing moves, so each object is looked at once.
+    const Affine& CurrentMatrix(const Object* o, unsigned long long pass) const;
+    const Placement& CurrentPlacement(const Object* o, unsigned long long pass) const;
+    static unsigned long long NextTransformStamp();
 
     Resources* resources_;
     std::vector<std::shared_ptr<Object>> roots_;
@@ -221,7 +227,7 @@ private:
     std::list<RoutineEntry> routines_;
     std::list<InvokeEntry> invokes_;
     std::vector<FrameSystem*> systems_;
-    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<AnimationSystem> animations_;
     std::vector<PointerEvent> pointerQueue_;
     mutable std::vector<Object*> drawOrder_;
     mutable std::vector<int> drawOrderSorts_;  // the sort orders it was collected with

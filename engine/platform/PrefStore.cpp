@@ -1,5 +1,7 @@
 #include "engine/platform/PrefStore.h"
 
+#include <utility>
+
 namespace eng {
 
 std::optional<int32_t> PendingPrefWrites::Overlay(const std::string& key,
@@ -39,6 +41,7 @@ namespace {
 
 class MemoryPrefStore final : public PrefStore {
 public:
+    explicit MemoryPrefStore(SaveStatus status) : status_(std::move(status)) {}
     std::optional<int32_t> Get(const std::string& key) const override {
         auto it = values_.find(key);
         return pending_.Overlay(key, it == values_.end() ? std::nullopt : std::optional<int32_t>(it->second));
@@ -52,14 +55,18 @@ public:
     }
     bool HasPending() const override { return !pending_.Empty(); }
     std::vector<std::string> Keys() const override { return pending_.KeysOver(values_); }
+    SaveStatus Status() const override { return status_; }
 
 private:
     std::map<std::string, int32_t> values_;
     PendingPrefWrites pending_;
+    SaveStatus status_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrefStore> MakeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
+std::unique_ptr<PrefStore> MakeMemoryPrefStore(SaveStatus status) {
+    return std::make_unique<MemoryPrefStore>(std::move(status));
+}
 
 }  // namespace eng

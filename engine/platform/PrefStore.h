@@ -19,8 +19,10 @@ enum class SaveProblem {
     ReadOnly,    // the file, its folder or the disk may not be written
     NoFolder,    // the save file's folder does not exist
     InUse,       // another program holds the file
+    AlreadyRunning,  // another copy of the game plays on this save: this one never writes to it
+    PathTooLong,     // the save file's path is too long for the file system
+    NoSaveFolder,    // no user folder to keep a save in: progress lives in memory only
     Unreadable,  // the file cannot be read (or is damaged and cannot be moved aside): never written to
-    HeldByAnotherGame,  // another copy of the game plays on this save (SaveLock.h): read, never written to
     StorageRefused,     // the platform's own storage does not keep the save (a browser's private window, its quota)
     DiskError,   // any other input/output error
 };
@@ -76,8 +78,9 @@ private:
     bool deleteAll_ = false;
 };
 
-// Kept in memory only; Commit always succeeds. For tests.
-std::unique_ptr<PrefStore> MakeMemoryPrefStore();
+// Kept in memory only; Commit always succeeds. For tests, and for a game with nowhere to save
+// (`status` then says why, for the player).
+std::unique_ptr<PrefStore> MakeMemoryPrefStore(SaveStatus status = {});
 
 struct SqlitePrefStoreOptions {
     // How long a commit waits for another connection's write lock before it fails (and is retried
@@ -92,6 +95,9 @@ struct SqlitePrefStoreOptions {
     int64_t maxPageCount = 0;
     // The SQLite VFS to open the file with (nullptr: the system's). Tests put a small disk here.
     const char* vfs = nullptr;
+    // Another game holds the save (see SaveLock.h): the file is only read, never written nor moved
+    // aside, and Status() says AlreadyRunning.
+    bool heldElsewhere = false;
 };
 
 // Opens (creating) the SQLite store; never nullptr.
@@ -108,16 +114,14 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::string* notice,
                                                const SqlitePrefStoreOptions& options);
 
-// The saved progress read and never written: another copy of the game holds the save (its lock).
-// status says why, for the player. A file that cannot be read gives an empty store.
-std::unique_ptr<PrefStore> OpenSqlitePrefStoreReadOnly(const std::string& file, const SaveStatus& status);
-
 // Empty when `file` may be used as a save file (a file, or nothing yet); otherwise why not (it is a
 // folder, a link to nothing, or something else that is not a file).
 std::string CheckPrefsPath(const std::string& file);
 
-// "prefs.sqlite" in the user's data folder for this organisation and application (made when missing);
-// in the working folder when SDL cannot name one (logged).
-std::string DefaultPrefsFile(const std::string& organisation, const std::string& application);
+// "prefs.sqlite" in the user's data folder for this organisation and application (made when missing).
+// Empty, with the reason in *why, when there is no user folder to keep it in (never the working
+// folder).
+std::string DefaultPrefsFile(const std::string& organisation, const std::string& application,
+                             std::string* why = nullptr);
 
 }  // namespace eng

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "engine/platform/PrefStore.h"
+#include "engine/platform/UserHome.h"
 
 namespace eng {
 
@@ -24,8 +26,10 @@ const char* SaveProblemName(SaveProblem problem) {
     case SaveProblem::ReadOnly: return "the save file or its folder is read-only";
     case SaveProblem::NoFolder: return "the save folder does not exist";
     case SaveProblem::InUse: return "another program is using the save file";
+    case SaveProblem::AlreadyRunning: return "the game is already running on this save";
+    case SaveProblem::PathTooLong: return "the save file's path is too long for the file system";
+    case SaveProblem::NoSaveFolder: return "there is no user folder to keep a save in";
     case SaveProblem::Unreadable: return "the save file cannot be read";
-    case SaveProblem::HeldByAnotherGame: return "another copy of the game is playing on this save";
     case SaveProblem::StorageRefused: return "the browser's storage does not keep the save";
     case SaveProblem::DiskError: return "the disk reports an error";
     }
@@ -74,6 +78,8 @@ SaveStatus Classify(int rc, int sysErrno, const std::string& detail) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) {
         s.problem = SaveProblem::DiskFull;
+    } else if (sysErrno == ENAMETOOLONG) {
+        s.problem = SaveProblem::PathTooLong;
     } else if (primary == SQLITE_READONLY || primary == SQLITE_PERM || sysErrno == EROFS || sysErrno == EACCES ||
                sysErrno == EPERM) {
         s.problem = SaveProblem::ReadOnly;
@@ -183,8 +189,23 @@ private:
             flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
             name = FileUri(name) + (access == Access::Immutable ? "?immutable=1" : "");
         }
+        if (const sqlite3_vfs* vfs = sqlite3_vfs_find(options.vfs); vfs && absolute.size() >= size_t(vfs->mxPathname)) {
+            failure->reason = "the path is longer than the " + std::to_string(vfs->mxPathname) + " bytes SQLite takes";
+            failure->status = {SaveProblem::PathTooLong, failure->reason};
+            return false;
+        }
         int rc = sqlite3_open_v2(name.c_str(), &db_, flags, options.vfs);
-        if (rc != SQLITE_OK) return Fail(failure, rc);
+        if (rc != SQLITE_OK) {
+            Fail(failure, rc);
+            // SQLite tries a file it may not create once more for reading, which then is not there:
+            // the folder is read-only, not missing.
+            std::error_code folderError;
+            const fs::path folder = fs::path(ec ? file : absolute).parent_path();
+            if (failure->status.problem == SaveProblem::NoFolder && fs::is_directory(folder, folderError)) {
+                failure->status.problem = SaveProblem::ReadOnly;
+            }
+            return false;
+        }
         sqlite3_extended_result_codes(db_, 1);
         // SQLite quietly falls back to reading a file it may not write; that is no writer.
         if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
@@ -292,7 +313,8 @@ private:
             *hasTable = false;
             return true;
         }
-        if (!shapeOk || count != std::size(kExpected)) return Damaged(failure, "prefs table has the wrong columns");
+        // Columns after ours (a later version's) are left alone; rows keep them as they are.
+        if (!shapeOk || count < std::size(kExpected)) return Damaged(failure, "prefs table has the wrong columns");
         *hasTable = true;
         return true;
     }
@@ -303,13 +325,22 @@ private:
         if (rc != SQLITE_OK) return Fail(failure, rc);
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             sqlite3_stmt* s = select.get();
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return Damaged(failure, "a key is not text");
-            const int64_t value = sqlite3_column_int64(s, 1);
-            if (sqlite3_column_type(s, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
-                return Damaged(failure, "a value is not a 32-bit integer");
+            // A row this game cannot use reads as absent, as an unknown value does; the file and every
+            // other row are sound. The row stays in the file until the key is written again.
+            const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+            std::string key;
+            if (textKey) {
+                key.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                           static_cast<size_t>(sqlite3_column_bytes(s, 0)));
             }
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                            static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            const int64_t value = sqlite3_column_int64(s, 1);
+            if (!textKey || sqlite3_column_type(s, 1) != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
+                const unsigned char* shown = sqlite3_column_text(s, 1);
+                Log("Saved value of " + (textKey ? "key " + key : std::string("a key that is not text")) + " (" +
+                    (shown ? reinterpret_cast<const char*>(shown) : "NULL") +
+                    ") is not a 32-bit whole number: it reads as not saved");
+                continue;
+            }
             (*values)[std::move(key)] = static_cast<int32_t>(value);
         }
         return rc == SQLITE_DONE || Fail(failure, rc);
@@ -364,7 +395,12 @@ public:
 
     bool Commit() override {
         if (pending_.Empty()) return true;
-        if (!mayWrite_) return false;
+        if (!mayWrite_) {
+            // Nothing will ever be written: the game plays on in memory (and the window may sleep).
+            pending_.ApplyTo(values_);
+            pending_.Clear();
+            return false;
+        }
         Failure failure;
         if (!writer_ && !Reconnect(&failure)) return Failed(failure);
         if (!writer_->Write(pending_, &failure)) return Failed(failure);
@@ -449,6 +485,18 @@ bool MoveAside(const std::string& file, std::string* moved, std::string* why) {
     return false;
 }
 
+// Reads the file without writing anything beside it. Without a way to make the log's index (full
+// disk, read-only folder) the file alone is read, which holds every commit when no log was left.
+bool ReadOnly(const std::string& file, const SqlitePrefStoreOptions& options, bool hadLog,
+              std::map<std::string, int32_t>* values, Failure* failure) {
+    if (Connection::Open(file, Access::ReadOnly, options, values, failure)) return true;
+    std::error_code ec;
+    const bool logLeft = hadLog && fs::file_size(file + "-wal", ec) > 0 && !ec;
+    if (failure->damaged || logLeft) return false;
+    *failure = {};
+    return Connection::Open(file, Access::Immutable, options, values, failure) != nullptr;
+}
+
 }  // namespace
 
 std::string CheckPrefsPath(const std::string& file) {
@@ -489,6 +537,16 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
 
     std::map<std::string, int32_t> values;
     Failure failure;
+    if (options.heldElsewhere) {
+        // The other game's progress as it stands now; whatever this one does stays in memory.
+        const std::string why = "another copy of the game holds " + file;
+        if (existed && !ReadOnly(file, options, hadCompanion[0], &values, &failure)) {
+            Log("Saved data " + file + " cannot be read (" + failure.reason + "); this copy starts a new game");
+            values.clear();
+        }
+        return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::move(values),
+                                                 SaveStatus{SaveProblem::AlreadyRunning, why}, false);
+    }
     if (auto writer = Connection::Open(file, Access::ReadWrite, options, &values, &failure)) {
         return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{},
                                                  true);
@@ -503,21 +561,10 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
             return handsOff(SaveProblem::InUse, failure.reason);
         }
         Failure readFailure;
-        std::unique_ptr<Connection> reader;
-        if (existed) {
-            reader = Connection::Open(file, Access::ReadOnly, options, &values, &readFailure);
-            // Without a way to make the log's index (full disk, read-only folder) the file alone is
-            // read, which holds every commit when no log was left beside it.
-            std::error_code ec;
-            const bool logLeft = hadCompanion[0] && fs::file_size(file + "-wal", ec) > 0 && !ec;
-            if (!reader && !readFailure.damaged && !logLeft) {
-                reader = Connection::Open(file, Access::Immutable, options, &values, &readFailure);
-            }
-            if (!reader) {
-                report("Saved data " + file + " cannot be read (" + readFailure.reason +
-                       "); it was left as it is and progress is not saved");
-                return handsOff(SaveProblem::Unreadable, readFailure.reason);
-            }
+        if (existed && !ReadOnly(file, options, hadCompanion[0], &values, &readFailure)) {
+            report("Saved data " + file + " cannot be read (" + readFailure.reason +
+                   "); it was left as it is and progress is not saved");
+            return handsOff(SaveProblem::Unreadable, readFailure.reason);
         }
         Log("Saved data " + file + " cannot be written (" + failure.reason + "); playing on with " +
             std::to_string(values.size()) + " saved values and retrying at every save");
@@ -554,34 +601,38 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
     return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{}, true);
 }
 
-std::unique_ptr<PrefStore> OpenSqlitePrefStoreReadOnly(const std::string& file, const SaveStatus& status) {
-    const SqlitePrefStoreOptions options;
-    std::map<std::string, int32_t> values;
-    if (CheckPrefsPath(file).empty() && Exists(file)) {
-        Failure failure;
-        auto reader = Connection::Open(file, Access::ReadOnly, options, &values, &failure);
-        if (!reader && !failure.damaged) {
-            values.clear();
-            reader = Connection::Open(file, Access::Immutable, options, &values, &failure);
-        }
-        if (!reader) {
-            Log("Saved data " + file + " cannot be read (" + failure.reason + "); playing on a fresh game");
-            values.clear();
-        }
+std::string DefaultPrefsFile(const std::string& organisation, const std::string& application, std::string* why) {
+    std::string folder, reason;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Found here rather than by SDL, which takes HOME as it stands (unset: no folder; relative: one
+    // under the working folder).
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        folder = (fs::path(xdg) / organisation / application).string();
+    } else if (const std::string home = UserHomeFolder(); !home.empty()) {
+        folder = (fs::path(home) / ".local" / "share" / organisation / application).string();
+    } else {
+        reason = "no home folder: HOME is unset or no folder, and so is the user's entry in the password database";
     }
-    Log("Saved data " + file + " is read and not written: " + SaveProblemName(status.problem));
-    return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::move(values), status, false);
-}
-
-std::string DefaultPrefsFile(const std::string& organisation, const std::string& application) {
-    char* folder = SDL_GetPrefPath(organisation.c_str(), application.c_str());
-    if (!folder) {
-        Log(std::string("No user data folder (") + SDL_GetError() + "); saving to prefs.sqlite in the working folder");
-        return "prefs.sqlite";
+    std::error_code ec;
+    if (!folder.empty() && (fs::create_directories(folder, ec), ec)) {
+        reason = "the user data folder " + folder + " cannot be made (" + ec.message() + ")";
+        folder.clear();
     }
-    std::string file = std::string(folder) + "prefs.sqlite";
-    SDL_free(folder);
-    return file;
+    if (!folder.empty()) folder += "/";
+#else
+    if (char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
+        folder = pref;
+        SDL_free(pref);
+    } else {
+        reason = std::string("no user data folder (") + SDL_GetError() + ")";
+    }
+#endif
+    if (folder.empty()) {
+        Log("Progress is not kept: " + reason);
+        if (why) *why = reason;
+        return "";
+    }
+    return folder + "prefs.sqlite";
 }
 
 }  // namespace eng

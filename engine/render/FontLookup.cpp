@@ -85,8 +85,9 @@ const std::vector<FontFace>& FindFontChain(TextFace which) {
     static std::once_flag once;
     static std::array<std::vector<FontFace>, 2> chains;
     std::call_once(once, [] {
-        chains[0] = Lookup(TextFace::Body);
-        chains[1] = Lookup(TextFace::Heading);
+        const std::string& folder = FontFolderInUse();
+        for (TextFace face : {TextFace::Body, TextFace::Heading})
+            chains[face == TextFace::Heading] = folder.empty() ? Lookup(face) : FolderFontChain(folder, face);
     });
     return chains[which == TextFace::Heading ? 1 : 0];
 }

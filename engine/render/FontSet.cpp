@@ -41,6 +41,13 @@ FontSet::FontSet(const std::string& fontFile) : impl_(new Impl) {
     }
 }
 
+FontSet::FontSet(std::vector<FontFace> body, std::vector<FontFace> heading) : impl_(new Impl) {
+    impl_->ttf = TTF_Init() == 0;
+    if (!impl_->ttf) SDL_Log("text is not drawn: SDL_ttf did not start (%s)", TTF_GetError());
+    impl_->chains[0] = std::move(body);
+    impl_->chains[1] = std::move(heading);
+}
+
 FontSet::~FontSet() {
     impl_->open.Clear();
     if (impl_->ttf) TTF_Quit();
@@ -71,7 +78,12 @@ TTF_Font* FontSet::Open(TextFace face, size_t link, int pixels) {
 bool FontSet::Usable(TextFace face) {
     if (ChainLength(face) == 0) {
         const int f = face == TextFace::Heading;
-        if (!impl_->logged[f]) SDL_Log("text not drawn: no Japanese-capable font found through fontconfig");
+        if (!impl_->logged[f]) {
+            if (FontFolderInUse().empty())
+                SDL_Log("text not drawn: no Japanese-capable font found through fontconfig");
+            else
+                SDL_Log("text not drawn: no font listed in %s", FontFolderInUse().c_str());
+        }
         impl_->logged[f] = true;
         return false;
     }

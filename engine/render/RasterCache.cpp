@@ -16,6 +16,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/platform/RegularFile.h"
+#include "engine/platform/UserHome.h"
+
 namespace fs = std::filesystem;
 
 namespace eng::render {
@@ -66,17 +69,6 @@ Header MakeHeader(const RasterKey& key, int width, int height, const char* paylo
     return h;
 }
 
-bool ReadAll(const std::string& file, std::string* out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    out->resize(size_t(size));
-    in.seekg(0);
-    return bool(in.read(out->data(), size));
-}
-
 std::string TempName(const std::string& file) {
     static std::atomic<unsigned> counter{0};
     return file + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
@@ -108,7 +100,19 @@ SDL_Surface* RasterCache::Load(const RasterKey& key) {
     if (!Enabled()) return nullptr;
     const std::string file = FileFor(key);
     std::string bytes;
-    if (!ReadAll(file, &bytes)) return nullptr;  // not cached yet
+    switch (ReadRegularFile(file, &bytes)) {
+    case FileRead::Ok: break;
+    case FileRead::NotAFile: {
+        // Removed where it can be (an empty folder, a FIFO), so the picture can be stored again.
+        std::error_code ec;
+        const bool removed = fs::remove(file, ec);
+        SDL_Log("picture cache %s is not a regular file: skipped%s", file.c_str(),
+                removed ? " and removed" : " (it cannot be removed)");
+        return nullptr;
+    }
+    case FileRead::Missing:
+    case FileRead::Failed: return nullptr;  // not cached yet, or unreadable: made again
+    }
     auto damaged = [&](const char* why) -> SDL_Surface* {
         SDL_Log("picture cache file %s ignored (%s); it is made again", file.c_str(), why);
         std::error_code ec;
@@ -264,8 +268,8 @@ std::string DefaultCacheFolder(const std::string& organisation, const std::strin
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && xdg[0] == '/') return (fs::path(xdg) / organisation / application).string();
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return (fs::path(home) / ".cache" / organisation / application).string();
+    if (const std::string home = UserHomeFolder(); !home.empty())
+        return (fs::path(home) / ".cache" / organisation / application).string();
 #endif
     char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (!pref) return "";

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 
 #include "engine/platform/Platform.h"
 
@@ -22,6 +24,20 @@ bool IsOpaque(SDL_Surface* s) {
     return true;
 }
 
+namespace {
+// A picture whose file ends before its closing tag (a copy or download cut off) is drawn as far as
+// it goes, and said once per file.
+void LogIfCutShort(const std::string& file, const std::string& bytes) {
+    if (bytes.find("</svg>") != std::string::npos || bytes.find("<svg") == std::string::npos) return;
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    std::lock_guard lock(mutex);
+    if (told.insert(file).second)
+        SDL_Log("picture %s is cut short (no closing </svg> in its %zu bytes): it is drawn as far as it goes",
+                file.c_str(), bytes.size());
+}
+}  // namespace
+
 RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
     RasterResult r;
     std::ifstream in(file, std::ios::binary);
@@ -31,6 +47,7 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
         r.error = "cannot be read";
         return r;
     }
+    LogIfCutShort(file, bytes);
     r.key = RasterKey{ContentHash(bytes.data(), bytes.size()), bytes.size(), width, height};
     if (cache && (r.surface = cache->Load(r.key))) {
         r.opaque = IsOpaque(r.surface);

@@ -75,11 +75,22 @@ const std::vector<FontFace>& FindFontChain(TextFace face);
 // The first face of the body chain.
 std::optional<FontFace> FindJapaneseFont();
 
+// The chains of a folder of font files instead of fontconfig's: FOLDER/fonts.json lists each
+// chain's files in order, {"body": [{"file": "Body.otf", "weight": 100}, ...], "heading": [...]}
+// (weights on fontconfig's scale). The build puts the game's fonts, cut to its texts, in
+// content/Fonts. Empty (logged) when the list is missing or malformed.
+std::vector<FontFace> FolderFontChain(const std::string& folder, TextFace face);
+// Makes FindFontChain use that folder's chains; set before any text is laid out. Empty: fontconfig.
+void UseFontFolder(const std::string& folder);
+const std::string& FontFolderInUse();
+
 // Open fonts of the chains, by face and pixel size. Needs SDL_ttf (started and stopped with it).
 class FontSet {
 public:
     // fontFile: one font for every face instead of the chains (tests, or a font given by the user).
     explicit FontSet(const std::string& fontFile = "");
+    // Chains of the caller's own (the fonts of a folder).
+    FontSet(std::vector<FontFace> body, std::vector<FontFace> heading);
     ~FontSet();
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;

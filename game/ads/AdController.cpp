@@ -30,11 +30,13 @@ void AdController::ResetForTests() {
 
 AdController::AdController() {
     wantsUpdate_ = true;
-    RegisterHandler("CloseInterstitial", [this] { CloseInterstitial(); });
-    RegisterHandler("CloseCompanySpot", [this] { CloseCompanySpot(); });
-    RegisterHandler("CloseVideo", [this] { CloseVideo(); });
-    RegisterHandler("CloseVideoEarly", [this] { CloseVideoEarly(); });
-    RegisterHandler("OnClickBanner", [] { VisitAdvertiser(); });
+    Handlers(this, {
+        {"CloseInterstitial", &AdController::CloseInterstitial},
+        {"CloseCompanySpot", &AdController::CloseCompanySpot},
+        {"CloseVideo", &AdController::CloseVideo},
+        {"CloseVideoEarly", &AdController::CloseVideoEarly},
+        {"OnClickBanner", &AdController::VisitAdvertiser},
+    });
 }
 
 void AdController::VisitAdvertiser() {
@@ -217,9 +219,13 @@ eng::Routine AdController::VideoPlayback() {
     if (eng::Object* skip = VideoPart(GO, "AdClose")) skip->SetActive(true);
     if (eng::Object* close = VideoPart(GO, "AdVideoClose")) close->SetActive(false);
     ShowVideoProgress(0, length);
+    // A video shows its frames in turn: a frame the game took long over (pictures made on the
+    // spot as the card appears, a busy machine) plays no more of it than a frame at 30 a second,
+    // so the player sees it from its full length and an empty bar.
+    constexpr float kLongestVideoStep = 1.0f / 30;
     while (played < length - 1e-4f) {
         co_await eng::NextFrame{};
-        played += GetWorld().UnscaledDeltaTime();
+        played += std::min(GetWorld().UnscaledDeltaTime(), kLongestVideoStep);
         ShowVideoProgress(played, length);
     }
     videoFinished_ = true;

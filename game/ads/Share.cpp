@@ -9,8 +9,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "game/startup/Initializer.h"
 #include "game/ads/URL.h"
+#include "game/framework/Language.h"
 
 namespace {
 std::string g_folder = ".";

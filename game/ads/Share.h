@@ -23,6 +23,7 @@ class ShareComponent : public eng::Component {
 public:
     ShareComponent(std::string text, std::string textEnglish, std::string link = "")
         : text(std::move(text)), textEnglish(std::move(textEnglish)), link(std::move(link)) {}
+    static constexpr const char* kConfigKeys[] = {"text", "en", "link"};  // what FromConfig reads
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Send();
     // The link that Send shares.

@@ -8,6 +8,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "game/framework/MethodTable.h"
 #include "game/framework/NameList.h"
 
 class LayoutController : public eng::Component, public eng::HandlerSource, public DeclaresNames {
@@ -33,8 +34,12 @@ public:
     void DeclareNames(NameList&) override {}
 
 protected:
-    // Handlers a view's buttons may name. An int handler receives the button's argument.
-    void RegisterHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }
+    // The handlers a view's buttons may name, as one table (MethodTable.h).
+    template <class Self>
+    void Handlers(Self* self, MethodTable<std::type_identity_t<Self>> table) {
+        BindMethods(self, table, [this](const char* name, std::function<void()> fn) { handlers_[name] = std::move(fn); });
+    }
+    // A handler that receives the button's argument.
     void RegisterHandler(const std::string& name, std::function<void(int)> fn) { intHandlers_[name] = std::move(fn); }
 
 private:

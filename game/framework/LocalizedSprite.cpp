@@ -5,7 +5,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
 #include "game/framework/AtlasSprite.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 
 void LocalizedSprite::OnAttached() {
     if (IsJapanese()) return;
@@ -18,6 +18,6 @@ static const bool kLocalizedSpriteRegistered = [] {
     eng::Resources::RegisterComponent("LocalizedSprite", [](const nlohmann::json& config) {
         return std::unique_ptr<eng::Component>(
             new LocalizedSprite(config.value("atlas", std::string()), config.value("sprite", std::string())));
-    });
+    }, {"atlas", "sprite"});
     return true;
 }();

@@ -4,7 +4,7 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 
 void LocalizedText::OnAttached() {
     if (IsJapanese()) return;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 
 // Tall narrow screens (aspect <= 0.55) scale the canvas by width, everything wider by height.
+// The spelling is the component name the views use.
 class CanvasSizeAjust : public eng::Component {
 public:
     void OnEnable() override;
@@ -18,6 +19,7 @@ public:
 class SafeAreaAdjuster : public eng::Component {
 public:
     explicit SafeAreaAdjuster(bool autoScale) : isAutoScale(autoScale) { wantsUpdate_ = true; }
+    static constexpr const char* kConfigKeys[] = {"isAutoScale"};  // what FromConfig reads
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void Awake() override;
     void Update(float) override;

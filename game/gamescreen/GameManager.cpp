@@ -8,6 +8,7 @@
 #include "game/framework/BlackOutController.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 bool GameManager::isPushReload = false;
 std::unique_ptr<AtlasSprite> GameManager::atlasSprite0, GameManager::atlasSprite1, GameManager::atlasSprite2,
@@ -37,11 +38,13 @@ void GameManager::DeclareNames(NameList& names) {
 
 GameManager::GameManager() {
     wantsUpdate_ = true;
-    RegisterHandler("OnClickLeftButton", [this] { OnClickLeftButton(); });
-    RegisterHandler("OnClickRightButton", [this] { OnClickRightButton(); });
-    RegisterHandler("OnClickDownButton", [this] { OnClickDownButton(); });
-    RegisterHandler("OnClickHintButton", [this] { OnClickHintButton(); });
-    RegisterHandler("HideTapText", [this] { HideTapText(); });
+    Handlers(this, {
+        {"OnClickLeftButton", &GameManager::OnClickLeftButton},
+        {"OnClickRightButton", &GameManager::OnClickRightButton},
+        {"OnClickDownButton", &GameManager::OnClickDownButton},
+        {"OnClickHintButton", &GameManager::OnClickHintButton},
+        {"HideTapText", &GameManager::HideTapText},
+    });
 }
 
 const char* SharedAtlasPath(SharedAtlas atlas) {
@@ -189,7 +192,6 @@ void GameManager::ChangeRoom(int _roomNumber) {
     BlackOutController::ToBlack([this, _roomNumber] {
         GetWorld().DestroyChildren(room.Get());
         UserData::nowRoomNumber = _roomNumber;
-        UserData::isAnimation = false;
         SetRoom();
         BlackOutController::FromBlack();
     });
@@ -211,8 +213,6 @@ void GameManager::HideDetail() {
         GetWorld().DestroyChildren(room.Get());
         SetRoom();
         UserData::isDetail = false;
-        // The close-up whose animation set it is gone.
-        UserData::isAnimation = false;
         HideTapText();
         BlackOutController::FromBlack();
     });
@@ -496,7 +496,7 @@ void GameManager::ChangeTapText(const std::string& _baseId) {
     tapTextData = row;
     FillTapText(tapTextData);
     // The flag follows the item: with a full bag nothing is given and the words can be heard again.
-    if (tapTextData.id == "GetItemPropellerContinuation3" && GetItem(21, true))
+    if (tapTextData.id == "GetItemPropellerContinuation3" && GetItem(item::kBambooCopter, true))
         UserData::SetFlag("GetItemPropeller", true);
 }
 

@@ -81,6 +81,8 @@ public:
     static const AtlasSprite* Atlas(SharedAtlas atlas);
 
     static GameManager* Find();  // the controller on the object "GameManager", or nullptr
+    // Once the game screen has set itself up (its first frame): rooms can change from then on.
+    bool IsSetUp() const { return GO != nullptr; }
 
 private:
     // While the screen fades to a view under layer: its pictures and texts, and the arrows, which

@@ -2,21 +2,24 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
-#include "game/startup/Initializer.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(GetItemController);
 REGISTER_COMPONENT(ItemMaxController);
 void GetItemController::DeclareNames(NameList& names) {
-    names.Objects({"Item", "ItemName"}).SpriteRange(SharedAtlasPath(SharedAtlas::Icon), "ItemGet_", 1, ItemSetting::kItemCount);
+    names.Objects({"Item", "ItemName"})
+        .SpriteRange(SharedAtlasPath(SharedAtlas::Icon), "ItemGet_", 1, ItemSetting::kItemCount)
+        .TapTexts({"SynthesisItemButton", "SynthesisItemBrush"});
 }
 void ItemMaxController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonClose"}); }
 
 NamedObjectsPtr GetItemController::popupGO = std::make_shared<NamedObjects>();
 NamedObjectsPtr ItemMaxController::popupGO = std::make_shared<NamedObjects>();
 
-GetItemController::GetItemController() { RegisterHandler("Hide", [this] { Hide(); }); }
+GetItemController::GetItemController() { Handlers(this, {{"Hide", &GetItemController::Hide}}); }
 
 void GetItemController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
@@ -52,8 +55,8 @@ void GetItemController::ItemSynthesis() {
     gameManager->GetItem(result, true);
     UserData::SetFlag(UserData::Key("ItemSynthesis", result, "Get"), true);
     gameManager->popItemNumber = result;
-    if (result == 4) gameManager->ShowTapText("SynthesisItemButton");
-    if (result == 18) {
+    if (result == item::kButton) gameManager->ShowTapText("SynthesisItemButton");
+    if (result == item::kBrush) {
         UserData::SetFlag("SynthesisItemBrush", true);
         gameManager->ShowTapText("SynthesisItemBrush");
     }
@@ -66,13 +69,13 @@ void GetItemController::Hide() {
     GetWorld().Destroy(GetObject());
 }
 
-ItemMaxController::ItemMaxController() { RegisterHandler("Hide", [this] { Hide(); }); }
+ItemMaxController::ItemMaxController() { Handlers(this, {{"Hide", &ItemMaxController::Hide}}); }
 
 void ItemMaxController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
-        t->text = IsJapanese() ? "アイテムがいっぱいで\n入手できません" : "Items are full and can not be obtained";
+        t->text = IsJapanese() ? "アイテムがいっぱいで\n入手できません" : "Your bag is full,\nso you can't take this.";
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 44}});
 }
 

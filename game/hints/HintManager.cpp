@@ -7,9 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
 #include "game/services/Analytics.h"
-#include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -46,12 +46,14 @@ const char* const kStageFlags[] = {"UseItemButtonAsh",   "ShelfButtonQuestClear"
 
 HintManager::HintManager() {
     wantsUpdate_ = true;
-    RegisterHandler("ShowHintMenu", [this] { ShowHintMenu(); });
-    RegisterHandler("ShowHintFirst", [this] { ShowHintFirst(); });
-    RegisterHandler("ShowHintSecond", [this] { ShowHintSecond(); });
-    RegisterHandler("ShowAnswer", [this] { ShowAnswer(); });
-    RegisterHandler("OnClickButtonBack", [this] { OnClickButtonBack(); });
-    RegisterHandler("OpenPopupTutorial", [this] { OpenPopupTutorial(); });
+    Handlers(this, {
+        {"ShowHintMenu", &HintManager::ShowHintMenu},
+        {"ShowHintFirst", &HintManager::ShowHintFirst},
+        {"ShowHintSecond", &HintManager::ShowHintSecond},
+        {"ShowAnswer", &HintManager::ShowAnswer},
+        {"OnClickButtonBack", &HintManager::OnClickButtonBack},
+        {"OpenPopupTutorial", &HintManager::OpenPopupTutorial},
+    });
 }
 
 int HintManager::showHintNumber() {
@@ -237,14 +239,16 @@ void HintManager::MovieFinishAction() {
 // --- the video question and the no-video notice ---
 
 ShowMovieController::ShowMovieController() {
-    RegisterHandler("OnClickShow", [this] { OnClickShow(); });
-    RegisterHandler("Hide", [this] { Hide(); });
+    Handlers(this, {
+        {"OnClickShow", &ShowMovieController::OnClickShow},
+        {"Hide", &ShowMovieController::Hide},
+    });
 }
 
 void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Read the video and read the tips");
+    eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Watch a video to see the hint?");
     // Over the whole hint list, so that no button shows half under it, and under the screen's
     // heading plate, which stays whole.
     constexpr float kCoversTheHintButtons = 610;
@@ -262,13 +266,13 @@ void ShowMovieController::OnClickShow() {
 
 void ShowMovieController::Hide() { GetWorld().Destroy(GetObject()); }
 
-NoMovieController::NoMovieController() { RegisterHandler("Hide", [this] { Hide(); }); }
+NoMovieController::NoMovieController() { Handlers(this, {{"Hide", &NoMovieController::Hide}}); }
 
 void NoMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     eng::SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
-                                             : "Please see again later");
+                                             : "No video is available right now.\nPlease try again later.");
     // Laid over the gate's card, so that only one OK button shows.
     constexpr float kCoversTheGateCard = 700;
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 56}}, kCoversTheGateCard);

@@ -10,16 +10,17 @@ const std::vector<HintRow>& HintRows() {
          "玄関のコートのポケットから「ハンカチ」を入手して花瓶の水で濡らしてから「灰まみれのボタン」に使用しましょう",
          "Get the \"Ash-covered button\" from the hearth in the living room.",
          "Clean the dirt off the \"Ash-covered button\". Is there anything you could wipe it with?",
-         "Take the \"Handkerchief\" from the coat pocket in the entrance, wet it with the water from the vase, "
-         "and use it on the \"Ash-covered button\"."},
+         "Take the \"Handkerchief\" from the coat pocket in the entrance and wet it in the water from the vase. "
+         "Then combine it with the \"Ash-covered button\": select the \"Wet handkerchief\" in the bag and tap it "
+         "again, then select the \"Ash-covered button\" and tap the picture."},
         {2,
          "廊下の棚のボタンは猫の足の形をしています。足元にあるものを思い浮かべてみましょう",
          "玄関の草履をよく見てみましょう",
          "玄関の草履を左から順に読むと「左右右右左」になります。廊下の棚の左右のボタンをその順に押しましょう",
          "The buttons on the hallway shelf are shaped like a cat's paws. Think about what you find at your feet.",
-         "Take a good look at the sandals in the entrance.",
-         "Read the sandals in the entrance from the left and you get \"left, right, right, right, left\". "
-         "Press the left and right buttons of the hallway shelf in that order."},
+         "Take a good look at the straw sandals in the entrance.",
+         "Read the straw sandals in the entrance from the left by the way their toes point: \"left, right, right, "
+         "right, left\". Press the left and right buttons of the hallway shelf in that order."},
         {3,
          "和室の下の戸棚の謎を解きましょう",
          "戸棚の鍵と同じ色のものを、どこかで見かけませんでしたか？",
@@ -27,7 +28,7 @@ const std::vector<HintRow>& HintRows() {
          "答えは「青赤黄緑」です",
          "Solve the puzzle of the lower cupboard in the Japanese room.",
          "Have you seen the colours of the cupboard lock anywhere else?",
-         "Touch the tea kettle in the hallway shelf to chase the raccoon off, and you can see the bean bags inside "
+         "Touch the tea kettle in the hallway shelf to chase the raccoon dog off, and you can see the bean bags inside "
          "the shelf. Look at the number of flower patterns on the bean bags. The answer is "
          "\"blue, red, yellow, green\"."},
         {4,
@@ -35,10 +36,10 @@ const std::vector<HintRow>& HintRows() {
          "台所の中華鍋を使って罠を作ってみましょう",
          "台所の中華鍋に廊下の棚の「棒」を使って立てかけ、和室の戸棚の「カップ麺」を置きましょう。"
          "タヌキが罠にかかったら中華鍋をタップしましょう",
-         "Catch the magic tea kettle (the raccoon) in the kitchen.",
+         "Catch the magic tea kettle (the raccoon dog) in the kitchen.",
          "Try making a trap with the wok in the kitchen.",
          "Prop up the kitchen wok with the \"Rod\" from the hallway shelf, then set the \"Cup noodles\" from the "
-         "Japanese-room cupboard under it. Once the raccoon is caught, tap the wok."},
+         "Japanese-room cupboard under it. Once the raccoon dog is caught, tap the wok."},
         {5,
          "居間の扉の謎を解きましょう",
          "扉の鍵と同じ印を、どこかで見かけませんでしたか？",
@@ -46,7 +47,7 @@ const std::vector<HintRow>& HintRows() {
          "居間の扉を「２本、3本、3本、2本」にしましょう",
          "Solve the puzzle on the living-room door.",
          "Have you seen the marks of the door lock anywhere else?",
-         "After you catch the raccoon, the same marks are drawn inside the kitchen wok. Count the lines in each "
+         "After you catch the raccoon dog, the same marks are drawn inside the kitchen wok. Count the lines in each "
          "circle and set the living-room door to \"2 lines, 3 lines, 3 lines, 2 lines\"."},
         {6,
          "庭を探索しましょう",
@@ -63,9 +64,9 @@ const std::vector<HintRow>& HintRows() {
          "OKを押しましょう",
          "Solve the puzzle of the shelf door in the living room.",
          "Try putting the \"Sword\" into the scabbard of the armour in the living room.",
-         "Once the \"Sword\" is in the armour, a code lights up on its chest. The code is a word-chain game. "
-         "Following the chain from the S mark, set the panel beside the armour to \"top left: pig, top right: fox, "
-         "bottom right: cat, bottom left: lion\" and press OK."},
+         "Once the \"Sword\" is in the armour, a picture lights up on its chest: a path of animals from the S "
+         "mark. Set the panel beside the armour to the big animal in each of its corners, \"top left: pig, top right: "
+         "fox, bottom right: cat, bottom left: lion\", and press OK."},
         {8,
          "居間の囲炉裏で魚を焼きましょう",
          "「不機嫌な金魚」をもっと広い場所に放してあげましょう",
@@ -90,7 +91,7 @@ const std::vector<HintRow>& HintRows() {
          "居間の木箱のボタンを「上下右左」の順に押して、OKを押しましょう",
          "Solve the puzzle of the wooden box in the living room.",
          "Try using the \"Leaf\" from the kitchen on the glass in front of the shrine.",
-         "Float the \"Leaf\" on the glass in the garden and it drifts up, down, right and left. Press the buttons "
+         "Float the \"Leaf\" in the glass in the garden and it drifts up, down, right and left. Press the buttons "
          "of the living-room wooden box in the order \"up, down, right, left\", then press OK."},
         {11,
          "和室の人形の髪をなんとかしましょう",
@@ -151,12 +152,12 @@ const std::vector<HintRow>& HintRows() {
          "in the attic and take the \"Red dish\" it offers."},
         {17,
          "屋根裏の木箱の謎を解きましょう",
-         "赤い皿を和室の床の間の皿に重ねてみましょう",
+         "赤い皿を和室の窓の下の戸棚の皿に重ねてみましょう",
          "お皿の数字を屋根裏の木箱に入力します、答えは「６２３４」です。箱の中身を入手して玄関の扉から脱出しましょう。",
          "Solve the puzzle of the wooden box in the attic.",
-         "Try laying the \"Red dish\" on the dishes in the alcove of the Japanese room.",
+         "Try laying the \"Red dish\" on the dishes in the cupboard under the window of the Japanese room.",
          "Enter the numbers on the dishes into the wooden box in the attic: the answer is \"6234\". Take what is "
-         "inside the box and escape through the entrance door."},
+         "inside the box and escape through the front door."},
     };
     return rows;
 }

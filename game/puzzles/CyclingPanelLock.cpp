@@ -18,8 +18,8 @@ void CyclingPanels::Load() {
 
 int CyclingPanels::Advance(int panel) {
     int& v = answer_[panel];
-    // Greater than, not equal: a value above the range (an edited store) also wraps.
-    v = v > lock_.topValue ? lock_.startValue : v + 1;
+    // At or above the last value, not only at it: a value above the range (an edited store) also wraps.
+    v = v >= lock_.lastValue ? lock_.startValue : v + 1;
     UserData::SetQuestAnswer(lock_.keyPrefix, panel, v);
     return v;
 }
@@ -57,7 +57,7 @@ TapTable CyclingPanelLockController::Taps() {
 
 void CyclingPanelLockController::MoreNames(NameList& names) {
     const CyclingPanelLock& lock = panels_.Lock();
-    names.SpriteRange(SharedAtlasPath(lock.atlas), lock.spritePrefix, lock.startValue, lock.topValue + 1)
+    names.SpriteRange(SharedAtlasPath(lock.atlas), lock.spritePrefix, lock.startValue, lock.lastValue)
         .TapTexts({"QuestClear", "QuestFailure"})
         .Clips({"pyoko"});
 }

@@ -19,7 +19,7 @@ struct CyclingPanelLock {
 
     const char* keyPrefix;         // saved value of panel i: keyPrefix + i
     int startValue;                // a never-saved panel, a reset and a wrap give this value
-    int topValue;                  // a value above it wraps to startValue at the next tap
+    int lastValue;                 // the highest value shown; a tap on it (or above) wraps to startValue
     std::array<int, kPanels> answer;
     SharedAtlas atlas;
     const char* spritePrefix;      // the picture of value v: spritePrefix + v
@@ -53,7 +53,7 @@ private:
     void Reset(bool save);
     const CyclingPanelLock& lock_;
     std::array<int, CyclingPanelLock::kPanels + 1> answer_{};
-    bool isEpual_ = true;
+    bool isEpual_ = true;  // spelt as the game's lock records name it
 };
 
 // The close-up of a cycling-panel lock: "Panel" + 1 to 4 (chained taps), "ButtonOK" and the close

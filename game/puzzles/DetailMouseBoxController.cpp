@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailMouseBoxController);
 
@@ -55,5 +56,5 @@ void DetailMouseBoxController::OnClickBook() {
 void DetailMouseBoxController::GetItemBag() {
     // Only a treasure the book has turned into can be taken, never one still unseen.
     if (!UserData::GetFlag("OnClickBook")) return;
-    if (PickUp(27, "GetItemBag", false)) ChangeImagesByFlag();
+    if (PickUp(item::kTreasure, "GetItemBag", false)) ChangeImagesByFlag();
 }

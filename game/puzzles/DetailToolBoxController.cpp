@@ -2,6 +2,7 @@
 
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailToolBoxController);
 
@@ -78,5 +79,5 @@ void DetailToolBoxController::OnClickToolBox() {
 }
 
 void DetailToolBoxController::GetItemMagnet() {
-    if (PickUp(kMagnet, "GetItemMagnet", false)) ChangeImagesByFlag();
+    if (PickUp(item::kMagnet, "GetItemMagnet", false)) ChangeImagesByFlag();
 }

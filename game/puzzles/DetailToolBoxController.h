@@ -8,7 +8,6 @@
 class DetailToolBoxController : public ViewControllerOf<DetailToolBoxController> {
 public:
     static constexpr int kPanels = 16;
-    static constexpr int kMagnet = 22;
     // Index 0 is never used. Numbered row by row from the top left: the four corners and the two
     // inner squares of the diagonal from top left to bottom right.
     static constexpr std::array<bool, kPanels + 1> correctAnswer = {
@@ -23,7 +22,7 @@ public:
     void GetItemMagnet();
 
     std::array<bool, kPanels + 1> answer{};
-    bool isEpual = true;
+    bool isEpual = true;  // spelt as the game's lock records name it
 
 protected:
     TapTable Taps() override;

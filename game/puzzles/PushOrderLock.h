@@ -47,7 +47,7 @@ private:
     const PushOrderLock& lock_;
     std::vector<int> answer_;
     int pushCount_ = 0;
-    bool isEpual_ = true;
+    bool isEpual_ = true;  // spelt as the game's lock records name it
 };
 
 // The close-up of a push-order lock: "Button" + i (chained taps), "ButtonOK" when OK judges, and

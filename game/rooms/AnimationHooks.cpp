@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "game/framework/LayoutController.h"
 #include "game/services/UserData.h"
 
 eng::Animator* AnimationHooks::Animator() const {
@@ -59,8 +60,14 @@ void AnimationHooks::Play(const std::string& trigger) {
     if (hook != finishers_.end()) hooks_[hook->second]();
 }
 
+void AnimationHooks::LeaveForTheVideoGate() {
+    UserData::isAnimation.Release(this);
+    if (leaving_) return;
+    leaving_ = true;
+    LayoutController::ChangeScene("MovieAdBeforeScene");
+}
+
 void AnimationHooks::OnDestroy() {
-    Watch();
-    if (!pending_.empty()) UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     pending_.clear();
 }

@@ -118,31 +118,35 @@ void ViewController::Close() {
 
 void ViewController::PlayBlocking(eng::Tween animation, std::function<void()> onDone) {
     if (!animation) return;
-    UserData::isAnimation = true;
-    ++blockingRunning_;
+    // Each animation holds the game on its own, so that one ending leaves the others' holds.
+    auto hold = std::make_shared<bool>(false);
+    UserData::isAnimation.Hold(hold.get());
+    holds_.insert(hold);
     animation.BindTo(GetObject());
-    auto done = std::make_shared<bool>(false);
-    animation.OnComplete([this, done, onDone = std::move(onDone)] {
-        *done = true;
-        --blockingRunning_;
-        UserData::isAnimation = false;
+    animation.OnComplete([this, hold, onDone = std::move(onDone)] {
+        GiveBack(hold);
         if (onDone) onDone();
     });
-    StartRoutine(ReleaseWhenKilled(animation, done));
+    StartRoutine(ReleaseWhenKilled(animation, hold));
 }
 
-eng::Routine ViewController::ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> done) {
+void ViewController::GiveBack(const std::shared_ptr<bool>& hold) {
+    UserData::isAnimation.Release(hold.get());
+    holds_.erase(hold);
+}
+
+eng::Routine ViewController::ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> hold) {
     // Killed before its end with an object of another view it moves: it no longer holds the game.
     while (animation.IsActive()) co_await eng::NextFrame{};
-    if (*done) co_return;
-    --blockingRunning_;
-    UserData::isAnimation = false;
+    GiveBack(hold);
 }
 
 void ViewController::OnDestroy() {
-    // Killed with the view before its end: the animation no longer holds the game.
-    if (blockingRunning_ > 0) UserData::isAnimation = false;
-    blockingRunning_ = 0;
+    // Killed with the view before their end: its animations no longer hold the game, nor does
+    // the view itself (room 1's door).
+    for (const auto& hold : holds_) UserData::isAnimation.Release(hold.get());
+    holds_.clear();
+    UserData::isAnimation.Release(this);
 }
 
 void ViewController::SetSprite(const std::string& object, SharedAtlas atlas, const std::string& spriteName,
@@ -162,9 +166,12 @@ bool ViewController::PickUp(int itemNumber, const std::string& flagKey, bool che
     return true;
 }
 
-bool ViewController::UseSelected(int itemNumber, const std::string& flagKey) {
+bool ViewController::UseSelected(int itemNumber, const std::string& flagKey, const char* missText,
+                                 const std::function<void()>& onMiss) {
     if (UserData::selectedItem != itemNumber) {
-        gameManager->ShowTapText(flagKey + "Before");
+        if (onMiss) onMiss();
+        const std::string text = missText ? missText : flagKey + "Before";
+        if (!text.empty()) gameManager->ShowTapText(text);
         return false;
     }
     gameManager->UseItem(false);

@@ -76,9 +76,9 @@ protected:
     // "undeclared name: ..." (play scripts fail on it), since the content checker cannot see it.
     eng::ObjRef Named(const std::string& name);
 
-    // Runs an animation with UserData::isAnimation set from now on; it is cleared when the animation
-    // completes (then onDone runs) or when it is killed with this view, to which it is bound. The
-    // animation's own OnComplete is replaced by onDone.
+    // Runs an animation that holds UserData::isAnimation from now on; its hold is given back when
+    // the animation completes (then onDone runs) or is killed, with this view (to which it is
+    // bound) or with an object it moves. The animation's own OnComplete is replaced by onDone.
     void PlayBlocking(eng::Tween animation, std::function<void()> onDone = {});
 
     // Puts sprite spriteName of the shared atlas on the named object.
@@ -88,8 +88,11 @@ protected:
     // Pick-up: gives item n once under flag key (which is also the tap-text key). False when nothing
     // was given (already taken, or the bag is full and the items-full popup opened).
     bool PickUp(int itemNumber, const std::string& flagKey, bool checkFlag = true);
-    // Use: true when item n is selected and was consumed (flag set); otherwise shows key + "Before".
-    bool UseSelected(int itemNumber, const std::string& flagKey);
+    // Use: true when item n is selected and was consumed (flag key set). Otherwise false, and the
+    // tap text missText is shown (by default key + "Before"; kNoMissText: none) after onMiss runs.
+    static constexpr const char* kNoMissText = "";
+    bool UseSelected(int itemNumber, const std::string& flagKey, const char* missText = nullptr,
+                     const std::function<void()>& onMiss = {});
     // The close button's action: back to the room, with the button sound.
     void Close();
     // The named object stops taking taps for the life of this view (its hit area is removed);
@@ -103,11 +106,12 @@ protected:
 
 private:
     void Bind(const Tap& tap);
-    eng::Routine ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> done);
+    eng::Routine ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> hold);
+    void GiveBack(const std::shared_ptr<bool>& hold);
     Shape shape_;
     std::set<std::string> declared_;
     bool declaredKnown_ = false;
-    int blockingRunning_ = 0;
+    std::set<std::shared_ptr<bool>> holds_;  // one for each blocking animation running
 };
 
 // Each controller class keeps its own static dictionary of named objects. Base is ViewController,

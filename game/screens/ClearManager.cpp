@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/ads/URL.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
 #include "game/services/Analytics.h"
-#include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -30,11 +30,13 @@ REGISTER_COMPONENT(EndAnimationController);
 NamedObjectsPtr ReviewController::popupGO = std::make_shared<NamedObjects>();
 
 ClearManager::ClearManager() {
-    RegisterHandler("OnClickButtonTop", [this] { OnClickButtonTop(); });
-    RegisterHandler("OnClickButtonReview", [this] { OnClickButtonReview(); });
-    RegisterHandler("OnClickOtherApp", [this] { OnClickOtherApp(); });
-    RegisterHandler("OnClickBanner", [this] { OnClickBanner(); });
-    RegisterHandler("OnClickButtonTwitter", [this] { OnClickButtonTwitter(); });
+    Handlers(this, {
+        {"OnClickButtonTop", &ClearManager::OnClickButtonTop},
+        {"OnClickButtonReview", &ClearManager::OnClickButtonReview},
+        {"OnClickOtherApp", &ClearManager::OnClickOtherApp},
+        {"OnClickBanner", &ClearManager::OnClickBanner},
+        {"OnClickButtonTwitter", &ClearManager::OnClickButtonTwitter},
+    });
 }
 
 void ClearManager::OnActiveLayout() {
@@ -72,9 +74,11 @@ void ClearManager::OnClickButtonTwitter() { URL::Open(URL::GetTwitterURL()); }
 void EndAnimationController::SetSoundFinish() { Sound::PlaySE("Owari", 1); }
 
 ReviewController::ReviewController() {
-    RegisterHandler("OnClickButtonReview", [this] { OnClickButtonReview(); });
-    RegisterHandler("Hide", [this] { Hide(); });
-    RegisterHandler("OnClickButtonNotShow", [this] { OnClickButtonNotShow(); });
+    Handlers(this, {
+        {"OnClickButtonReview", &ReviewController::OnClickButtonReview},
+        {"Hide", &ReviewController::Hide},
+        {"OnClickButtonNotShow", &ReviewController::OnClickButtonNotShow},
+    });
 }
 
 void ReviewController::OnActiveLayout() {
@@ -85,7 +89,7 @@ void ReviewController::OnActiveLayout() {
     if (IsJapanese()) {
         if (text) text->text = "今後も楽しいアプリを\n提供していく為、\nアプリの評価をお願いします";
     } else {
-        if (text) text->text = "Please give me a rating";
+        if (text) text->text = "Please rate this game\nso that we can keep making\nfun games for you.";
         atlasSprite = std::make_unique<AtlasSprite>(kReviewAtlas);
         const char* table[][2] = {{"Image", "ReviewImage"},
                                   {"ButtonReview", "ButtonEvaluation"},

@@ -19,7 +19,9 @@ void GameOverManager::DeclareNames(NameList& names) {
 
 MovieAdBeforeManager::MovieAdBeforeManager() {
     wantsUpdate_ = true;
-    RegisterHandler("OnClickButtonOk", [this] { OnClickButtonOk(); });
+    Handlers(this, {
+        {"OnClickButtonOk", &MovieAdBeforeManager::OnClickButtonOk},
+    });
 }
 
 void MovieAdBeforeManager::OnActiveLayout() {
@@ -80,8 +82,10 @@ void MovieAdBeforeManager::MovieFinishAction() {
 }
 
 GameOverManager::GameOverManager() {
-    RegisterHandler("OnClickButtonContinue", [this] { OnClickButtonContinue(); });
-    RegisterHandler("OnClickButtonTwitter", [this] { OnClickButtonTwitter(); });
+    Handlers(this, {
+        {"OnClickButtonContinue", &GameOverManager::OnClickButtonContinue},
+        {"OnClickButtonTwitter", &GameOverManager::OnClickButtonTwitter},
+    });
 }
 
 void GameOverManager::OnActiveLayout() {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
 #include "game/framework/ClickEvent.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -32,10 +32,12 @@ const char* const SynopsisController::kJapanese =
 const char* const SynopsisController::kEnglish =
     "Our cat hero was taken for someone else and captured by pirates. He somehow escaped from the pirate ship and, "
     "with a mouse he met there, set out in a little boat to go home.\n\nBut the boat drifted over the sea, and where it "
-    "would wash up, nobody knew・・";
+    "would wash up, nobody knew...";
 
 MangaSceneManager::MangaSceneManager() {
-    RegisterHandler("OpenPopupSynopsis", [this] { OpenPopupSynopsis(); });
+    Handlers(this, {
+        {"OpenPopupSynopsis", &MangaSceneManager::OpenPopupSynopsis},
+    });
 }
 
 bool MangaSceneManager::ShowStrip(eng::Object* opening, eng::Object* ending) {
@@ -94,7 +96,7 @@ void MangaSceneManager::OnClickButtonReturn() {
 
 void MangaSceneManager::MoveStrip() {
     if (eng::Object* strip = moveTF.Get()) {
-        if (eng::Tweens* t = eng::Tweens::Current()) t->KillBoundTo(strip);
+        if (eng::AnimationSystem* t = eng::AnimationSystem::Current()) t->KillBoundTo(strip);
         eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f);
     }
 }
@@ -108,7 +110,7 @@ void MangaSceneManager::OpenPopupSynopsis() {
     GetWorld().Instantiate("Prefabs/Popup/Popup_Synopsis", popup.Get());
 }
 
-SynopsisController::SynopsisController() { RegisterHandler("Hide", [this] { Hide(); }); }
+SynopsisController::SynopsisController() { Handlers(this, {{"Hide", &SynopsisController::Hide}}); }
 
 void SynopsisController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());

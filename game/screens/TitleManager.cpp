@@ -7,11 +7,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/ads/AdController.h"
+#include "game/framework/Language.h"
 #include "game/framework/PopupColumn.h"
 #include "game/ads/URL.h"
 #include "game/services/Analytics.h"
 #include "game/framework/BlackOutController.h"
-#include "game/startup/Initializer.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
 
@@ -36,12 +36,14 @@ bool SceneChangePending() {
 }  // namespace
 
 TitleManager::TitleManager() {
-    RegisterHandler("OnClickStart", [this] { OnClickStart(); });
-    RegisterHandler("OnClickContinue", [this] { OnClickContinue(); });
-    RegisterHandler("OnClickOtherApp", [this] { OnClickOtherApp(); });
-    RegisterHandler("OnClickBanner", [this] { OnClickBanner(); });
-    RegisterHandler("OnClickPrivacyPolicy", [this] { OnClickPrivacyPolicy(); });
-    RegisterHandler("SoundSwitchChange", [this] { SoundSwitchChange(); });
+    Handlers(this, {
+        {"OnClickStart", &TitleManager::OnClickStart},
+        {"OnClickContinue", &TitleManager::OnClickContinue},
+        {"OnClickOtherApp", &TitleManager::OnClickOtherApp},
+        {"OnClickBanner", &TitleManager::OnClickBanner},
+        {"OnClickPrivacyPolicy", &TitleManager::OnClickPrivacyPolicy},
+        {"SoundSwitchChange", &TitleManager::SoundSwitchChange},
+    });
 }
 
 void TitleManager::OnActiveLayout() {
@@ -151,8 +153,10 @@ static int g_openContinuePopups = 0;
 bool ContinueController::IsOpen() { return g_openContinuePopups > 0; }
 
 ContinueController::ContinueController() {
-    RegisterHandler("OnClickButtonYes", [this] { OnClickButtonYes(); });
-    RegisterHandler("OnClickButtonNo", [this] { OnClickButtonNo(); });
+    Handlers(this, {
+        {"OnClickButtonYes", &ContinueController::OnClickButtonYes},
+        {"OnClickButtonNo", &ContinueController::OnClickButtonNo},
+    });
 }
 
 void ContinueController::OnActiveLayout() {
@@ -160,7 +164,7 @@ void ContinueController::OnActiveLayout() {
     popupGO = ObjectController::ObjectGO();
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
         t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
-                               : "May I erase the data in the middle of the game?";
+                               : "You have a saved game.\nStarting over will erase it.\nIs that OK?";
     OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
     // One height in both languages, its bottom edge in the gap between the title's two buttons, so
     // that neither shows half under it.

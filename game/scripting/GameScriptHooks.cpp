@@ -67,6 +67,7 @@ std::optional<eng::ScriptResult> GameScriptHooks::Command(const std::vector<std:
         ParseInt(w[1], &a);
         GameManager* gm = GameManager::Find();
         if (!gm) return eng::ScriptResult{false, "the game screen", "no GameManager"};
+        if (!gm->IsSetUp()) return eng::ScriptResult{false, "the game screen", "not set up yet (settle first)"};
         if (a < 1 || a > 8) return eng::ScriptResult{false, "a room from 1 to 8", w[1]};
         UserData::nowRoomNumber = a;
         gm->ChangeRoom(a);

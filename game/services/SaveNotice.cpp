@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/framework/DrawLayers.h"
+#include "game/framework/Language.h"
 #include "game/services/UserData.h"
-#include "game/startup/Initializer.h"
 
 void SaveNotice::Create(eng::World& world) {
     eng::Object* root = world.CreateObject("SaveNotice");
@@ -50,18 +50,24 @@ std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
                    : "Progress cannot be saved right now: the disk reports an error.") + playOn;
     case P::InUse:
         return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
-                  : "Progress is not saved this time: another program is using the save file.";
-    case P::HeldByAnotherGame:
-        return ja ? "ほかのウィンドウかタブでこのセーブデータのゲームが動いているため、ここでの進行状況は保存されません。"
-                  : "The game is already running on this save in another window or tab: progress made here is not "
+                  : "Progress won't be saved in this session: another program is using the save file.";
+    case P::AlreadyRunning:
+        return ja ? "このセーブデータのゲームがほかのウィンドウかタブですでに動いています。こちらでの進行状況は保存されません。"
+                  : "The game is already running on this save in another window or tab. Progress made here won't be "
                     "saved.";
+    case P::PathTooLong:
+        return (ja ? "保存ファイルの場所を示すパスが長すぎるため、いまは進行状況を保存できません。"
+                   : "Progress cannot be saved right now: the save file's path is too long.") + playOn;
+    case P::NoSaveFolder:
+        return ja ? "保存に使えるユーザーフォルダがないため、今回の進行状況は保存されません。"
+                  : "Progress won't be kept in this session: there is no user folder to save it in.";
     case P::StorageRefused:
         return ja ? "このブラウザが保存を許可していない（プライベートウィンドウ、または保存容量がいっぱい）ため、いまは進行状況を保存できません。このまま遊べます。"
                   : "Progress cannot be saved right now: this browser does not keep the game's data (a private "
                     "window, or its storage is full). You can play on.";
     case P::Unreadable:
         return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
-                  : "Progress is not saved this time: the save file cannot be read, so it is left as it is.";
+                  : "Progress won't be saved in this session: the save file cannot be read, so it is left untouched.";
     }
     return "";
 }
@@ -85,7 +91,7 @@ void SaveNotice::Update(float) {
     // Once per spell of failures, whatever its causes; and once when it ends.
     if ((status.problem == eng::SaveProblem::None) == (told_ == eng::SaveProblem::None)) return;
     told_ = status.problem;
-    const std::string text = Message(status.problem, Initializer::language == "Japanese");
+    const std::string text = Message(status.problem, IsJapanese());
     SDL_Log("%s%s", text.c_str(), status.detail.empty() ? "" : (" (" + status.detail + ")").c_str());
     Show(text);
 }

@@ -3,25 +3,72 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <fstream>
+
+#include "engine/platform/RegularFile.h"
 
 namespace {
 nlohmann::json g_base, g_user;
+
+// A number too large for a double (1e400) fails the whole parse. Each one outside a string is
+// put in quotes instead, so that only its own field is wrong (a text where a number belongs:
+// logged, and the field keeps its default) and the rest of the file counts.
+std::string QuoteOverflowingNumbers(const std::string& text, const std::string& file) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') ++end;
+        const std::string number = text.substr(i, end - i);
+        const double value = std::strtod(number.c_str(), nullptr);
+        if (std::isinf(value)) {
+            SDL_Log("settings file %s: the number %s is too large", file.c_str(), number.c_str());
+            out += '"' + number + '"';
+        } else {
+            out += number;
+        }
+        i = end;
+    }
+    return out;
+}
 std::string g_baseName = "settings.json", g_userName;
 
 bool ReadFile(const std::string& file, nlohmann::json* out) {
-    std::ifstream in(file);
-    if (!in) {
-        SDL_Log("settings file %s cannot be read: using the defaults", file.c_str());
+    std::string text, error;
+    switch (eng::ReadRegularFile(file, &text, &error)) {
+    case eng::FileRead::Ok: break;
+    case eng::FileRead::Missing: error = "it does not exist"; [[fallthrough]];
+    case eng::FileRead::Failed:
+        SDL_Log("settings file %s cannot be read (%s): using the defaults", file.c_str(), error.c_str());
+        return false;
+    case eng::FileRead::NotAFile:
+        SDL_Log("settings file %s is not a regular file: using the defaults", file.c_str());
         return false;
     }
     try {
-        *out = nlohmann::json::parse(in);
+        *out = nlohmann::json::parse(QuoteOverflowingNumbers(text, file));
         if (!out->is_object()) throw std::runtime_error("not an object");
         return true;
     } catch (const std::exception& e) {
@@ -76,6 +123,11 @@ constexpr Range kRanges[] = {
     {"ads.companyMediaId", 0, INT32_MAX},
     {"ads.companyBannerSpotId", 0, INT32_MAX},
     {"ads.companyFullScreenSpotId", 0, INT32_MAX},
+    // A notch or rounded corner; beyond this the insets would leave no screen to play on.
+    {"window.safeAreaInsets.top", 0, 400},
+    {"window.safeAreaInsets.right", 0, 400},
+    {"window.safeAreaInsets.bottom", 0, 400},
+    {"window.safeAreaInsets.left", 0, 400},
 };
 
 Range RangeOf(const std::string& path) {

@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <cstdlib>
@@ -14,6 +18,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/services/ClipLength.h"
 #include "game/services/UserData.h"
 
 eng::ObjRef Sound::parent;
@@ -70,6 +75,8 @@ void TrimIdleClips() {
     }
 }
 
+// A clip shorter than its header says (a copy or download cut off) plays as far as it goes; said
+// once, when it is first loaded.
 // Loaded when first played; the length comes from the file itself so timing is the same with or
 // without a device, and stays known when the decoded chunk is freed.
 Clip& LoadClip(const std::string& file) {
@@ -79,16 +86,14 @@ Clip& LoadClip(const std::string& file) {
         return it->second;
     }
     Clip c;
-    SDL_AudioSpec format;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (SDL_LoadWAV(file.c_str(), &format, &buf, &len)) {
-        int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-        if (bytesPerFrame > 0 && format.freq > 0) c.seconds = static_cast<float>(len / bytesPerFrame) / format.freq;
-        SDL_FreeWAV(buf);
+    const ClipLength length = OggVorbisLength(file);
+    c.seconds = length.seconds;
+    if (c.seconds > 0) {
+        if (length.cutShort) SDL_Log("sound clip %s is cut short: it plays as far as it goes", file.c_str());
+        // The mixer decodes the whole clip (Ogg too) into a chunk, music as well as effects.
         if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
     } else {
-        SDL_Log("sound clip not found: %s", file.c_str());
+        SDL_Log("sound clip missing or not Ogg Vorbis: %s", file.c_str());
     }
     return Clips()[file] = c;
 }

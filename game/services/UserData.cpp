@@ -89,5 +89,5 @@ void UserData::ResetRuntimeValues() {
     isDetail = false;
     isDetail2 = false;
     showPopup = false;
-    isAnimation = false;
+    isAnimation.Clear();
 }

@@ -3,11 +3,29 @@
 // process runs. A flag is set when its stored value is exactly 1; a key never written reads as 0.
 // Writes go to the preference store at once and reach the disk at the end of the frame.
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace eng {
 class PrefStore;
 }
+
+// A guard held while anyone holds it. Each holder takes and gives back its own hold, so one
+// holder's end (an animation completed, a view destroyed) never frees the game while another's
+// animation still runs.
+class HolderCount {
+public:
+    void Hold(const void* holder) { holders_.insert(holder); }
+    void Release(const void* holder) { holders_.erase(holder); }
+    // Every hold: the screen that took them is gone.
+    void Clear() { holders_.clear(); }
+    bool HeldBy(const void* holder) const { return holders_.count(holder) > 0; }
+    size_t Holders() const { return holders_.size(); }
+    explicit operator bool() const { return !holders_.empty(); }
+
+private:
+    std::set<const void*> holders_;
+};
 
 class UserData {
 public:
@@ -28,7 +46,7 @@ public:
     static void SetInt(const std::string& name, int number);
     // Adds and stays at the 32-bit limits instead of wrapping.
     static void AddInt(const std::string& name, int delta);
-    static bool GetBool(const std::string& key, bool defalutValue);
+    static bool GetBool(const std::string& key, bool defalutValue);  // the parameter as the game names it
     static void SetBool(const std::string& key, bool value);
 
     static int GetItemNumber(int itemBagNumber);
@@ -57,5 +75,7 @@ public:
     static inline bool isDetail = false;
     static inline bool isDetail2 = false;
     static inline bool showPopup = false;
-    static inline bool isAnimation = false;  // a scripted animation blocks arrows, hint button and bag
+    // Held by every scripted animation running: while any runs, the arrows, the hint button, the
+    // bag and the taps that wait for animations are shut.
+    static inline HolderCount isAnimation;
 };

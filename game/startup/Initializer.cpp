@@ -8,7 +8,6 @@
 #include "game/startup/Startup.h"
 
 bool Initializer::isInitialized = false;
-std::string Initializer::language = "Japanese";
 std::string Initializer::languageOption;
 std::string BootManager::firstScene = "TitleScene";
 

@@ -4,19 +4,18 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "game/framework/Language.h"
 
 class Initializer : public eng::Component {
 public:
     static bool isInitialized;
-    // The text language: exactly "Japanese" selects the Japanese tables.
-    static std::string language;
+    // The text language, which start-up decides; it lives with the localized texts (Language).
+    static inline std::string& language = Language::current;
     // "ja" or "en" from the command line or the settings; empty: the system's preferred locale.
     static std::string languageOption;
 
     void Awake() override;
 };
-
-inline bool IsJapanese() { return Initializer::language == "Japanese"; }
 
 // Waits for the set-up and then loads the first scene ("TitleScene" unless told otherwise).
 class BootManager : public eng::Component {

@@ -28,7 +28,7 @@ std::string Startup::LanguageName(const std::string& option) {
 void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
-    world.onSceneLoaded = [](const std::string&) { UserData::isAnimation = false; };
+    world.onSceneLoaded = [](const std::string&) { UserData::isAnimation.Clear(); };
     // What screens show once set up: the game screen its room and banners, the title the
     // company's banner.
     world.onPrepareScene = [&world](const std::string& scene, eng::Object& copy) {

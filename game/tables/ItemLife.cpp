@@ -1,34 +1,36 @@
 #include "game/tables/ItemLife.h"
 
+#include "game/tables/Items.h"
+
 const std::vector<ItemLife>& ItemLifeTable() {
     static const std::vector<ItemLife> table = {
-        {1, "GetItemHandkerchief", {"UseItemHandkerchief"}, 2},  // soaked at the vase
-        {2, "GetItemWater", {"ItemSynthesis4Get"}, 4},
-        {3, "GetItemButtonAsh", {"ItemSynthesis4Get"}, 4},
-        {4, "ItemSynthesis4Get", {"UseItemButtonAsh"}},
-        {5, "GetItemRamen", {"UseItemRamen"}},
-        {6, "GetItemRod", {"UseItemRod"}},
-        {7, "", {}},
-        {8, "GetItemSickle", {"UseItemSickle1", "UseItemSickle2", "UseItemSickle3", "UseItemSickle4"}},
-        {9, "GetItemSword", {"UseItemSword"}},
-        {10, "GetItemFishbowl", {"UseItemFishbowl"}},
-        {11, "GetItemFire", {"UseItemFire"}},
-        {12, "GetItemGrilledFish", {"UseItemFish"}},
-        {13, "GetItemHairRestorer", {"UseItemHairTonic"}},
-        {14, "GetItemWood", {"ItemSynthesis18Get"}, 18},
-        {15, "GetItemLeaf", {"UseItemLeaf"}},
-        {16, "GetItemScissors", {"GetItemHair"}},  // spent cutting the doll's hair
-        {17, "GetItemHair", {"ItemSynthesis18Get"}, 18},
-        {18, "SynthesisItemBrush", {"GetItemInk"}, 19},  // dipped at the inkstone
-        {19, "GetItemInk", {"UseItemInk"}},
-        {20, "GetItemBall", {"UseItemBall"}},
-        {21, "GetItemPropeller", {"UseItemPropeller"}},
-        {22, "GetItemMagnet", {"UseItemMagnet"}},
-        {23, "GetItemKey", {"UseItemKey"}},
-        {24, "GetItemBar", {"UseItemBar"}},
-        {25, "GetItemGold", {"UseItemGold"}},
-        {26, "GetItemDish", {"UseItemDish"}},
-        {27, "GetItemBag", {}},
+        {item::kHandkerchief, "GetItemHandkerchief", {"UseItemHandkerchief"}, item::kWetHandkerchief},  // soaked at the vase
+        {item::kWetHandkerchief, "GetItemWater", {"ItemSynthesis4Get"}, item::kButton},
+        {item::kAshButton, "GetItemButtonAsh", {"ItemSynthesis4Get"}, item::kButton},
+        {item::kButton, "ItemSynthesis4Get", {"UseItemButtonAsh"}},
+        {item::kCupNoodles, "GetItemRamen", {"UseItemRamen"}},
+        {item::kRod, "GetItemRod", {"UseItemRod"}},
+        {item::kTeaKettle, "", {}},
+        {item::kSickle, "GetItemSickle", {"UseItemSickle1", "UseItemSickle2", "UseItemSickle3", "UseItemSickle4"}},
+        {item::kSword, "GetItemSword", {"UseItemSword"}},
+        {item::kGoldfish, "GetItemFishbowl", {"UseItemFishbowl"}},
+        {item::kLighter, "GetItemFire", {"UseItemFire"}},
+        {item::kGrilledFish, "GetItemGrilledFish", {"UseItemFish"}},
+        {item::kHairTonic, "GetItemHairRestorer", {"UseItemHairTonic"}},
+        {item::kBambooStick, "GetItemWood", {"ItemSynthesis18Get"}, item::kBrush},
+        {item::kLeaf, "GetItemLeaf", {"UseItemLeaf"}},
+        {item::kScissors, "GetItemScissors", {"GetItemHair"}},  // spent cutting the doll's hair
+        {item::kHair, "GetItemHair", {"ItemSynthesis18Get"}, item::kBrush},
+        {item::kBrush, "SynthesisItemBrush", {"GetItemInk"}, item::kInkedBrush},  // dipped at the inkstone
+        {item::kInkedBrush, "GetItemInk", {"UseItemInk"}},
+        {item::kCatBall, "GetItemBall", {"UseItemBall"}},
+        {item::kBambooCopter, "GetItemPropeller", {"UseItemPropeller"}},
+        {item::kMagnet, "GetItemMagnet", {"UseItemMagnet"}},
+        {item::kKey, "GetItemKey", {"UseItemKey"}},
+        {item::kCrowbar, "GetItemBar", {"UseItemBar"}},
+        {item::kGoldCoin, "GetItemGold", {"UseItemGold"}},
+        {item::kRedDish, "GetItemDish", {"UseItemDish"}},
+        {item::kTreasure, "GetItemBag", {}},
     };
     return table;
 }

@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
+#include "game/tables/Items.h"
 
 namespace {
 struct Row {
@@ -14,34 +15,42 @@ struct Row {
     int result;
 };
 constexpr Row kRows[] = {
-    {1, "ハンカチ", "Handkerchief", 0, 0},
-    {2, "濡れたハンカチ", "Wet handkerchief", 3, 4},
-    {3, "灰まみれのボタン", "Ash-covered button", 2, 4},
-    {4, "ボタン", "Button", 0, 0},
-    {5, "カップ麺", "Cup noodles", 0, 0},
-    {6, "棒", "Rod", 0, 0},
-    {7, "茶釜", "Tea kettle", 0, 0},
-    {8, "鎌", "Sickle", 0, 0},
-    {9, "刀", "Sword", 0, 0},
-    {10, "不機嫌な金魚", "Grumpy goldfish", 0, 0},
-    {11, "ライター", "Lighter", 0, 0},
-    {12, "焼き魚", "Grilled fish", 0, 0},
-    {13, "育毛剤", "Hair tonic", 0, 0},
-    {14, "竹の棒", "Bamboo stick", 17, 18},
-    {15, "葉っぱ", "Leaf", 0, 0},
-    {16, "ハサミ", "Scissors", 0, 0},
-    {17, "髪の毛", "Hair", 14, 18},
-    {18, "筆", "Brush", 0, 0},
-    {19, "墨の付いた筆", "Inked brush", 0, 0},
-    {20, "ネコネコボール", "Cat ball", 0, 0},
-    {21, "空飛ぶ竹トンボ", "Flying bamboo-copter", 0, 0},
-    {22, "磁石", "Magnet", 0, 0},
-    {23, "鍵", "Key", 0, 0},
-    {24, "バール", "Crowbar", 0, 0},
-    {25, "小判", "Gold coin", 0, 0},
-    {26, "赤い皿", "Red dish", 0, 0},
-    {27, "お宝…？", "Treasure...?", 0, 0},
+    {item::kHandkerchief, "ハンカチ", "Handkerchief", 0, 0},
+    {item::kWetHandkerchief, "濡れたハンカチ", "Wet handkerchief", item::kAshButton, item::kButton},
+    {item::kAshButton, "灰まみれのボタン", "Ash-covered button", item::kWetHandkerchief, item::kButton},
+    {item::kButton, "ボタン", "Button", 0, 0},
+    {item::kCupNoodles, "カップ麺", "Cup noodles", 0, 0},
+    {item::kRod, "棒", "Rod", 0, 0},
+    {item::kTeaKettle, "茶釜", "Tea kettle", 0, 0},
+    {item::kSickle, "鎌", "Sickle", 0, 0},
+    {item::kSword, "刀", "Sword", 0, 0},
+    {item::kGoldfish, "不機嫌な金魚", "Grumpy goldfish", 0, 0},
+    {item::kLighter, "ライター", "Lighter", 0, 0},
+    {item::kGrilledFish, "焼き魚", "Grilled fish", 0, 0},
+    {item::kHairTonic, "育毛剤", "Hair tonic", 0, 0},
+    {item::kBambooStick, "竹の棒", "Bamboo stick", item::kHair, item::kBrush},
+    {item::kLeaf, "葉っぱ", "Leaf", 0, 0},
+    {item::kScissors, "ハサミ", "Scissors", 0, 0},
+    {item::kHair, "髪の毛", "Hair", item::kBambooStick, item::kBrush},
+    {item::kBrush, "筆", "Brush", 0, 0},
+    {item::kInkedBrush, "墨の付いた筆", "Inked brush", 0, 0},
+    {item::kCatBall, "ネコネコボール", "Cat ball", 0, 0},
+    {item::kBambooCopter, "空飛ぶ竹トンボ", "Flying bamboo-copter", 0, 0},
+    {item::kMagnet, "磁石", "Magnet", 0, 0},
+    {item::kKey, "鍵", "Key", 0, 0},
+    {item::kCrowbar, "バール", "Crowbar", 0, 0},
+    {item::kGoldCoin, "小判", "Gold coin", 0, 0},
+    {item::kRedDish, "赤い皿", "Red dish", 0, 0},
+    {item::kTreasure, "お宝…？", "Treasure...?", 0, 0},
 };
+
+constexpr bool EachItemAtItsNumber() {
+    int n = 0;
+    for (const Row& r : kRows)
+        if (r.number != ++n) return false;
+    return n == ItemSetting::kItemCount;
+}
+static_assert(EachItemAtItsNumber(), "the rows list every item once, in number order, each named at its number");
 }  // namespace
 
 ItemSetting::ItemSetting() {

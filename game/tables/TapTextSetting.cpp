@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Resources.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/tables/TapTextTable.h"
 
 namespace {

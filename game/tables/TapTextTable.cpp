@@ -28,7 +28,7 @@ const std::vector<TapTextRow>& TapTextRows() {
         {"UseItemBrushBefore", 2, "墨がなみなみと注がれている", "The inkstone is filled to the brim with ink.", "",
          false},
         {"GetItemInk", 2, "墨の付いた筆を手に入れた", "Got a brush dipped in ink.", "item_get", false},
-        {"GetItemRamen", 2, "カップ麺を手に入れた", "Got a cup of instant noodles.", "item_get", false},
+        {"GetItemRamen", 2, "カップ麺を手に入れた", "Got some cup noodles.", "item_get", false},
         {"UseItemPropellerBefore", 2, "高くて手が届かない", "It's too high to reach.", "", false},
         {"SynthesisItemBrush", 2, "筆を手に入れた", "Got a brush.", "item_get", false},
         {"OnClickWhiteCatR2", 2, "空を自由に飛んでみたいにゃ～", "I wish I could fly freely in the sky, meow~", "",
@@ -61,7 +61,7 @@ const std::vector<TapTextRow>& TapTextRows() {
         {"GetItemRod", 5, "棒を手に入れた", "Got a rod.", "item_get", false},
         {"GetItemMagnet", 5, "磁石を手に入れた", "Got a magnet.", "item_get", false},
         {"UseItemRodBefore", 5, "重たそうな中華鍋が置いてある", "A heavy-looking wok is lying here.", "", false},
-        {"RaccoonRunning", 5, "タヌキは素早く逃げていった", "The raccoon darted away.", "", false},
+        {"RaccoonRunning", 5, "タヌキは素早く逃げていった", "The raccoon dog darted away.", "", false},
 
         // Room 6: garden.
         {"GetItemSickle", 6, "鎌を手に入れた", "Got a sickle.", "item_get", false},
@@ -94,7 +94,7 @@ const std::vector<TapTextRow>& TapTextRows() {
         // Room 7: bathroom.
         {"OnClickBoss", 7, "助けを求める目でこちらを見ている…", "He's looking at me with eyes begging for help...",
          "", false},
-        {"GetItemHairRestorer", 7, "ボスさんから育毛剤を貰った！", "The boss gave me a hair restorer!", "item_get",
+        {"GetItemHairRestorer", 7, "ボスさんから育毛剤を貰った！", "The boss gave me some hair tonic!", "item_get",
          false},
         {"GetItemWood", 7, "竹の棒を手に入れた", "Got a bamboo stick.", "item_get", false},
 

@@ -38,5 +38,27 @@ expect 1 "OnClickTeaPot was set and is now 0" "$dir/lost.sqlite" "$dir/sound.sql
 expect 2 "no prefs table" "$dir/other.sqlite"
 expect 2 "noise.sqlite" "$dir/noise.sqlite"
 expect 2 "cannot open" "$dir/missing.sqlite"
+# A game killed right after its first commit leaves its log without the log's index; a reader that
+# may not write beside the file cannot rebuild that index and checks a copy instead.
+mkdir "$dir/killed"
+python3 -c "
+import os, sqlite3, sys
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute('PRAGMA journal_mode=WAL'); c.execute('PRAGMA wal_autocheckpoint=0')
+c.execute('CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)')
+c.execute(\"INSERT INTO prefs VALUES ('GameStart', 1)\")
+os._exit(0)" "$dir/killed/prefs.sqlite"
+rm -f "$dir/killed/prefs.sqlite-shm"
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null; then
+  chmod 755 "$dir" "$dir/killed"; chmod 644 "$dir/killed/"*
+  check_as_nobody() { runuser -u nobody -- "$check" "$@"; }
+  before=$(ls "$dir/killed")
+  out=$(check_as_nobody "$dir/killed/prefs.sqlite" 2>&1); rc=$?
+  if [ $rc -ne 0 ] || [[ $out != *"sound (1 keys)"* ]] || [ "$(ls "$dir/killed")" != "$before" ]; then
+    echo "FAILED: save_check of a killed game's save in a folder it may not write: exit $rc: $out"; fail=1
+  fi
+else
+  expect 0 "sound (1 keys)" "$dir/killed/prefs.sqlite"
+fi
 [ $fail -eq 0 ] && echo "passed: save_check tells sound saves, broken rules, lost progress and damaged files apart"
 exit $fail

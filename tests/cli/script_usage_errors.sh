@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A script line that is not a command, or a wait that is not a sensible number, is a usage error:
-# exit 2 naming the line, before any line runs.
+# exit 2 naming the line, before any line runs; a room change before the game screen is there fails
+# its line (exit 1).
 set -u
 escape=$1
 dir=$(mktemp -d)
@@ -17,5 +18,18 @@ for bad in "wait -5" "wait 4294967297" "wait-seconds nan" "wait-seconds inf" "wa
   if [ "$stored" = 7 ]; then echo "FAILED: '$bad' ran the script's first line"; fail=1; fi
   rm -f "$dir"/prefs.sqlite*
 done
+# A room change before the game screen has set itself up is a failing line, not a crash.
+for scene in "" "--scene GameScene" "--scene MangaScene"; do
+  printf 'room 3\nexpect room 3\n' > "$dir/room.play"
+  # shellcheck disable=SC2086
+  out=$("$escape" --headless --script "$dir/room.play" --prefs "$dir/prefs.sqlite" $scene 2>&1)
+  rc=$?
+  if [ $rc -ne 1 ]; then echo "FAILED: 'room 3' first [$scene] exited $rc, not 1"; fail=1; fi
+  case "$out" in *"line 1: room 3: the game screen / "*) ;; *) echo "FAILED: 'room 3' [$scene] not named: $out"; fail=1 ;; esac
+  rm -f "$dir"/prefs.sqlite*
+done
+printf 'settle\nroom 3\nsettle\nexpect room 3\n' > "$dir/room.play"
+"$escape" --headless --script "$dir/room.play" --prefs "$dir/prefs.sqlite" --scene GameScene 2>"$dir/err" ||
+  { echo "FAILED: 'room 3' after the game screen settled:"; cat "$dir/err"; fail=1; }
 [ $fail -eq 0 ] && echo "passed: script usage errors exit 2 naming the line"
 exit $fail

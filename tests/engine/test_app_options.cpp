@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "ScratchDir.h"
 #include "engine/app/App.h"
 
 namespace {
@@ -35,15 +36,41 @@ TEST(AppOptions, LanguagesAndNamesComeFromTheGame) {
 }
 
 TEST(AppOptions, ASavePathThatIsAFolderIsAUsageError) {
-    const auto dir = std::filesystem::temp_directory_path() / "app-options-prefs";
-    std::filesystem::create_directories(dir);
+    const ScratchDir scratch("app-options-prefs");
+    const std::filesystem::path& dir = scratch.path();
     eng::AppOptions options;
     std::string error;
     EXPECT_EQ(Parse(eng::AppIdentity{}, {"--prefs", dir.string()}, &options, &error), 2);
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     EXPECT_EQ(Parse(eng::AppIdentity{}, {"--prefs", (dir / "prefs.sqlite").string()}, &options, &error), 0);
-    std::filesystem::remove_all(dir);
+}
+
+// A usage error names what the option takes; an empty save path never falls back to the user's save.
+TEST(AppOptions, BadValuesAreUsageErrorsThatNameTheRule) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--prefs", ""}, "--prefs takes a save file, not an empty path"},
+        {{"--headless", "--prefs", ""}, "--prefs takes a save file, not an empty path"},
+        {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT, each from 64 to 8192, not 10x10"},
+        {{"--size", "540x9000"}, "--size takes WIDTHxHEIGHT, each from 64 to 8192, not 540x9000"},
+        {{"--size", "big"}, "--size takes WIDTHxHEIGHT, each from 64 to 8192, not big"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        eng::AppOptions options;
+        std::string error;
+        EXPECT_EQ(Parse(eng::AppIdentity{}, c.args, &options, &error), 2);
+        EXPECT_EQ(error, c.said);
+    }
+    eng::AppOptions options;
+    std::string error;
+    EXPECT_EQ(Parse(eng::AppIdentity{}, {"--size", "64x8192"}, &options, &error), 0) << error;
+    EXPECT_EQ(options.width, 64);
+    EXPECT_EQ(options.height, 8192);
 }
 
 }  // namespace

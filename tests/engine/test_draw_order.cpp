@@ -13,6 +13,7 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
+#include "CaseName.h"
 #include "engine/core/World.h"
 
 namespace fs = std::filesystem;
@@ -71,58 +72,60 @@ public:  // the cases below change the fixture through lambdas
     Object *a = nullptr, *a1 = nullptr, *a2 = nullptr, *a2x = nullptr, *b = nullptr, *c = nullptr, *c1 = nullptr;
 };
 
-TEST_F(DrawOrderTest, EveryChangeOfTheTreeShowsInTheNextLookup) {
-    using Change = std::function<void(DrawOrderTest&)>;
-    struct Case {
-        const char* name;
-        Change change;
-        Change before = nullptr;  // made before the order is first looked up
-    };
-    const std::vector<Case> cases = {
-        {"a new root", [](DrawOrderTest& t) { t.world->CreateObject("N"); }},
-        {"a new child of a live object", [](DrawOrderTest& t) { t.world->CreateObject("N", t.a1); }},
-        {"a child added on the object", [](DrawOrderTest& t) { t.a2x->AddChild("N"); }},
-        {"a parent deactivated", [](DrawOrderTest& t) { t.a2->SetActive(false); }},
-        {"a parent activated again", [](DrawOrderTest& t) { t.a->SetActive(true); },
-         [](DrawOrderTest& t) { t.a->SetActive(false); }},
-        {"an inactive child activated", [](DrawOrderTest& t) { t.a1->SetActive(true); },
-         [](DrawOrderTest& t) { t.a1->SetActive(false); }},
-        {"a destroy, before the end of the frame", [](DrawOrderTest& t) { t.world->Destroy(t.a2); }},
-        {"a destroy, after the end of the frame",
-         [](DrawOrderTest& t) {
-             t.world->Destroy(t.a);
-             t.world->Step(1.0f / 60);
-         }},
-        {"children destroyed", [](DrawOrderTest& t) { t.world->DestroyChildren(t.a); }},
-        {"moved under another parent", [](DrawOrderTest& t) { t.a1->SetParent(t.c1); }},
-        {"moved to the end among its siblings", [](DrawOrderTest& t) { t.a1->SetParent(t.a); }},
-        {"moved out to be a root", [](DrawOrderTest& t) { t.a2->SetParent(nullptr); }},
-        {"a root raised above the others", [](DrawOrderTest& t) { t.a->sortOrder = 10; }},
-        {"a root lowered below the others", [](DrawOrderTest& t) { t.c->sortOrder = -3; }},
-        {"a child lifted into a layer of its own", [](DrawOrderTest& t) { t.a1->sortOrder = 7; }},
-        {"a child's layer dropped", [](DrawOrderTest& t) { t.a1->sortOrder = 0; },
-         [](DrawOrderTest& t) { t.a1->sortOrder = 9; }},
-        {"a view built under a parent", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", t.b); }},
-        {"a view built as a root", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", nullptr); }},
-        {"a scene change keeping one root",
-         [](DrawOrderTest& t) {
-             t.b->SetKeptAcrossScenes(true);
-             t.world->LoadScene("Next");
-             t.world->Step(1.0f / 60);
-         }},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        if (c.before) c.before(*this);
-        const std::vector<Object*> before = world->FindAll("N");
-        ASSERT_EQ(before, Expected()) << c.name;
-        c.change(*this);
-        const std::vector<Object*> after = world->FindAll("N");
-        EXPECT_EQ(after, Expected()) << c.name;
-        EXPECT_NE(after, before) << c.name << ": the change should have changed the order";
-    }
+using Change = std::function<void(DrawOrderTest&)>;
+struct TreeChange {
+    const char* name;
+    Change change;
+    Change before = nullptr;  // made before the order is first looked up
+};
+void PrintTo(const TreeChange& c, std::ostream* os) { *os << c.name; }
+
+class DrawOrderChange : public DrawOrderTest, public ::testing::WithParamInterface<TreeChange> {};
+
+TEST_P(DrawOrderChange, ShowsInTheNextLookup) {
+    const TreeChange& c = GetParam();
+    if (c.before) c.before(*this);
+    const std::vector<Object*> before = world->FindAll("N");
+    ASSERT_EQ(before, Expected()) << c.name;
+    c.change(*this);
+    const std::vector<Object*> after = world->FindAll("N");
+    EXPECT_EQ(after, Expected()) << c.name;
+    EXPECT_NE(after, before) << c.name << ": the change should have changed the order";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryChangeOfTheTree, DrawOrderChange, ::testing::ValuesIn(std::vector<TreeChange>{
+    {"a new root", [](DrawOrderTest& t) { t.world->CreateObject("N"); }},
+    {"a new child of a live object", [](DrawOrderTest& t) { t.world->CreateObject("N", t.a1); }},
+    {"a child added on the object", [](DrawOrderTest& t) { t.a2x->AddChild("N"); }},
+    {"a parent deactivated", [](DrawOrderTest& t) { t.a2->SetActive(false); }},
+    {"a parent activated again", [](DrawOrderTest& t) { t.a->SetActive(true); },
+     [](DrawOrderTest& t) { t.a->SetActive(false); }},
+    {"an inactive child activated", [](DrawOrderTest& t) { t.a1->SetActive(true); },
+     [](DrawOrderTest& t) { t.a1->SetActive(false); }},
+    {"a destroy, before the end of the frame", [](DrawOrderTest& t) { t.world->Destroy(t.a2); }},
+    {"a destroy, after the end of the frame",
+     [](DrawOrderTest& t) {
+         t.world->Destroy(t.a);
+         t.world->Step(1.0f / 60);
+     }},
+    {"children destroyed", [](DrawOrderTest& t) { t.world->DestroyChildren(t.a); }},
+    {"moved under another parent", [](DrawOrderTest& t) { t.a1->SetParent(t.c1); }},
+    {"moved to the end among its siblings", [](DrawOrderTest& t) { t.a1->SetParent(t.a); }},
+    {"moved out to be a root", [](DrawOrderTest& t) { t.a2->SetParent(nullptr); }},
+    {"a root raised above the others", [](DrawOrderTest& t) { t.a->sortOrder = 10; }},
+    {"a root lowered below the others", [](DrawOrderTest& t) { t.c->sortOrder = -3; }},
+    {"a child lifted into a layer of its own", [](DrawOrderTest& t) { t.a1->sortOrder = 7; }},
+    {"a child's layer dropped", [](DrawOrderTest& t) { t.a1->sortOrder = 0; },
+     [](DrawOrderTest& t) { t.a1->sortOrder = 9; }},
+    {"a view built under a parent", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", t.b); }},
+    {"a view built as a root", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", nullptr); }},
+    {"a scene change keeping one root",
+     [](DrawOrderTest& t) {
+         t.b->SetKeptAcrossScenes(true);
+         t.world->LoadScene("Next");
+         t.world->Step(1.0f / 60);
+     }},
+}), [](const auto& info) { return CaseName(info.param.name); });
 
 // Hit tests and frames see the same order: what is moved to the front takes the taps.
 TEST_F(DrawOrderTest, HitTestsFollowAReorderAtOnce) {

@@ -23,6 +23,8 @@
 #include "engine/render/LruCache.h"
 #include "engine/render/RenderDetail.h"
 #include "GfxData.h"
+#include "LogCapture.h"
+#include "PixelCapture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -55,86 +57,10 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
     return p.string();
 }
 
-// Collects SDL_Log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&LogCapture::Out, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
-    int Count(const std::string& part) const {
-        return int(std::count_if(lines_.begin(), lines_.end(),
-                                 [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-
-private:
-    static void Out(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<LogCapture*>(self)->lines_.push_back(message);
-    }
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-    std::vector<std::string> lines_;
-};
-
-struct Rgba {
-    int r, g, b, a;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
-}
-
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<Uint32> argb;
-    Rgba At(int x, int y) const {
-        Uint32 p = argb[size_t(y) * w + x];
-        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255), int(p >> 24)};
-    }
-};
-
-// Reads the last frame back through SavePng, the path a screenshot takes.
-Pixels Capture(Graphics& g) {
-    static int counter = 0;
-    const fs::path file = TempDir() / ("capture_" + std::to_string(counter++) + ".png");
-    Pixels px;
-    EXPECT_TRUE(g.SavePng(file.string()));
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (!loaded) return px;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    px.w = s->w;
-    px.h = s->h;
-    px.argb.resize(size_t(px.w) * px.h);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&px.argb[size_t(y) * px.w], static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t(px.w) * 4);
-    SDL_FreeSurface(s);
-    fs::remove(file);
-    return px;
-}
-
-bool Near(const Rgba& a, const Rgba& b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
-           std::abs(a.a - b.a) <= tol;
-}
 
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Rgba kClear{0, 0, 0, 255};
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
-
-std::unique_ptr<Graphics> Headless(int w, int h, const std::string& fontFile = "") {
-    GraphicsConfig c;
-    c.headless = true;
-    c.width = w;
-    c.height = h;
-    c.fontFile = fontFile;
-    std::string error;
-    auto g = Graphics::Create(c, &error);
-    EXPECT_TRUE(g) << error;
-    return g;
-}
 
 // Pixels that differ from the clear colour: how many, their bounds, and how many lie outside box.
 struct Ink {
@@ -142,7 +68,7 @@ struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
 };
 
-Ink FindInk(const Pixels& px, const RectF& box) {
+Ink FindInk(const PixelGrid& px, const RectF& box) {
     Ink ink;
     for (int y = 0; y < px.h; ++y)
         for (int x = 0; x < px.w; ++x) {
@@ -204,7 +130,7 @@ TEST(GraphicsHeadless, StartsWithoutAnyVideoSubsystem) {
     g->BeginFrame(kBlack);
     g->DrawImage(GfxData("quad.svg"), {10, 10, 100, 100}, 0, {});
     g->EndFrame();
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     ASSERT_EQ(px.w, 120);
     ASSERT_EQ(px.h, 240);
     EXPECT_TRUE(Near(px.At(30, 30), kRed, 2)) << px.At(30, 30);
@@ -254,7 +180,7 @@ TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
         g->DrawImage(GfxData("quad.svg"), c.dst, c.angle, c.tint);
         g->SetClip(std::nullopt);
         g->EndFrame();
-        Pixels px = Capture(*g);
+        PixelGrid px = Capture(*g);
         for (const Probe& p : c.probes)
             EXPECT_TRUE(Near(px.At(p.x, p.y), p.want, 3))
                 << c.name << " at (" << p.x << "," << p.y << "): " << px.At(p.x, p.y) << " want " << p.want;
@@ -269,7 +195,7 @@ TEST(GraphicsHeadless, FillsRectanglesWithBlending) {
     g->SetClip(RectF{0, 0, 100, 60});
     g->FillRect({10, 55, 40, 40}, {0, 1, 0, 1});
     g->EndFrame();
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     EXPECT_TRUE(Near(px.At(30, 30), {128, 0, 127, 255}, 2)) << px.At(30, 30);
     EXPECT_TRUE(Near(px.At(30, 57), kGreen, 0)) << px.At(30, 57);
     EXPECT_TRUE(Near(px.At(30, 70), {0, 0, 255, 255}, 0)) << px.At(30, 70);
@@ -349,7 +275,7 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
         g->BeginFrame(kBlack);
         g->DrawImageSliced(file, c.dst, slices, c.cornerScale, {1, 1, 1, 1});
         g->EndFrame();
-        const Pixels px = Capture(*g);
+        const PixelGrid px = Capture(*g);
         // Corners keep their size (shrunk together only when the frame is smaller than two corners).
         const float corner = 20 * std::min({c.cornerScale, c.dst.w / 40, c.dst.h / 40});
         const int x0 = int(c.dst.x), y0 = int(c.dst.y), x1 = int(c.dst.x + c.dst.w) - 1, y1 = int(c.dst.y + c.dst.h) - 1;
@@ -395,7 +321,7 @@ TEST(GraphicsHeadless, WorldDrawsFramesBySlicesAndHoldsViewsBack) {
     popup->drawHeld = true;
 
     world.Render(*g, m);
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     // A corner keeps its 20 units; stretched whole it would be 60 x 40 and red here too.
     EXPECT_TRUE(Near(px.At(55, 55), kRed, 40)) << px.At(55, 55);
     EXPECT_TRUE(Near(px.At(90, 55), kGreen, 40)) << px.At(90, 55);
@@ -767,7 +693,7 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
     g->DrawText(text, 40, {1, 0, 0, 1}, TextAlign::Center, box, 0);
     g->EndFrame();
     EXPECT_EQ(g->CachedTextureCount(), 1u);
-    Pixels px = Capture(*g);
+    PixelGrid px = Capture(*g);
     int maxRed = 0, other = 0;
     for (int y = 0; y < px.h; ++y)
         for (int x = 0; x < px.w; ++x) {
@@ -800,7 +726,7 @@ TEST(GraphicsText, ColourIsAppliedWhenDrawnAndTexturesAreShared) {
 }
 
 // Rows of ink separated by blank rows.
-int InkBands(const Pixels& px) {
+int InkBands(const PixelGrid& px) {
     int bands = 0;
     bool inBand = false;
     for (int y = 0; y < px.h; ++y) {
@@ -892,7 +818,7 @@ TEST(GraphicsHeadless, MirrorsPicturesTurnedRound) {
         g->BeginFrame(kBlack);
         g->DrawImage(GfxData("quad.svg"), {50, 50, 100, 100}, 0, {}, c.x, c.y);
         g->EndFrame();
-        Pixels px = Capture(*g);
+        PixelGrid px = Capture(*g);
         EXPECT_TRUE(Near(px.At(75, 75), c.topLeft, 2)) << c.x << c.y << " " << px.At(75, 75);
         EXPECT_TRUE(Near(px.At(125, 125), c.bottomRight, 2)) << c.x << c.y << " " << px.At(125, 125);
     }

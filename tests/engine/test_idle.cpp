@@ -163,7 +163,7 @@ TEST_F(IdleTest, WhatHoldsStillDoesNotKeepItAwake) {
     hidden->SetActive(true);  // now the tween, the clip and the Update run
     EXPECT_EQ(world->IdleSeconds(), 0);
     hidden->RemoveComponent<Polling>();
-    eng::Tweens::Of(world.get())->KillBoundTo(hidden);
+    eng::AnimationSystem::Of(world.get())->KillBoundTo(hidden);
     EXPECT_EQ(FramesUntilIdle(120), 120) << "a looping clip never rests";
     paused.Play();
     hidden->SetActive(false);

@@ -13,12 +13,14 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "SmallDiskVfs.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/platform/UserHome.h"
 
 namespace fs = std::filesystem;
 using eng::PrefStore;
@@ -312,38 +314,6 @@ TEST_F(SqliteStore, ClosingSavesWhatTheLastFrameWrote) {
     EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"Sound_enable", 0}}));
 }
 
-// A second game on a save another one holds (its lock) plays on the saved progress and never writes.
-TEST_F(SqliteStore, AStoreHeldByAnotherGameIsReadAndNeverWritten) {
-    {
-        auto first = Open();
-        first->Set("GameStart", 1);
-        first->Set("Item1", 6);
-        ASSERT_TRUE(first->Commit());
-    }
-    const std::string before = ReadBytes(file_);
-    const eng::SaveStatus held{eng::SaveProblem::HeldByAnotherGame, "held"};
-    {
-        auto second = eng::OpenSqlitePrefStoreReadOnly(file_.string(), held);
-        EXPECT_EQ(Contents(*second), (std::map<std::string, int32_t>{{"GameStart", 1}, {"Item1", 6}}));
-        EXPECT_EQ(second->Status(), held);
-        EXPECT_FALSE(second->Writes());
-        second->Set("Item1", 0);
-        second->Set("Item2", 3);
-        EXPECT_FALSE(second->Commit());
-        EXPECT_EQ(second->Get("Item2"), 3);  // the run plays on with its own changes
-    }
-    EXPECT_EQ(RawDb(file_).Prefs(), (std::map<std::string, int32_t>{{"GameStart", 1}, {"Item1", 6}}));
-    EXPECT_EQ(ReadBytes(file_), before);
-    // No file yet: an empty game, and still no file.
-    fs::remove(file_);
-    for (const char* companion : {"-wal", "-shm"}) fs::remove(file_.string() + companion);
-    auto fresh = eng::OpenSqlitePrefStoreReadOnly(file_.string(), held);
-    EXPECT_TRUE(fresh->Keys().empty());
-    fresh->Set("GameStart", 1);
-    EXPECT_FALSE(fresh->Commit());
-    EXPECT_FALSE(fs::exists(file_));
-}
-
 TEST_F(SqliteStore, ACommitBlockedByAnotherWriterKeepsTheWritesAndALaterOneSaves) {
     eng::SqlitePrefStoreOptions quick;
     quick.busyTimeoutMs = 5;
@@ -419,11 +389,6 @@ const std::vector<Damage>& Damages() {
          [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3", 16) + RandomBytes(4080, 2)); }, true},
         {"value column of text",
          [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }, false},
-        {"extra column",
-         [](const fs::path& f) {
-             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, stamp INTEGER)");
-         },
-         false},
         {"key not the primary key",
          [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL)"); }, false},
         {"wrong columns in a write-ahead-log file",
@@ -433,24 +398,6 @@ const std::vector<Damage>& Damages() {
          false},
         {"some other program's database",
          [](const fs::path& f) { WithRaw(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); }, false},
-        {"value beyond 32 bits",
-         [](const fs::path& f) {
-             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                        "INSERT INTO prefs VALUES('PlayCount', 5000000000)");
-         },
-         false},
-        {"value that is text",
-         [](const fs::path& f) {
-             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                        "INSERT INTO prefs VALUES('PlayCount', 'many')");
-         },
-         false},
-        {"null key",
-         [](const fs::path& f) {
-             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                        "INSERT INTO prefs VALUES(NULL, 1)");
-         },
-         false},
         {"cut in half",
          [](const fs::path& f) {
              WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
@@ -493,6 +440,58 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideAndTheGameStartsFresh) {
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(notice_, "") << "the fresh file is sound";
         EXPECT_EQ(Contents(*again), (std::map<std::string, int32_t>{{"PlayCount", 1}}));
+    }
+}
+
+// A sound file with a row or a column this game does not expect (a later version's, or an edit) is
+// no damage: that row reads as not saved, and every other key, the file and its rows are kept.
+TEST_F(SqliteStore, ARowOrColumnItCannotUseIsReadAsAbsentAndEverythingElseKept) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* odd;  // inserted beside the good rows
+        const char* oddKey;
+    };
+    const Case cases[] = {
+        {"value beyond 32 bits", "value INTEGER NOT NULL", "INSERT INTO prefs VALUES('PlayCount', 5000000000)",
+         "PlayCount"},
+        {"value that is text", "value INTEGER NOT NULL", "INSERT INTO prefs VALUES('PlayCount', 'many')", "PlayCount"},
+        {"value that is a real number", "value INTEGER NOT NULL", "INSERT INTO prefs VALUES('PlayCount', 2.5)",
+         "PlayCount"},
+        {"null key", "value INTEGER NOT NULL", "INSERT INTO prefs VALUES(NULL, 1)", ""},
+        {"key that is a blob", "value INTEGER NOT NULL", "INSERT INTO prefs VALUES(x'00ff', 1)", ""},
+        {"extra column", "value INTEGER NOT NULL, stamp INTEGER", "UPDATE prefs SET stamp = 7", ""},
+    };
+    const std::map<std::string, int32_t> good = {{"GameStart", 1}, {"Item1", 5}, {"ItemCount", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        std::string sql = std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, ") + c.table + ");";
+        for (const auto& [k, v] : good) sql += "INSERT INTO prefs(key, value) VALUES('" + k + "', " + std::to_string(v) + ");";
+        WithRaw(file_, sql + c.odd);
+        const auto rowsBefore = RawDb(file_).Rows("SELECT * FROM prefs ORDER BY key");
+
+        auto store = Open();
+        EXPECT_EQ(notice_, "") << "not damaged";
+        EXPECT_FALSE(fs::exists(file_.string() + ".damaged-1"));
+        EXPECT_EQ(Contents(*store), good);
+        if (*c.oddKey) {
+            EXPECT_EQ(store->Get(c.oddKey), std::nullopt);
+        }
+        EXPECT_EQ(store->Status().problem, eng::SaveProblem::None);
+        store.reset();
+        EXPECT_EQ(RawDb(file_).Rows("SELECT * FROM prefs ORDER BY key"), rowsBefore) << "opening changes no row";
+
+        store = Open();
+        store->Set("GetItemRod", 1);
+        if (*c.oddKey) store->Set(c.oddKey, 3);
+        ASSERT_TRUE(store->Commit()) << "the file is written as ever";
+        store.reset();
+        auto expected = good;
+        expected["GetItemRod"] = 1;
+        if (*c.oddKey) expected[c.oddKey] = 3;
+        EXPECT_EQ(Contents(*Open()), expected);
     }
 }
 
@@ -834,6 +833,89 @@ TEST_F(SqliteStore, AReadOnlyFileOrFolderIsReadAndNeverMovedAside) {
     }
 }
 
+// Another game holds the save: its progress is read, the file and its log are never written nor moved
+// aside (damaged or not), and what this copy plays stays in memory without keeping the window awake.
+TEST_F(SqliteStore, ASaveHeldByAnotherGameIsOnlyRead) {
+    eng::SqlitePrefStoreOptions held;
+    held.heldElsewhere = true;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::map<std::string, int32_t> read;
+    };
+    const Case cases[] = {
+        {"saved progress, the other game's store open", [&] { SaveProgress(file_); }, kProgress},
+        {"no file yet", [] {}, {}},
+        {"a damaged file", [&] { WriteBytes(file_, RandomBytes(8192, 3)); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make();
+        // The other game, still running, with a frame in its log.
+        std::unique_ptr<PrefStore> other;
+        if (c.read == kProgress) {
+            other = Open();
+            other->Set("PlayCount", 12);
+            ASSERT_TRUE(other->Commit());
+        }
+        const auto listing = FolderListing(dir_);
+        const std::string bytes = fs::exists(file_) ? ReadBytes(file_) : "";
+        const std::string log = fs::exists(file_.string() + "-wal") ? ReadBytes(file_.string() + "-wal") : "";
+
+        auto store = Open(held);
+        EXPECT_EQ(Contents(*store), c.read);
+        EXPECT_EQ(store->Status().problem, eng::SaveProblem::AlreadyRunning) << store->Status().detail;
+        store->Set("GetItemKey", 1);
+        store->DeleteAll();
+        store->Set("PlayCount", 99);
+        EXPECT_FALSE(store->Commit()) << "nothing is saved";
+        EXPECT_FALSE(store->HasPending()) << "nothing left to retry: the window may sleep";
+        EXPECT_EQ(store->Get("PlayCount"), 99) << "the game plays on";
+        EXPECT_EQ(store->Get("GetItemKey"), std::nullopt);
+        store.reset();
+
+        EXPECT_EQ(FolderListing(dir_), listing);
+        EXPECT_EQ(fs::exists(file_) ? ReadBytes(file_) : "", bytes);
+        EXPECT_EQ(fs::exists(file_.string() + "-wal") ? ReadBytes(file_.string() + "-wal") : "", log);
+        if (other) {
+            EXPECT_EQ(Contents(*other), kProgress);
+            other->Set("ItemCount", 2);
+            EXPECT_TRUE(other->Commit()) << "the other game saves on";
+        }
+    }
+}
+
+// Where SQLite alone would say "cannot open", the player is told the real reason.
+TEST_F(SqliteStore, APathTooLongOrAFolderThatMayNotBeWrittenIsNamedAsSuch) {
+    const std::string longName = std::string(300, 'n') + ".sqlite";
+    std::string deep = dir_.string();
+    while (deep.size() < 600) deep += "/" + std::string(100, 'd');
+    fs::create_directories(deep);
+    for (const std::string& path : {(dir_ / longName).string(), deep + "/prefs.sqlite"}) {
+        SCOPED_TRACE(path.size());
+        std::string notice;
+        auto store = eng::OpenSqlitePrefStore(path, &notice);
+        store->Set("PlayCount", 1);
+        EXPECT_FALSE(store->Commit());
+        EXPECT_EQ(store->Status().problem, eng::SaveProblem::PathTooLong) << store->Status().detail;
+    }
+    // A folder that exists but may not be written, with no save in it yet.
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const fs::path readOnly = dir_ / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_TRUE(AsAnotherUser([&] {
+        auto store = eng::OpenSqlitePrefStore((readOnly / "prefs.sqlite").string(), nullptr);
+        EXPECT_EQ(store->Status().problem, eng::SaveProblem::ReadOnly) << store->Status().detail;
+    }));
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(readOnly / "prefs.sqlite"));
+}
+
 TEST(DefaultPrefsFile, LivesInTheUserDataFolder) {
     const fs::path home = MakeTempDir();
     const char* old = std::getenv("XDG_DATA_HOME");
@@ -845,6 +927,37 @@ TEST(DefaultPrefsFile, LivesInTheUserDataFolder) {
     EXPECT_EQ(file, (home / "some-studio" / "some-game" / "prefs.sqlite").string());
     EXPECT_TRUE(fs::is_directory(home / "some-studio" / "some-game"));
     fs::remove_all(home);
+}
+
+// Without a usable HOME the user's home comes from the password database; without that either there
+// is no save file at all (never one in the working folder). Run in a child: it changes the
+// environment, and as root it becomes a user whose home does not exist.
+TEST(DefaultPrefsFile, WithoutAUsableHomeTheUsersEntryDecidesAndNeverTheWorkingFolder) {
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        unsetenv("XDG_DATA_HOME");
+        bool ok = true;
+        const passwd* me = getpwuid(getuid());
+        for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home", "/no/such/home"}) {
+            home ? setenv("HOME", home, 1) : unsetenv("HOME");
+            const std::string expected = me && fs::is_directory(me->pw_dir) ? std::string(me->pw_dir) : "";
+            ok = ok && eng::UserHomeFolder() == expected;
+        }
+        // As a user whose entry names no folder: nowhere to save.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const passwd* nobody = getpwuid(getuid());
+        if (nobody && fs::is_directory(nobody->pw_dir)) _exit(4);  // cannot be tried as this user
+        unsetenv("HOME");
+        std::string why;
+        const std::string file = eng::DefaultPrefsFile("some-studio", "some-game", &why);
+        ok = ok && eng::UserHomeFolder().empty() && file.empty() && why.find("no home folder") != std::string::npos;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 4) GTEST_SKIP() << "this user's entry names a folder";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace

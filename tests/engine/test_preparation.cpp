@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "PixelCapture.h"
 #include "engine/render/Graphics.h"
 
 #ifndef GFX_TEST_DATA
@@ -19,16 +20,7 @@ namespace {
 
 std::string Data(const std::string& name) { return std::string(GFX_TEST_DATA) + "/" + name; }
 
-std::unique_ptr<Graphics> Headless() {
-    GraphicsConfig c;
-    c.headless = true;
-    c.width = 1080;
-    c.height = 1920;
-    std::string error;
-    auto g = Graphics::Create(c, &error);
-    EXPECT_TRUE(g) << error;
-    return g;
-}
+std::unique_ptr<Graphics> FullScreen() { return Headless(1080, 1920); }
 
 const TextBox kLabel{64, 0, TextFace::Heading, TextAlign::Center, 600, 0, 0, 0};
 
@@ -51,7 +43,7 @@ std::string Png(Graphics& g, const std::string& name) {
 }
 
 TEST(Preparation, PreparedPicturesAndTextAreOnlyCopiedWhenFirstDrawnAndLookTheSame) {
-    auto plain = Headless();
+    auto plain = FullScreen();
     ASSERT_TRUE(plain);
     DrawFrame(*plain);
     const Graphics::MadeWhenDrawn unprepared = plain->MadeWhenDrawnCount();
@@ -59,7 +51,7 @@ TEST(Preparation, PreparedPicturesAndTextAreOnlyCopiedWhenFirstDrawnAndLookTheSa
     EXPECT_EQ(unprepared.texts, 1u);
     const std::string expected = Png(*plain, "unprepared");
 
-    auto g = Headless();
+    auto g = FullScreen();
     ASSERT_TRUE(g);
     g->Prepare(Data("bench_room.svg"), 1080, 1920);
     g->Prepare(Data("critter.svg"), 300, 300);
@@ -74,13 +66,13 @@ TEST(Preparation, PreparedPicturesAndTextAreOnlyCopiedWhenFirstDrawnAndLookTheSa
 }
 
 TEST(Preparation, WhatIsNotReadyInTimeIsMadeWhenDrawnAndDrawnWhole) {
-    auto plain = Headless();
+    auto plain = FullScreen();
     ASSERT_TRUE(plain);
     DrawFrame(*plain);
     const std::string expected = Png(*plain, "unprepared_late");
 
     // Asked for, but drawn in the next frame whatever the workers have done by then.
-    auto g = Headless();
+    auto g = FullScreen();
     ASSERT_TRUE(g);
     g->Prepare(Data("bench_room.svg"), 1080, 1920);
     g->PrepareText("Ready before shown", kLabel, 1);

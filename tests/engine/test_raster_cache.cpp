@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "engine/render/LruCache.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/RasterWorkers.h"
+#include "FifoGuard.h"
 #include "GfxData.h"
+#include "LogCapture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -245,12 +248,19 @@ TEST_F(RasterCacheTest, WithoutThreadsPicturesAreMadeInSlicesOnTheCaller) {
 // Requests beyond the queue's bound forget the oldest not started: they were for a view left since.
 TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     RasterCache cache(Folder(), 64 << 20);
-    const size_t one = size_t(120) * 90 * 4;
-    RasterWorkers workers(&cache, 1, one, 2 * one);  // one finished picture stops the worker
+    const size_t one = size_t(120) * 90 * 4;  // what a request of 120x90 is reckoned at
     const std::vector<std::string> files = {GfxData("critter.svg"), GfxData("quad.svg"), GfxData("bench_room.svg"),
                                             GfxData("bench_panel.svg")};
+    // The first picture keeps its square shape, smaller than the request: the bound is what it
+    // really takes, so that once it is made the worker holds still while the later ones are asked for.
+    RasterResult probe = LoadRaster(files[0], 120, 90, nullptr, false);
+    ASSERT_TRUE(probe.surface) << probe.error;
+    const size_t first = size_t(probe.surface->pitch) * probe.surface->h;
+    SDL_FreeSurface(probe.surface);
+    RasterWorkers workers(&cache, 1, first, 2 * one);  // one finished picture stops the worker
     EXPECT_TRUE(workers.Request(files[0], 120, 90));
     workers.WaitIdle();
+    ASSERT_EQ(workers.ReadyBytes(), first) << "the first picture's raster, which the bound is made for";
     EXPECT_FALSE(workers.Request(files[0], 120, 90));  // already made
     for (size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(workers.Request(files[i], 120, 90));
     EXPECT_EQ(workers.PendingBytes(), workers.ReadyBytes() + 2 * one);  // the first made, the last two asked for
@@ -264,6 +274,52 @@ TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     }
     EXPECT_EQ(made, (std::vector<std::string>{files[0], files[2], files[3]}));
     EXPECT_EQ(workers.PendingBytes(), 0u);
+}
+
+// Something that is no regular file where a picture's cache file belongs is never read (a folder
+// has no size to read up to, a FIFO would wait for ever): it is skipped with one log line, removed
+// where it can be, and the picture is made and stored again.
+TEST_F(RasterCacheTest, WhatIsNoRegularFileIsSkippedAndRemovedWhereItCanBe) {
+    RasterCache cache(Folder(), 64 << 20);
+    RasterResult made = LoadRaster(GfxData("critter.svg"), 60, 60, nullptr, false);
+    ASSERT_TRUE(made.surface) << made.error;
+    const std::string file = cache.FileFor(made.key);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool removable;
+    };
+    const Case cases[] = {
+        {"an empty folder", [&] { fs::create_directories(file); }, true},
+        {"a folder holding a file", [&] { fs::create_directories(file); std::ofstream(fs::path(file) / "x") << "x"; },
+         false},
+        {"a FIFO", [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        c.make();
+        std::optional<FifoGuard> fifo;
+        if (std::string(c.name) == "a FIFO") {
+            fifo.emplace(file);
+            ASSERT_TRUE(fifo->Made());
+        }
+        LogCapture log;
+        EXPECT_EQ(cache.Load(made.key), nullptr);
+        if (fifo) EXPECT_FALSE(fifo->Finish()) << "the read waited for a writer";
+        EXPECT_EQ(log.Count(file), 1) << "one line";
+        EXPECT_EQ(log.Count("not a regular file"), 1);
+        EXPECT_EQ(fs::exists(fs::symlink_status(file)), !c.removable);
+        EXPECT_EQ(cache.Store(made.key, made.surface), c.removable);
+        SDL_Surface* again = cache.Load(made.key);
+        EXPECT_EQ(again != nullptr, c.removable);
+        if (again) {
+            EXPECT_EQ(Pixels(again), Pixels(made.surface));
+            SDL_FreeSurface(again);
+        }
+    }
+    SDL_FreeSurface(made.surface);
 }
 
 // Pictures on screen are never evicted to make room: the bound is exceeded instead.

@@ -148,6 +148,91 @@ TEST(ParseScript, WaitsTakeFromNothingToAnHourAndNothingOdd) {
     }
 }
 
+TEST(ParseScript, TapsAtAPointOfTheBoxTakeFractionsFromEdgeToEdge) {
+    struct Case {
+        const char* line;
+        float dx, dy;  // ok: the fractions read
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"tap Tansu at 0.4 0", 0.4f, 0, true},
+        {"tap Room8/Tansu at -0.5 0.5", -0.5f, 0.5f, true},
+        {"tap A at 0 -0.25", 0, -0.25f, true},
+        {"tap A at .3 -.3", 0.3f, -0.3f, true},
+        {"tap A at 0.51 0", 0, 0, false},
+        {"tap A at 0 -0.6", 0, 0, false},
+        {"tap A at 1 0", 0, 0, false},
+        {"tap A at +0.2 0", 0, 0, false},
+        {"tap A at 0.2x 0", 0, 0, false},
+        {"tap A at 1e-1 0", 0, 0, false},
+        {"tap A at nan 0", 0, 0, false},
+        {"tap A at - 0", 0, 0, false},
+        {"tap A at -. 0", 0, 0, false},
+        {"tap A at 0..1 0", 0, 0, false},
+        {"tap A at 0", 0, 0, false},
+        {"tap A near 0 0", 0, 0, false},
+        {"tap A at 0 0 0", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::istringstream in(std::string("settle\n") + c.line + "\n");
+        std::vector<eng::ScriptLine> lines;
+        eng::ScriptError error;
+        EXPECT_EQ(eng::ParseScript(in, nullptr, &lines, &error), c.ok) << error.message;
+        if (!c.ok) {
+            EXPECT_EQ(error.line, 2);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        const Words& w = lines[1].words;
+        float dx = 9, dy = 9;
+        std::string expected;
+        ASSERT_TRUE(eng::ParseTapOffset(w[3], &dx, &expected));
+        ASSERT_TRUE(eng::ParseTapOffset(w[4], &dy, &expected));
+        EXPECT_FLOAT_EQ(dx, c.dx);
+        EXPECT_FLOAT_EQ(dy, c.dy);
+    }
+    EXPECT_NE(eng::ScriptUsage(nullptr).find("tap NAME at DX DY"), std::string::npos);
+}
+
+// A point of a box: fractions of its size from its centre, turned and scaled with the object.
+TEST(HitPoint, FractionsOfTheHitBoxFollowTheObjectsTransform) {
+    eng::Resources resources("");
+    eng::World world(&resources);
+    eng::Object* o = world.CreateObject("Box");
+    o->position = {100, 50, 0};
+    auto* hit = o->AddComponent<eng::HitArea>();
+    hit->width = 200;
+    hit->height = 100;
+    hit->offsetX = 10;
+    struct Case {
+        float rotation, scale, fx, fy, x, y;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, 0, 0, 110, 50},      // the centre of the box, not of the object
+        {0, 1, 0.5f, 0.5f, 210, 100},
+        {0, 1, -0.5f, -0.25f, 10, 25},
+        {0, 2, 0.5f, 0, 320, 50},
+        {90, 1, 0.5f, 0, 100, 160},  // turned a quarter anticlockwise: the right edge is on top
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rotation << " " << c.scale << " " << c.fx << " " << c.fy);
+        o->rotation = c.rotation;
+        o->scale = {c.scale, c.scale, 1};
+        float x = 0, y = 0;
+        world.HitPoint(o, c.fx, c.fy, &x, &y);
+        EXPECT_NEAR(x, c.x, 0.01f);
+        EXPECT_NEAR(y, c.y, 0.01f);
+        // Just inside that point is the box, so a tap there reaches the object; just outside is not.
+        world.HitPoint(o, c.fx * 0.98f, c.fy * 0.98f, &x, &y);
+        EXPECT_EQ(world.HitTest(x, y), o);
+        if (c.fx != 0 || c.fy != 0) {
+            world.HitPoint(o, c.fx * 1.04f, c.fy * 1.04f, &x, &y);
+            EXPECT_EQ(world.HitTest(x, y), nullptr);
+        }
+    }
+}
+
 TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
     eng::Resources resources(ESCAPE_SOURCE_DIR "/content");
     eng::World world(&resources);

@@ -180,7 +180,7 @@ TEST_F(TweenTest, ValuesFollowTheEaseBetweenStartAndEnd) {
     EXPECT_FLOAT_EQ(o->position.x, 50);
     EXPECT_FLOAT_EQ(s->color.a, 0);
     EXPECT_FLOAT_EQ(volume, 0);
-    EXPECT_EQ(eng::Tweens::Of(world.get())->ActiveCount(), 0u);
+    EXPECT_EQ(eng::AnimationSystem::Of(world.get())->ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, FadeFallsBackToTheRectangleAndDoesNothingWithoutOne) {
@@ -371,7 +371,7 @@ TEST_F(TweenTest, DestroyingTheTargetKillsTweensAndTheirPendingCallbacks) {
     Tween fade = Tween::Float(kettle, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
     Tween elsewhere = Tween::LocalMove(door, {5, 0, 0}, 0.25f).OnComplete(Count("other object"));
     Tween extra = Tween::LocalMove(door, {9, 0, 0}, 1).SetDelay(0.5f).BindTo(kettle).OnComplete(Count("bound to"));
-    eng::Tweens* tweens = eng::Tweens::Of(world.get());
+    eng::AnimationSystem* tweens = eng::AnimationSystem::Of(world.get());
     EXPECT_EQ(tweens->ActiveCount(), 6u);
 
     Step(10);

@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ScratchDir.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
 #include "tools/content_check/ContentCheck.h"
 
 namespace fs = std::filesystem;
@@ -14,8 +21,8 @@ TEST(Content, EveryViewPictureHandlerAndDeclaredNameExists) {
 }
 
 TEST(Content, TheCheckerFindsBrokenViews) {
-    fs::path dir = fs::temp_directory_path() / "escape-content-check";
-    fs::remove_all(dir);
+    const ScratchDir scratch("content-check");
+    const fs::path dir = scratch.path();
     fs::create_directories(dir / "Prefabs/Room1");
     fs::create_directories(dir / "Scenes");
     fs::create_directories(dir / "Images/Common_Texture");
@@ -24,7 +31,9 @@ TEST(Content, TheCheckerFindsBrokenViews) {
               {"name": "Coat", "atlas": "Images/Common_Texture", "sprite": "Nope"},
               {"name": "Knob", "button": "NoSuchHandler"},
               {"name": "Odd", "components": [{"type": "NoSuchComponent"}]},
-              {"name": "Cat", "components": [{"type": "Animator", "default": "NoSuchClip", "clips": {"Go": "Hop"}}]}]})";
+              {"name": "Cat", "components": [{"type": "Animator", "default": "NoSuchClip", "clips": {"Go": "Hop"}}]},
+              {"name": "Typo", "postion": [1, 2], "pos": [3, 4],
+               "components": [{"type": "Localized", "en": "Hat", "eng": "Hat"}]}]})";
     fs::create_directories(dir / "Animations");
     std::ofstream(dir / "Animations/Hop.json")
         << R"({"tracks": [{"path": "Tail", "property": "rotation", "keys": [{"time": 0, "value": 5}]}],
@@ -45,5 +54,21 @@ TEST(Content, TheCheckerFindsBrokenViews) {
     EXPECT_TRUE(has("animation NoSuchClip does not load"));
     EXPECT_TRUE(has("animation Hop animates missing Tail"));
     EXPECT_TRUE(has("animation Hop calls missing hook Landed"));
-    fs::remove_all(dir);
+    std::vector<std::string> unknown;
+    for (auto& p : problems)
+        if (p.find("unknown key") != std::string::npos) unknown.push_back(p);
+    EXPECT_EQ(unknown, (std::vector<std::string>{"Prefabs/Room1/Room1: object Typo has unknown key postion",
+                                                 "Prefabs/Room1/Room1: object Typo has unknown key Localized.eng"}));
+
+    // The game itself loads the view as before, the keys it knows applied and the others ignored.
+    eng::Resources resources(dir.string());
+    eng::World world(&resources);
+    const nlohmann::json* view = resources.LoadView("Prefabs/Room1/Room1");
+    ASSERT_NE(view, nullptr);
+    auto built = resources.Build(*view, "Prefabs/Room1/Room1");
+    ASSERT_NE(built, nullptr);
+    eng::Object* typo = built->Find("Typo");
+    ASSERT_NE(typo, nullptr);
+    EXPECT_EQ(typo->position.x, 3);
+    EXPECT_EQ(typo->position.y, 4);
 }

@@ -4,6 +4,8 @@
 #include "GameFixture.h"
 #include "MonkeyStarts.h"
 #include "game/framework/ClickEvent.h"
+#include "game/rooms/ViewController.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(GameScreen, SecondPressWithinTheLockIsIgnored) {
     gm->OnClickDownButton();
     EXPECT_EQ(UserData::nowRoomNumber, 3);
     UserData::showPopup = false;
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     gm->OnClickDownButton();
     EXPECT_EQ(UserData::nowRoomNumber, 3);
 }
@@ -138,7 +140,9 @@ TEST_F(GameScreen, CloseUpShowsDownOnlyAndClosingRebuildsTheRoom) {
     // An animation of the close-up is cut off by the close: the guard does not outlive it.
     gm->ShowDetail("Shoes");
     Settle();
-    UserData::isAnimation = true;
+    eng::Object* shoes = world->FindObject("Detail_Shoes");
+    ASSERT_NE(shoes, nullptr);
+    UserData::isAnimation.Hold(shoes->GetComponent<ViewController>());
     gm->HideDetail();
     Settle();
     EXPECT_FALSE(UserData::isAnimation);
@@ -189,8 +193,8 @@ TEST_F(GameScreen, NothingStartsBetweenTheEscapeDoorAndTheEnding) {
 }
 
 TEST_F(GameScreen, BagSelectionAndPopup) {
-    UserData::SetItemNumber(1, 5);
-    UserData::SetItemNumber(2, 6);
+    UserData::SetItemNumber(1, item::kCupNoodles);
+    UserData::SetItemNumber(2, item::kRod);
     GameManager* gm = EnterGame();
     EXPECT_TRUE(Active("Item_1") && Active("Item_2"));
     EXPECT_FALSE(Active("Item_3"));
@@ -207,7 +211,7 @@ TEST_F(GameScreen, BagSelectionAndPopup) {
     gm->OnClickItemBag(4);  // an empty slot deselects
     EXPECT_EQ(UserData::selectedItem, 0);
     EXPECT_FALSE(Active("ItemSelect_2"));
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     gm->OnClickItemBag(1);
     EXPECT_EQ(UserData::selectedItem, 0);
 }
@@ -217,13 +221,13 @@ TEST_F(GameScreen, FullBagLostItemFreesExactlyThatSlot) {
     for (int i = 1; i <= 6; ++i) EXPECT_TRUE(gm->GetItem(i + 4, false));
     EXPECT_TRUE(UserData::GetFlag("ItemMax"));
     EXPECT_EQ(UserData::GetInt("ItemCount"), 6);
-    EXPECT_FALSE(gm->GetItem(20, true));  // nothing stored, no popup
+    EXPECT_FALSE(gm->GetItem(item::kCatBall, true));  // nothing stored, no popup
     EXPECT_FALSE(UserData::showPopup);
     EXPECT_EQ(gm->popItemNumber, 20);
     gm->LostItem(7);  // slot 3
     EXPECT_FALSE(UserData::GetFlag("ItemMax"));
     EXPECT_EQ(UserData::GetItemNumber(3), 0);
-    EXPECT_TRUE(gm->GetItem(20, true));
+    EXPECT_TRUE(gm->GetItem(item::kCatBall, true));
     EXPECT_EQ(UserData::GetItemNumber(3), 20);
     EXPECT_TRUE(UserData::showPopup);
 }
@@ -237,13 +241,13 @@ TEST_F(GameScreen, DriftedCountersAreRewrittenFromTheSlots) {
     EXPECT_EQ(UserData::GetInt("ItemCount"), 0);
     EXPECT_FALSE(UserData::GetFlag("ItemMax"));
     EXPECT_FALSE(Active("Item_2") || Active("Item_4"));
-    EXPECT_TRUE(gm->GetItem(1, false));
+    EXPECT_TRUE(gm->GetItem(item::kHandkerchief, false));
     EXPECT_EQ(UserData::GetItemNumber(1), 1);
     EXPECT_EQ(UserData::GetInt("ItemCount"), 1);
 }
 
 TEST_F(GameScreen, UseItemConsumesOrOnlyDeselects) {
-    UserData::SetItemNumber(1, 5);
+    UserData::SetItemNumber(1, item::kCupNoodles);
     GameManager* gm = EnterGame();
     gm->UseItem(false);  // nothing selected: nothing happens
     EXPECT_EQ(UserData::GetItemNumber(1), 5);
@@ -304,7 +308,7 @@ TEST_F(GameScreen, FirstRoomKeepsTheRoomOnlyAfterHintOrContinue) {
 
 TEST_F(GameScreen, SetUpClearsStaleRuntimeValuesAndShowsTheTutorialOnce) {
     UserData::showPopup = true;
-    UserData::selectedItem = 9;  // not in the bag
+    UserData::selectedItem = item::kSword;  // not in the bag
     EnterGame(false);
     EXPECT_TRUE(UserData::showPopup);  // the tutorial is up
     EXPECT_EQ(UserData::selectedItem, 0);

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "TextChecks.h"
 #include "game/hints/HintTable.h"
 
 namespace {
 
-bool IsAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
 
 std::vector<std::string> Japanese(const HintRow& r) { return {r.firstJa, r.secondJa, r.answerJa}; }
 std::vector<std::string> English(const HintRow& r) { return {r.firstEn, r.secondEn, r.answerEn}; }
@@ -100,7 +96,8 @@ TEST(HintTable, FixedRowsAreWordForWord) {
          "「焼き魚」を選択した状態でコマンドの「たたかう」を選択すると帰ってくれます。ボスから「育毛剤」を受け取りましょう"},
         {17,
          "屋根裏の木箱の謎を解きましょう",
-         "赤い皿を和室の床の間の皿に重ねてみましょう",
+         // Mended: the dishes stand in the cupboard under the window, not in the alcove.
+         "赤い皿を和室の窓の下の戸棚の皿に重ねてみましょう",
          "お皿の数字を屋根裏の木箱に入力します、答えは「６２３４」です。箱の中身を入手して玄関の扉から脱出しましょう。"},
     };
     for (const Fixed& f : fixed) {

@@ -128,7 +128,7 @@ TEST_F(Hints, EnglishHintsAndTheVideoQuestion) {
     h->ShowAnswer();
     Step(2);
     EXPECT_EQ(world->FindObject("Popup_ShowMovie")->FindDeep("Text")->GetComponent<eng::Text>()->text,
-              "Read the video and read the tips");
+              "Watch a video to see the hint?");
 }
 
 TEST_F(Hints, BackReturnsToTheRoomThatWasLeft) {

@@ -3,6 +3,7 @@
 
 #include "GameFixture.h"
 #include "game/gamescreen/GetItemController.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ TEST_F(Items, TapTextsInEnglishPageAndSoundLikeJapanese) {
 }
 
 TEST_F(Items, CombiningNeedsThePartnerSelected) {
-    UserData::SetItemNumber(1, 2);
-    UserData::SetItemNumber(2, 3);
-    UserData::SetItemNumber(3, 5);
+    UserData::SetItemNumber(1, item::kWetHandkerchief);
+    UserData::SetItemNumber(2, item::kAshButton);
+    UserData::SetItemNumber(3, item::kCupNoodles);
     GameManager* gm = EnterGame();
     GetItemController* popup = OpenPopupFor(*this, gm, 1);
     ASSERT_NE(popup, nullptr);
@@ -93,8 +94,8 @@ TEST_F(Items, CombiningNeedsThePartnerSelected) {
 // The picture answers every tap: a tap with the wrong partner selected does not hold back the
 // right one half a second later.
 TEST_F(Items, ThePictureCombinesOnASecondTapHalfASecondLater) {
-    UserData::SetItemNumber(1, 2);
-    UserData::SetItemNumber(2, 3);
+    UserData::SetItemNumber(1, item::kWetHandkerchief);
+    UserData::SetItemNumber(2, item::kAshButton);
     GameManager* gm = EnterGame();
     ASSERT_NE(OpenPopupFor(*this, gm, 1), nullptr);
     StepSeconds(0.4f);
@@ -132,7 +133,7 @@ TEST_F(Items, ItemsFullPopupInBothLanguages) {
         eng::Object* text = world->FindObject("Popup_ItemMax")->FindDeep("Text");
         EXPECT_EQ(text->GetComponent<eng::Text>()->text, std::string(lang) == "Japanese"
                                                               ? "アイテムがいっぱいで\n入手できません"
-                                                              : "Items are full and can not be obtained");
+                                                              : "Your bag is full,\nso you can't take this.");
         world->Destroy(world->FindObject("Popup_ItemMax"));
         Step();
     }

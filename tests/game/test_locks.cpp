@@ -13,14 +13,14 @@
 
 namespace {
 
-const CyclingPanelLock kFiveColours{"TestCabinetNumber", 1, 4, {5, 4, 2, 3}, SharedAtlas::Room1,
+const CyclingPanelLock kFiveColours{"TestCabinetNumber", 1, 5, {5, 4, 2, 3}, SharedAtlas::Room1,
                                     "TestCabinet_Panel", "TestCabinetClear", CyclingPanelLock::WhenSolved::Leave,
                                     "TestCabinetOpen"};
-const CyclingPanelLock kFourLines{"TestDoorNumber", 1, 3, {2, 3, 3, 2}, SharedAtlas::Room2, "TestDoor_Panel",
+const CyclingPanelLock kFourLines{"TestDoorNumber", 1, 4, {2, 3, 3, 2}, SharedAtlas::Room2, "TestDoor_Panel",
                                   "TestDoorClear"};
-const CyclingPanelLock kSixAnimals{"TestShelfNumber", 1, 5, {5, 3, 6, 1}, SharedAtlas::Room2, "TestShelf_Panel",
+const CyclingPanelLock kSixAnimals{"TestShelfNumber", 1, 6, {5, 3, 6, 1}, SharedAtlas::Room2, "TestShelf_Panel",
                                    "TestShelfClear"};
-const CyclingPanelLock kDigits{"TestBoxNumber", 0, 8, {6, 2, 3, 4}, SharedAtlas::Room4, "TestBox_Panel",
+const CyclingPanelLock kDigits{"TestBoxNumber", 0, 9, {6, 2, 3, 4}, SharedAtlas::Room4, "TestBox_Panel",
                                "TestBoxClear", CyclingPanelLock::WhenSolved::SolvedTap};
 
 const PushOrderLock kFourButtons{4, {1, 3, 2, 4}, "TestWoodClear", PushOrderLock::Judged::AtOk};

@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "PopupPlaces.h"
 #include "engine/core/Components.h"
 #include "engine/render/TextMeasure.h"
 #include "game/ads/AdController.h"
 #include "game/services/Settings.h"
 #include "game/tables/ItemSetting.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -71,8 +73,9 @@ struct Opening {
     std::function<void(Popups&)> open;
 };
 
-TEST_F(Popups, NoPopupIsEverDrawnWithItsDefaults) {
-    const std::vector<Opening> openings = {
+// Every way a popup opens, each checked in both languages.
+const std::vector<Opening>& Openings() {
+    static const std::vector<Opening> openings = {
         {"Popup_GetItem",
          [](Popups& t) {
              // Found in room 1: the handkerchief is the picture's placeholder, its name is not.
@@ -82,7 +85,7 @@ TEST_F(Popups, NoPopupIsEverDrawnWithItsDefaults) {
         {"Popup_GetItem",
          [](Popups& t) {
              // Looked at from the bag: another picture than the placeholder.
-             UserData::SetItemNumber(1, 6);
+             UserData::SetItemNumber(1, item::kRod);
              t.EnterGame();
              t.Tap("ItemBag_1");
              t.Tap("ItemBag_1");
@@ -123,31 +126,37 @@ TEST_F(Popups, NoPopupIsEverDrawnWithItsDefaults) {
              t.Tap("ButtonOk");
          }},
     };
-    for (const char* language : {"Japanese", "English"}) {
-        for (const Opening& o : openings) {
-            TearDown();
-            SetUp();
-            Initializer::language = language;
-            o.open(*this);
-            ExpectFirstDrawnFrameIsSetUp(language, o.popup);
-            if (eng::Object* p = Live(o.popup)) world->Destroy(p);  // its controller's count goes with it
-            Step();
-        }
-    }
+    return openings;
 }
+
+class PopupOpening : public Popups, public ::testing::WithParamInterface<std::tuple<const char*, size_t>> {};
+
+TEST_P(PopupOpening, NoPopupIsEverDrawnWithItsDefaults) {
+    const auto& [language, index] = GetParam();
+    const Opening& o = Openings()[index];
+    Initializer::language = language;
+    o.open(*this);
+    ExpectFirstDrawnFrameIsSetUp(language, o.popup);
+    if (eng::Object* p = Live(o.popup)) world->Destroy(p);  // its controller's count goes with it
+    Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupOpening,
+                         ::testing::Combine(::testing::Values("Japanese", "English"),
+                                            ::testing::Range(size_t(0), Openings().size())),
+                         [](const auto& info) {
+                             const size_t index = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)) + "_" + std::to_string(index) + "_" +
+                                    Openings()[index].popup;
+                         });
 
 // The popups laid out as a column: no band of bare paper between their rows, the rows in the middle
 // of the paper and inside it, whatever the line count of their text.
 TEST_F(Popups, ColumnPopupsLeaveNoEmptyBand) {
-    struct Case {
-        const char* scene;
-        const char* popup;
-    };
     for (const char* language : {"Japanese", "English"}) {
         Initializer::language = language;
-        for (const Case& c : {Case{"TitleScene", "Popup_Continue"}, Case{"TitleScene", "Popup_Review"},
-                              Case{"HintScene", "Popup_ShowMovie"}, Case{"MovieAdBeforeScene", "Popup_NoMovie"},
-                              Case{"GameScene", "Popup_ItemMax"}, Case{"GameScene", "Popup_GetItem"}}) {
+        for (const PopupPlace& c : PopupPlaces()) {
+            if (!c.column) continue;
             if (c.scene == std::string("GameScene")) UserData::SetFlag("TutorialFinish", true);
             EnterScene(c.scene);
             eng::Object* p = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, nullptr);

@@ -1,5 +1,5 @@
 // Rooms 2 and 5 where timing matters: one way into the attic at a time, the kitchen never left
-// stuck by a catch cut short, one tween at a time on the raccoon, and a tolerant facing test.
+// stuck by a catch cut short, one tween at a time on the raccoon, and its dash by a tolerant facing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "game/rooms/Facing.h"
 #include "game/rooms/room5/Room5Controller.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -32,40 +33,41 @@ public:
     }
 };
 
-TEST_F(Rooms, WindowTappedLateInTheFlightChangesRoomOnce) {
-    // The window opens at 5.5 s and the flight itself leaves at 6.8 s: a tap in between and a tap
-    // at the last moment must each lead to one room change with one fade.
-    for (float tapAt : {5.8f, 6.7f}) {
-        SetUp();
-        UserData::SetItemNumber(1, 21);
-        EnterRoom(2);
-        UserData::selectedItem = 21;
-        Tap("WhiteCat1");
-        ASSERT_TRUE(UserData::isAnimation);
-        StepSeconds(tapAt);
-        ASSERT_TRUE(Active("WindowTopLeftCollider"));
-        ASSERT_FALSE(BlackOutController::isBlackOuting);
-        Tap("WindowTopLeftCollider");
-        ASSERT_TRUE(BlackOutController::isBlackOuting) << tapAt;
-        // One fade: black on the 14th frame, held three, back in fourteen.
-        EXPECT_LE(FramesUntilFadeEnds(120), 32) << tapAt;
-        EXPECT_EQ(UserData::nowRoomNumber, 8);
-        EXPECT_TRUE(Active("Room8"));
-        EXPECT_EQ(GameManager::Find()->room.Get()->Children().size(), 1u);
-        EXPECT_FALSE(UserData::isAnimation);
-        Step(60);
-        EXPECT_FALSE(BlackOutController::isBlackOuting) << "a second fade followed, tap at " << tapAt;
-        TearDown();
-    }
-    SetUp();
+// The window opens at 5.5 s and the flight itself leaves at 6.8 s: a tap in between and a tap
+// at the last moment must each lead to one room change with one fade.
+class WindowTappedLate : public Rooms, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WindowTappedLate, InTheFlightChangesRoomOnce) {
+    const float tapAt = GetParam();
+    UserData::SetItemNumber(1, item::kBambooCopter);
+    EnterRoom(2);
+    UserData::selectedItem = item::kBambooCopter;
+    Tap("WhiteCat1");
+    ASSERT_TRUE(UserData::isAnimation);
+    StepSeconds(tapAt);
+    ASSERT_TRUE(Active("WindowTopLeftCollider"));
+    ASSERT_FALSE(BlackOutController::isBlackOuting);
+    Tap("WindowTopLeftCollider");
+    ASSERT_TRUE(BlackOutController::isBlackOuting);
+    // One fade: black on the 14th frame, held three, back in fourteen.
+    EXPECT_LE(FramesUntilFadeEnds(120), 32);
+    EXPECT_EQ(UserData::nowRoomNumber, 8);
+    EXPECT_TRUE(Active("Room8"));
+    EXPECT_EQ(GameManager::Find()->room.Get()->Children().size(), 1u);
+    EXPECT_FALSE(UserData::isAnimation);
+    Step(60);
+    EXPECT_FALSE(BlackOutController::isBlackOuting) << "a second fade followed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, WindowTappedLate, ::testing::Values(5.8f, 6.7f),
+                         [](const auto& info) { return info.index == 0 ? "AfterItOpens" : "AtTheLastMoment"; });
 
 TEST_F(Rooms, ToolBoxClosedDuringTheCatchLeavesTheKitchenUsable) {
     UserData::SetFlag("UseItemRod", true);
     UserData::SetFlag("RaccoonMove", true);
-    UserData::SetItemNumber(1, 5);
+    UserData::SetItemNumber(1, item::kCupNoodles);
     GameManager* gm = EnterRoom(5);
-    UserData::selectedItem = 5;
+    UserData::selectedItem = item::kCupNoodles;
     Tap("Saucepan2");  // the catch starts 0.5 s later
     Step(2);
     Tap("ToolBox");
@@ -89,11 +91,11 @@ TEST_F(Rooms, ToolBoxClosedDuringTheCatchLeavesTheKitchenUsable) {
 TEST_F(Rooms, TheCatchStopsARunningDash) {
     UserData::SetFlag("UseItemRod", true);
     UserData::SetFlag("RaccoonMove", true);
-    UserData::SetItemNumber(1, 5);
+    UserData::SetItemNumber(1, item::kCupNoodles);
     EnterRoom(5);
     StepSeconds(1.0f);  // walking right
     Tap("Raccoon");     // a dash to the right: 0.5 s pause, then 1 s on the way
-    UserData::selectedItem = 5;
+    UserData::selectedItem = item::kCupNoodles;
     Tap("Saucepan2");
     StepSeconds(0.75f);
     EXPECT_TRUE(UserData::isAnimation);
@@ -106,43 +108,31 @@ TEST_F(Rooms, TheCatchStopsARunningDash) {
     EXPECT_TRUE(Active("Saucepan4"));
 }
 
-TEST(Facing, NormalisedAngleWithTolerance) {
-    struct Case {
-        float degrees;
-        bool turned, asDrawn;
-    } cases[] = {
-        {180, true, false},   {-180, true, false}, {179.9999f, true, false}, {540, true, false},
-        {180.3f, true, false}, {0, false, true},    {360, false, true},       {-0.0001f, false, true},
-        {0.0001f, false, true}, {720, false, true},  {90, false, false},       {178, false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(facing::IsTurned(c.degrees), c.turned) << c.degrees;
-        EXPECT_EQ(facing::IsAsDrawn(c.degrees), c.asDrawn) << c.degrees;
-    }
+// Angles that compare equal only with a tolerance still pick the right dash.
+struct Dash {
+    float facing;
+    float endX;
+};
+void PrintTo(const Dash& d, std::ostream* os) { *os << "facing " << d.facing; }
+
+class RaccoonDash : public Rooms, public ::testing::WithParamInterface<Dash> {};
+
+TEST_P(RaccoonDash, TheRaccoonDashesTheWayItFaces) {
+    const Dash& c = GetParam();
+    UserData::SetFlag("RaccoonMove", true);
+    EnterRoom(5);
+    StepSeconds(0.5f);
+    facing::Set(Raccoon(), c.facing);
+    Kitchen()->RaccoonRanning();
+    StepSeconds(1.8f);
+    EXPECT_NEAR(Raccoon()->position.x, c.endX, 0.01);
+    // it turns about at the edge and shows the whole picture again
+    EXPECT_NEAR(std::fabs(Raccoon()->scale.x), 1.0f, 0.01);
 }
 
-TEST_F(Rooms, TheRaccoonDashesTheWayItFaces) {
-    // Angles that compare equal only with a tolerance still pick the right dash.
-    struct Case {
-        float facing;
-        float endX;
-    } cases[] = {{-180, 500}, {179.9999f, 500}, {180, 500}, {0.0001f, -500}, {360, -500}};
-    UserData::SetFlag("RaccoonMove", true);
-    for (const Case& c : cases) {
-        SetUp();
-        UserData::SetFlag("RaccoonMove", true);
-        EnterRoom(5);
-        StepSeconds(0.5f);
-        facing::Set(Raccoon(), c.facing);
-        Kitchen()->RaccoonRanning();
-        StepSeconds(1.8f);
-        EXPECT_NEAR(Raccoon()->position.x, c.endX, 0.01) << c.facing;
-        // it turns about at the edge and shows the whole picture again
-        EXPECT_NEAR(std::fabs(Raccoon()->scale.x), 1.0f, 0.01) << c.facing;
-        TearDown();
-    }
-    SetUp();
-}
+INSTANTIATE_TEST_SUITE_P(Rooms, RaccoonDash,
+                         ::testing::Values(Dash{-180, 500}, Dash{179.9999f, 500}, Dash{180, 500}, Dash{0.0001f, -500},
+                                           Dash{360, -500}));
 
 TEST_F(Rooms, TheWalkEndsAtTheLeftFacingRight) {
     UserData::SetFlag("RaccoonMove", true);

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "GameFixture.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Resources.h"
 #include "game/rooms/room6/Room6Controller.h"
+#include "game/rooms/room7/GameOverAnimationController.h"
 #include "game/rooms/room7/Room7Controller.h"
+#include "game/tables/Items.h"
 
 namespace {
 
@@ -35,47 +41,49 @@ protected:
     GameManager* gm = nullptr;
 };
 
-TEST_F(Rooms67, TheSickleLeavesTheBagWithTheLastClumpWhateverTheCount) {
-    struct Case {
-        const char* what;
-        int savedCount;                 // "useCount" before the cuts
-        std::vector<int> cutBefore;     // clumps already cut in the save
-        std::vector<int> cuts;          // clumps cut now, in order
-    } cases[] = {
-        {"over two visits", 0, {}, {2, 4, 1, 3}},
-        {"a count ahead of the clumps", 3, {}, {1, 2, 3, 4}},
-        {"a count behind the clumps", 0, {1, 3}, {2, 4}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        UserData::SetInt("useCount", c.savedCount);
-        for (int n : c.cutBefore) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
-        UserData::SetItemNumber(2, 8);
-        Enter(6);
-        auto* room = Controller<Room6Controller>("Room6");
-        ASSERT_NE(room, nullptr);
-        for (size_t i = 0; i < c.cuts.size(); ++i) {
-            UserData::selectedItem = 8;
-            room->UseItemSickle(c.cuts[i]);
-            bool last = i + 1 == c.cuts.size();
-            EXPECT_EQ(SlotOf(8) != 0, !last) << c.what << ", cut " << c.cuts[i];
-            EXPECT_FALSE(Active(UserData::Key("Grass", c.cuts[i]))) << c.what;
-        }
-        EXPECT_EQ(UserData::GetInt("useCount"), c.savedCount + static_cast<int>(c.cuts.size())) << c.what;
-        EXPECT_EQ(UserData::selectedItem, 0) << c.what;
-        TearDown();
+struct SickleCuts {
+    const char* what;
+    int savedCount;              // "useCount" before the cuts
+    std::vector<int> cutBefore;  // clumps already cut in the save
+    std::vector<int> cuts;       // clumps cut now, in order
+};
+void PrintTo(const SickleCuts& c, std::ostream* os) { *os << c.what; }
+
+class Sickle : public Rooms67, public ::testing::WithParamInterface<SickleCuts> {};
+
+TEST_P(Sickle, TheSickleLeavesTheBagWithTheLastClumpWhateverTheCount) {
+    const SickleCuts& c = GetParam();
+    UserData::SetInt("useCount", c.savedCount);
+    for (int n : c.cutBefore) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
+    UserData::SetItemNumber(2, item::kSickle);
+    Enter(6);
+    auto* room = Controller<Room6Controller>("Room6");
+    ASSERT_NE(room, nullptr);
+    for (size_t i = 0; i < c.cuts.size(); ++i) {
+        UserData::selectedItem = item::kSickle;
+        room->UseItemSickle(c.cuts[i]);
+        bool last = i + 1 == c.cuts.size();
+        EXPECT_EQ(SlotOf(item::kSickle) != 0, !last) << "cut " << c.cuts[i];
+        EXPECT_FALSE(Active(UserData::Key("Grass", c.cuts[i])));
     }
-    SetUp();  // for the fixture's own TearDown
+    EXPECT_EQ(UserData::GetInt("useCount"), c.savedCount + static_cast<int>(c.cuts.size()));
+    EXPECT_EQ(UserData::selectedItem, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms67, Sickle,
+                         ::testing::Values(SickleCuts{"over two visits", 0, {}, {2, 4, 1, 3}},
+                                           SickleCuts{"a count ahead of the clumps", 3, {}, {1, 2, 3, 4}},
+                                           SickleCuts{"a count behind the clumps", 0, {1, 3}, {2, 4}}),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(Rooms67, ASaveWithEveryClumpCutDropsALeftoverSickle) {
     for (int n = 1; n <= 4; ++n) UserData::SetFlag(UserData::Key("UseItemSickle", n), true);
     UserData::SetInt("useCount", 2);
-    UserData::SetItemNumber(1, 9);
-    UserData::SetItemNumber(3, 8);
+    UserData::SetItemNumber(1, item::kSword);
+    UserData::SetItemNumber(3, item::kSickle);
     Enter(6);
-    EXPECT_EQ(SlotOf(8), 0);
-    EXPECT_EQ(SlotOf(9), 1);
+    EXPECT_EQ(SlotOf(item::kSickle), 0);
+    EXPECT_EQ(SlotOf(item::kSword), 1);
 }
 
 TEST_F(Rooms67, TheGodGivesThePropellerOnlyWhenItFits) {
@@ -95,7 +103,7 @@ TEST_F(Rooms67, TheGodGivesThePropellerOnlyWhenItFits) {
     for (int page = 0; page < 3; ++page) gm->HideTapText();
     EXPECT_EQ(gm->tapTextData.id, "GetItemPropellerContinuation3");
     EXPECT_FALSE(UserData::GetFlag("GetItemPropeller"));
-    EXPECT_EQ(SlotOf(21), 0);
+    EXPECT_EQ(SlotOf(item::kBambooCopter), 0);
     gm->HideTapText();
 
     // A freed slot: the words can be heard again and end with the propeller.
@@ -103,15 +111,15 @@ TEST_F(Rooms67, TheGodGivesThePropellerOnlyWhenItFits) {
     room->OnClickGod();
     for (int page = 0; page < 3; ++page) gm->HideTapText();
     EXPECT_TRUE(UserData::GetFlag("GetItemPropeller"));
-    EXPECT_EQ(SlotOf(21), 3);
+    EXPECT_EQ(SlotOf(item::kBambooCopter), 3);
 }
 
 TEST_F(Rooms67, TheGoldfishClipAlwaysFinishes) {
     // A long frame skips over the clip: every marked moment still runs, the start hook first.
-    UserData::SetItemNumber(1, 10);
+    UserData::SetItemNumber(1, item::kGoldfish);
     Enter(6);
     auto* room = Controller<Room6Controller>("Room6");
-    UserData::selectedItem = 10;
+    UserData::selectedItem = item::kGoldfish;
     Sound::TakeStartedClips();
     room->UseItemFishbowl();
     world->Step(5.0f);
@@ -126,10 +134,10 @@ TEST_F(Rooms67, TheGoldfishClipAlwaysFinishes) {
 }
 
 TEST_F(Rooms67, AGoldfishClipStoppedBeforeItsEndStillRunsTheEndHook) {
-    UserData::SetItemNumber(1, 10);
+    UserData::SetItemNumber(1, item::kGoldfish);
     Enter(6);
     auto* room = Controller<Room6Controller>("Room6");
-    UserData::selectedItem = 10;
+    UserData::selectedItem = item::kGoldfish;
     room->UseItemFishbowl();
     Step(20);
     ASSERT_TRUE(UserData::isAnimation);
@@ -143,9 +151,9 @@ TEST_F(Rooms67, AGoldfishClipStoppedBeforeItsEndStillRunsTheEndHook) {
 }
 
 TEST_F(Rooms67, LeavingDuringTheGoldfishClipUnlocksAndTheNextVisitShowsTheEnd) {
-    UserData::SetItemNumber(1, 10);
+    UserData::SetItemNumber(1, item::kGoldfish);
     Enter(6);
-    UserData::selectedItem = 10;
+    UserData::selectedItem = item::kGoldfish;
     Controller<Room6Controller>("Room6")->UseItemFishbowl();
     Step(10);
     gm->ChangeRoom(4);
@@ -173,7 +181,7 @@ protected:
 };
 
 TEST_F(BearFight, ALostFightIsDecidedByItsFirstCommandAndChangesTheSceneOnce) {
-    UserData::SetItemNumber(1, 12);
+    UserData::SetItemNumber(1, item::kGrilledFish);
     Enter(7);
     auto* room = Controller<Room7Controller>("Room7");
     ASSERT_NE(room, nullptr);
@@ -181,11 +189,11 @@ TEST_F(BearFight, ALostFightIsDecidedByItsFirstCommandAndChangesTheSceneOnce) {
     UserData::selectedItem = 0;
     room->OnClickButtonFight();
     // The fish, selected in the second before the game-over clip, is neither taken nor a victory.
-    UserData::selectedItem = 12;
+    UserData::selectedItem = item::kGrilledFish;
     room->OnClickBear2();
     room->OnClickButtonFight();
     EXPECT_FALSE(UserData::GetFlag("UseItemFish"));
-    EXPECT_EQ(SlotOf(12), 1);
+    EXPECT_EQ(SlotOf(item::kGrilledFish), 1);
     loads.clear();
     StepSeconds(1.1f);
     auto* bear = world->FindObject("BearAnimation")->GetComponent<eng::Animator>();
@@ -203,15 +211,15 @@ TEST_F(BearFight, ALostFightIsDecidedByItsFirstCommandAndChangesTheSceneOnce) {
 }
 
 TEST_F(BearFight, TheFishHandedOverWinsEvenWhenTheVictoryIsCutShort) {
-    UserData::SetItemNumber(1, 12);
+    UserData::SetItemNumber(1, item::kGrilledFish);
     Enter(7);
     loads.clear();
     auto* room = Controller<Room7Controller>("Room7");
     room->OnClickBear();
-    UserData::selectedItem = 12;
+    UserData::selectedItem = item::kGrilledFish;
     room->OnClickBear2();
     EXPECT_TRUE(UserData::GetFlag("UseItemFish"));
-    EXPECT_EQ(SlotOf(12), 0);
+    EXPECT_EQ(SlotOf(item::kGrilledFish), 0);
     // The selection is gone: another tap must not turn the fight into a loss.
     room->OnClickButtonFight();
     StepSeconds(1.5f);
@@ -228,33 +236,31 @@ TEST_F(BearFight, TheFishHandedOverWinsEvenWhenTheVictoryIsCutShort) {
     EXPECT_TRUE(loads.empty());
 }
 
-TEST_F(BearFight, AClipThatCannotPlayStillEndsTheFight) {
-    struct Case {
-        int selected;
-        bool won;
-    } cases[] = {{12, true}, {0, false}};
-    for (const Case& c : cases) {
-        SetUp();
-        UserData::SetItemNumber(1, 12);
-        Enter(7);
-        loads.clear();
-        auto* room = Controller<Room7Controller>("Room7");
-        room->OnClickBear();
-        world->FindObject("BearAnimation")->GetComponent<eng::Animator>()->SetEnabled(false);
-        UserData::selectedItem = c.selected;
-        room->OnClickButtonFight();
-        StepSeconds(1.1f);
-        Settle();
-        EXPECT_FALSE(UserData::isAnimation) << c.won;
-        EXPECT_EQ(UserData::GetFlag("BattleEnd"), c.won);
-        EXPECT_EQ(loads, c.won ? std::vector<std::string>{} : std::vector<std::string>{"MovieAdBeforeScene"});
-        if (c.won) {
-            EXPECT_TRUE(Active("Boss2"));
-        }
-        TearDown();
+// Won with the grilled fish selected, lost without it.
+class BearFightWithoutItsClip : public BearFight, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BearFightWithoutItsClip, AClipThatCannotPlayStillEndsTheFight) {
+    const bool won = GetParam();
+    UserData::SetItemNumber(1, item::kGrilledFish);
+    Enter(7);
+    loads.clear();
+    auto* room = Controller<Room7Controller>("Room7");
+    room->OnClickBear();
+    world->FindObject("BearAnimation")->GetComponent<eng::Animator>()->SetEnabled(false);
+    UserData::selectedItem = won ? item::kGrilledFish : 0;
+    room->OnClickButtonFight();
+    StepSeconds(1.1f);
+    Settle();
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_EQ(UserData::GetFlag("BattleEnd"), won);
+    EXPECT_EQ(loads, won ? std::vector<std::string>{} : std::vector<std::string>{"MovieAdBeforeScene"});
+    if (won) {
+        EXPECT_TRUE(Active("Boss2"));
     }
-    SetUp();
 }
+
+INSTANTIATE_TEST_SUITE_P(BearFight, BearFightWithoutItsClip, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Won" : "Lost"; });
 
 TEST_F(BearFight, CommandTextsInEnglish) {
     Initializer::language = "English";
@@ -262,6 +268,80 @@ TEST_F(BearFight, CommandTextsInEnglish) {
     EXPECT_EQ(Room7Controller::CommandText("勝てるはずがなかった・・・"), "There was no way to win...");
     Initializer::language = "Japanese";
     EXPECT_EQ(Room7Controller::CommandText("クマに魚を渡した"), "クマに魚を渡した");
+}
+
+// The game-over hooks, as a view names them and a clip calls them: a lost fight's clip (the bear's,
+// played by this component) holds the game, plays its sound, clears the two flags and leaves for
+// the video gate once.
+class GameOverHooks : public BearFight {
+protected:
+    GameOverAnimationController* Make(eng::Object* parent) {
+        eng::Object* o = world->CreateObject("LostFight", parent);
+        o->AttachComponent(eng::Resources::CreateComponent(
+            "Animator", nlohmann::json{{"clips", {{"GameOver", "BearGameOver"}}}}));
+        o->AttachComponent(eng::Resources::CreateComponent("GameOverAnimationController", nlohmann::json::object()));
+        return o->GetComponent<GameOverAnimationController>();
+    }
+};
+
+TEST_F(GameOverHooks, AClipCallsThemByNameAndLeavesForTheVideoGateOnce) {
+    Enter(7);
+    auto* hooks = Make(world->FindObject("Room7"));
+    ASSERT_NE(hooks, nullptr) << "views name it GameOverAnimationController";
+    EXPECT_EQ(hooks->gameManager, gm);
+    for (const char* hook : {"StartAnimation", "EndAnimation", "ChangeSceneGameOver", "SetSoundStupid", "ShowText",
+                             "HideText"})
+        EXPECT_TRUE(hooks->FindHandler(hook, 0)) << hook;
+    EXPECT_FALSE(hooks->FindHandler("ChangeCommandTextGameOver", 0)) << "the bear's command window is not its own";
+
+    UserData::SetFlag("OnClickSwitch", true);
+    UserData::SetFlag("GetItemSkull", true);
+    Sound::TakeStartedClips();
+    loads.clear();
+    hooks->GetObject()->GetComponent<eng::Animator>()->SetTrigger("GameOver");
+    Step(2);
+    EXPECT_TRUE(UserData::isAnimation) << "the clip's first moment holds the game";
+    StepSeconds(1.5f);
+    const auto played = Sound::TakeStartedClips();
+    EXPECT_NE(std::find(played.begin(), played.end(), "stupid"), played.end());
+    EXPECT_TRUE(loads.empty());
+    // The clip's last moment (3 s) leaves; the screen fades before the scene changes, and a doubled
+    // event meanwhile changes nothing more.
+    StepSeconds(1.55f);
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_FALSE(UserData::GetFlag("GetItemSkull"));
+    ASSERT_EQ(world->FindObject("LostFight"), hooks->GetObject()) << "the room is still up during the fade";
+    hooks->ChangeSceneGameOver();
+    Settle();
+    EXPECT_EQ(loads, std::vector<std::string>{"MovieAdBeforeScene"});
+    EXPECT_FALSE(UserData::isAnimation);
+    EXPECT_FALSE(UserData::GetFlag("OnClickSwitch"));
+    EXPECT_FALSE(UserData::GetFlag("GetItemSkull"));
+}
+
+TEST_F(GameOverHooks, AClipThatHeldTheGameLetsGoWhenItStopsOrGoesWithItsView) {
+    struct Case {
+        const char* what;
+        bool destroy;  // else the clip is stopped
+    };
+    for (const Case& c : {Case{"stopped", false}, Case{"destroyed", true}}) {
+        SCOPED_TRACE(c.what);
+        Enter(7);
+        auto* hooks = Make(world->FindObject("Room7"));
+        ASSERT_NE(hooks, nullptr);
+        loads.clear();
+        auto* animator = hooks->GetObject()->GetComponent<eng::Animator>();
+        animator->SetTrigger("GameOver");
+        Step(2);
+        ASSERT_TRUE(UserData::isAnimation);
+        if (c.destroy)
+            world->Destroy(hooks->GetObject());
+        else
+            animator->Stop();
+        Step(2);
+        EXPECT_FALSE(UserData::isAnimation);
+        EXPECT_TRUE(loads.empty()) << "letting go is not a lost fight";
+    }
 }
 
 }  // namespace

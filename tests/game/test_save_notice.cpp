@@ -99,7 +99,8 @@ TEST_F(SaveNoticeTest, TheNewsAndTheStripNeedFrames) {
 
 TEST(SaveNoticeMessages, EveryProblemIsExplainedInBothLanguages) {
     using P = eng::SaveProblem;
-    for (P p : {P::None, P::DiskFull, P::ReadOnly, P::NoFolder, P::InUse, P::Unreadable, P::DiskError}) {
+    for (P p : {P::None, P::DiskFull, P::ReadOnly, P::NoFolder, P::InUse, P::AlreadyRunning, P::PathTooLong,
+                P::NoSaveFolder, P::Unreadable, P::DiskError}) {
         SCOPED_TRACE(eng::SaveProblemName(p));
         const std::string en = SaveNotice::Message(p, false), ja = SaveNotice::Message(p, true);
         EXPECT_FALSE(en.empty());
@@ -111,6 +112,10 @@ TEST(SaveNoticeMessages, EveryProblemIsExplainedInBothLanguages) {
     }
     EXPECT_NE(SaveNotice::Message(P::ReadOnly, false).find("read-only"), std::string::npos);
     EXPECT_NE(SaveNotice::Message(P::DiskFull, false).find("disk is full"), std::string::npos);
+    EXPECT_NE(SaveNotice::Message(P::AlreadyRunning, false).find("already running on this save"), std::string::npos);
+    EXPECT_NE(SaveNotice::Message(P::AlreadyRunning, true).find("すでに動いています"), std::string::npos);
+    EXPECT_NE(SaveNotice::Message(P::PathTooLong, false).find("path is too long"), std::string::npos);
+    EXPECT_NE(SaveNotice::Message(P::NoSaveFolder, false).find("no user folder"), std::string::npos);
 }
 
 }  // namespace

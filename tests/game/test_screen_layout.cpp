@@ -1,16 +1,19 @@
 // Screen layout: no advertisement covers a control or a popup's text on a screen where both can be
-// shown, the tap-text box leaves the arrows and the bag free, the safe area is honoured, and the
-// title's rows and the hint screen's sheets and popups sit where they read well.
+// shown, the tap-text box leaves the arrows and the bag free, no arrow lies over a room's or a
+// close-up's tap target, the safe area is honoured, and the title's rows and the hint screen's
+// sheets and popups sit where they read well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "PopupPlaces.h"
 #include "engine/core/Components.h"
 #include "engine/render/TextMeasure.h"
 #include "game/ads/AdController.h"
@@ -195,14 +198,7 @@ TEST_F(ScreenLayout, NoControlOrPopupTextLiesUnderAnAdShownWithIt) {
 TEST_F(ScreenLayout, APopupDimsTheBannersAndAFullScreenAdCoversThePopup) {
     UserData::SetFlag("TutorialFinish", true);
     const std::vector<std::string> banners = {"AdBannerTop", "AdBannerBottom", "AdCompanyBanner", "AdRectangle"};
-    struct Case {
-        const char *scene, *layer, *popup;
-    } cases[] = {{"TitleScene", "Popup", "Popup_Continue"},         {"TitleScene", "Popup", "Popup_Review"},
-                 {"MangaScene", "Popup", "Popup_Synopsis"},         {"GameScene", "PopupLayer", "Popup_Tutorial1"},
-                 {"GameScene", "PopupLayer", "Popup_GetItem"},      {"GameScene", "PopupLayer", "Popup_ItemMax"},
-                 {"HintScene", "Popup", "Popup_ShowMovie"},         {"HintScene", "Popup", "Popup_Tutorial1"},
-                 {"MovieAdBeforeScene", "Popup", "Popup_NoMovie"}};
-    for (const Case& c : cases) {
+    for (const PopupPlace& c : PopupPlaces()) {
         const std::string where = std::string(c.scene) + "/" + c.popup;
         EnterScene(c.scene);
         AdController::ShowBottomBanner();
@@ -300,15 +296,10 @@ TEST_F(ScreenLayout, EveryDrawnAdvertisementCarriesItsBadge) {
 // A dimmed screen under a popup shows each of its controls whole or not at all: none peeks out half
 // from under the popup's frame, in either language.
 TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
-    struct Case {
-        const char* scene;
-        const char* popup;
-    };
     for (const char* language : {"Japanese", "English"}) {
         Initializer::language = language;
-        for (const Case& c : {Case{"TitleScene", "Popup_Continue"}, Case{"TitleScene", "Popup_Review"},
-                              Case{"HintScene", "Popup_ShowMovie"}, Case{"MovieAdBeforeScene", "Popup_NoMovie"},
-                              Case{"MangaScene", "Popup_Synopsis"}}) {
+        for (const PopupPlace& c : PopupPlaces()) {
+            if (!c.framed || c.layer != std::string("Popup")) continue;  // the screens dimmed whole
             EnterScene(c.scene);
             eng::Object* p = world->Instantiate(std::string("Prefabs/Popup/") + c.popup, world->FindObject("Popup"));
             ASSERT_NE(p, nullptr) << c.popup;
@@ -482,6 +473,67 @@ TEST_F(ScreenLayout, TheTextBoxLeavesTheArrowsAndTheBagFree) {
     Step(60);  // past the game screen's button lock
     Tap("DownButton");
     EXPECT_EQ(UserData::nowRoomNumber, 3);
+}
+
+// The arrows a room or close-up shows lie clear of every tap target in its view, in any state of
+// the game: objects a flag or a scene brings in later count too, since they stand where the view
+// puts them. A tap reaching for the scenery never changes rooms.
+TEST_F(ScreenLayout, NoArrowLiesOverATapTargetOfARoomOrCloseUp) {
+    GameManager* gm = EnterGame();
+    // The bear's command menu shows only while the arrows are hidden.
+    const std::vector<std::string> shownWithoutArrows = {"Command"};
+    auto expectClear = [&](const std::string& where, const std::string& viewName) {
+        eng::Object* view = world->FindObject(viewName);
+        ASSERT_NE(view, nullptr) << where;
+        std::vector<eng::Object*> arrows;
+        for (const char* name : {"LeftButton", "RightButton", "DownButton"})
+            if (eng::Object* a = world->FindObject(name); a && a->ActiveInHierarchy()) arrows.push_back(a);
+        ASSERT_FALSE(arrows.empty()) << where;
+        std::vector<eng::Object*> stack = {view};
+        int targets = 0;
+        while (!stack.empty()) {
+            eng::Object* o = stack.back();
+            stack.pop_back();
+            if (std::find(shownWithoutArrows.begin(), shownWithoutArrows.end(), o->Name()) != shownWithoutArrows.end()) continue;
+            for (auto& c : o->Children()) stack.push_back(c.get());
+            auto* hit = o->GetComponent<eng::HitArea>();
+            if (!hit) continue;
+            float w, h;
+            hit->Size(&w, &h);
+            // A close-up's background (or a still) takes the taps that hit nothing else.
+            if (w >= 1080 && h >= 1200) continue;
+            ++targets;
+            for (eng::Object* a : arrows)
+                EXPECT_FALSE(HitBox(a).Overlaps(Bounds(*world, o, w, h, hit->offsetX, hit->offsetY)))
+                    << where << ": " << a->Name() << " lies over " << o->Name();
+        }
+        EXPECT_GT(targets, 0) << where;
+    };
+    for (int room = 1; room <= 8; ++room) {
+        if (room == 8) continue;  // the attic shows no arrow
+        gm->ChangeRoom(room);
+        Settle();
+        expectClear("room " + std::to_string(room), "Room" + std::to_string(room));
+    }
+    int closeUps = 0;
+    for (int room = 1; room <= 8; ++room) {
+        const std::filesystem::path dir = std::filesystem::path(ESCAPE_CONTENT_DIR) / "Prefabs" / ("Room" + std::to_string(room));
+        std::vector<std::string> names;
+        for (const auto& f : std::filesystem::directory_iterator(dir)) {
+            const std::string stem = f.path().stem().string();
+            if (stem.rfind("Detail_", 0) == 0) names.push_back(stem.substr(7));
+        }
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            gm->ChangeRoom(room);
+            Settle();
+            gm->ShowDetail(name);
+            Settle();
+            expectClear("close-up " + name, "Detail_" + name);
+            ++closeUps;
+        }
+    }
+    EXPECT_GE(closeUps, 25);
 }
 
 // With insets simulated by the setting, the screen and its advertisements shrink into what is left:

@@ -93,6 +93,52 @@ TEST_F(Screens, RewardedVideoPaysOutOnlyWhenItHasRun) {
     EXPECT_FALSE(Active("AdVideo"));
 }
 
+// The stand-in video shows its whole length and an empty bar when it appears, and the count and
+// the bar follow the time it has played; a long frame (pictures made on the spot, a busy machine)
+// does not skip the video ahead of what the player saw.
+TEST_F(Screens, TheVideoCardStartsEmptyAtItsFullLengthAndFillsAsItPlays) {
+    const int length = Settings::Int("ads.videoSeconds", 5);
+    ASSERT_EQ(length, 5) << "the cases below are for the five-second video";
+    auto count = [&] { return world->FindObject("AdVideoCount")->GetComponent<eng::Text>()->text; };
+    auto filled = [&] {
+        const float track = world->FindObject("AdVideoBar")->GetComponent<eng::ColorRect>()->width;
+        return world->FindObject("AdVideoBarFill")->GetComponent<eng::ColorRect>()->width / track;
+    };
+    AdController::ShowMovieAd();
+    EXPECT_EQ(count(), "5");
+    EXPECT_FLOAT_EQ(filled(), 0);
+    Step();  // the first frame that draws the card
+    EXPECT_EQ(count(), "5");
+    EXPECT_LT(filled(), 0.01f);
+    struct Case {
+        float until;  // seconds played
+        const char* count;
+    };
+    float played = 1.0f / 60;
+    for (const Case& c : {Case{0.5f, "5"}, Case{1.5f, "4"}, Case{2.5f, "3"}, Case{4.9f, "1"}}) {
+        SCOPED_TRACE(c.until);
+        StepSeconds(c.until - played);
+        played = c.until;
+        EXPECT_EQ(count(), c.count);
+        EXPECT_NEAR(filled(), c.until / length, 0.02f);
+    }
+    {  // closed early, by the video's own close
+        float x, y;
+        world->HitCentre(world->FindObject("AdVideo")->FindDeep("AdClose"), &x, &y);
+        world->QueuePointerDown(x, y);
+        world->QueuePointerUp(x, y);
+        Step();
+        ASSERT_FALSE(Active("AdVideo"));
+    }
+
+    // Ten frames of a quarter of a second each: the video plays on from where the player saw it.
+    AdController::ShowMovieAd();
+    for (int i = 0; i < 10; ++i) world->Step(0.25f);
+    EXPECT_EQ(count(), "5");
+    EXPECT_LT(filled(), 0.1f);
+    EXPECT_FALSE(Active("AdVideoClose"));
+}
+
 TEST_F(Screens, StoryPagesCountAndTheReturnButton) {
     Enter("MangaScene");
     auto* m = world->FindObject("MangaSceneManager")->GetComponent<MangaSceneManager>();

@@ -3,20 +3,25 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "FifoGuard.h"
+#include "ScratchDir.h"
 
 #include "game/services/Settings.h"
 
 namespace {
 
 std::vector<std::string> g_lines;
-void Capture(void*, int, SDL_LogPriority, const char* message) { g_lines.push_back(message); }
+void CaptureLogLine(void*, int, SDL_LogPriority, const char* message) { g_lines.push_back(message); }
 
 class SettingsLog : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_LogGetOutputFunction(&oldFn_, &oldData_);
-        SDL_LogSetOutputFunction(Capture, nullptr);
+        SDL_LogSetOutputFunction(CaptureLogLine, nullptr);
         g_lines.clear();
     }
     void TearDown() override {
@@ -88,6 +93,44 @@ TEST_F(SettingsLog, AParentOfTheWrongTypeIsLoggedAndItsFieldsKeepTheirDefaults) 
     EXPECT_EQ(Settings::Int("ads.videoSeconds", 4), 4);
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_NE(g_lines[0].find("settings.json: field ads is not an object"), std::string::npos) << g_lines[0];
+}
+
+// A user's settings file as it is read from the disk: one bad number spoils only its own field, an
+// inset has its range, and something that is no file (a FIFO) is refused at once.
+TEST_F(SettingsLog, AFileOnDiskKeepsEveryGoodFieldAndRefusesWhatIsNoFile) {
+    const ScratchDir dir("settings");
+    const std::string file = (dir / "user.json").string();
+    auto logged = [&](const std::string& part) {
+        for (const auto& line : g_lines)
+            if (line.find(part) != std::string::npos && line.find(file) != std::string::npos) return true;
+        return false;
+    };
+    std::ofstream(file) << R"({"ads": {"videoSeconds": 1e400, "companyMediaId": 77, "bannerTopUnit": "x 1e999 y"},
+        "window": {"safeAreaInsets": {"top": 100000, "left": 40, "bottom": -3, "right": -1e400}}})";
+    Settings::Load(ESCAPE_CONTENT_DIR, file);
+    EXPECT_EQ(Settings::Int("ads.videoSeconds", -1), -1);
+    EXPECT_TRUE(logged("ads.videoSeconds is not a whole number")) << testing::PrintToString(g_lines);
+    EXPECT_EQ(Settings::Int("ads.companyMediaId", -1), 77) << "the rest of the file counts";
+    EXPECT_EQ(Settings::String("ads.bannerTopUnit", ""), "x 1e999 y") << "texts are left as they are";
+    EXPECT_EQ(Settings::String("links.platform", ""), "Android") << "the game's own settings are there";
+    const eng::ScreenInsets insets = Settings::SimulatedSafeAreaInsets();
+    EXPECT_EQ(insets.top, 0);
+    EXPECT_EQ(insets.left, 40);
+    EXPECT_EQ(insets.bottom, 0);
+    EXPECT_EQ(insets.right, 0);
+    EXPECT_TRUE(logged("window.safeAreaInsets.top is 100000, outside 0 to 400")) << testing::PrintToString(g_lines);
+    EXPECT_TRUE(logged("window.safeAreaInsets.bottom is -3, outside 0 to 400")) << testing::PrintToString(g_lines);
+
+    const std::string fifo = (dir / "fifo.json").string();
+    FifoGuard guard(fifo);
+    ASSERT_TRUE(guard.Made());
+    g_lines.clear();
+    Settings::Load(ESCAPE_CONTENT_DIR, fifo);
+    EXPECT_FALSE(guard.Finish()) << "the start waited for a writer";
+    EXPECT_EQ(Settings::Int("ads.videoSeconds", -1), 5) << "the game's own settings";
+    EXPECT_TRUE(std::any_of(g_lines.begin(), g_lines.end(), [&](const std::string& l) {
+        return l.find(fifo) != std::string::npos && l.find("not a regular file") != std::string::npos;
+    })) << testing::PrintToString(g_lines);
 }
 
 }  // namespace

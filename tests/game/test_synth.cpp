@@ -15,6 +15,7 @@
 
 #include "Recipe.h"
 #include "Render.h"
+#include "SynthRecipes.h"
 #include "Wav.h"
 
 namespace fs = std::filesystem;
@@ -360,15 +361,6 @@ TEST(SynthWav, WritesSixteenBitPcmThatReadsBack) {
 
 // ---- the game's clips ----------------------------------------------------------------------
 
-std::vector<fs::path> AllRecipes() {
-    std::vector<fs::path> out;
-    if (fs::is_directory(kRecipes))
-        for (const auto& e : fs::recursive_directory_iterator(kRecipes))
-            if (e.path().extension() == ".json") out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST(SynthClips, EveryClipTheGamePlaysHasARecipe) {
     const char* bgm[] = {"Title", "manga", "game"};
     const char* se[] = {"pyoko",   "answer",   "hazure",   "item_get",      "special",          "Katudon",
@@ -385,7 +377,7 @@ TEST_P(SynthClip, RendersAudiblyWithinLimitsAndTheSameEveryTime) {
     const fs::path& file = GetParam();
     Recipe r = LoadRecipeFile(file);
     Audio a = Render(r);
-    bool music = file.parent_path().filename() == "BGM";
+    bool music = synth_recipes::IsMusic(file);
     EXPECT_EQ(r.kind == Kind::Music, music);
     if (music) {
         EXPECT_GE(a.Seconds(), 20.0);
@@ -412,24 +404,13 @@ TEST_P(SynthClip, RendersAudiblyWithinLimitsAndTheSameEveryTime) {
         // The join from the last sample back to the first is no bigger than the clip's own steps.
         for (int ch = 0; ch < a.channels; ++ch) {
             std::vector<float> x = Channel(a, ch);
-            std::vector<float> steps;
-            for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
-            std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
-            float typical = steps[steps.size() * 999 / 1000];
-            EXPECT_LE(std::abs(x.front() - x.back()), typical) << "channel " << ch;
+            EXPECT_LE(std::abs(x.front() - x.back()), synth_recipes::TypicalStep(a, ch)) << "channel " << ch;
         }
     }
 
     EXPECT_EQ(EncodeWav(Render(LoadRecipeFile(file))), bytes) << "differs between two renders";
 }
 
-std::string ClipName(const testing::TestParamInfo<fs::path>& info) {
-    std::string name = info.param.parent_path().filename().string() + "_" + info.param.stem().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Content, SynthClip, testing::ValuesIn(AllRecipes()), ClipName);
+INSTANTIATE_TEST_SUITE_P(Content, SynthClip, testing::ValuesIn(synth_recipes::All()), synth_recipes::TestName);
 
 }  // namespace

@@ -5,38 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "TextChecks.h"
 #include "game/tables/TapTextTable.h"
+#include "tools/content_check/ContentCheck.h"
 
 namespace {
-
-struct ExpectedRoom {
-    int room;
-    std::vector<std::string> keys;
-};
-
-// The tap-text keys of the game, room by room.
-const std::vector<ExpectedRoom>& ExpectedKeys() {
-    static const std::vector<ExpectedRoom> rooms = {
-        {0, {"QuestClear", "QuestFailure"}},
-        {1, {"GetItemBagBefore", "GetItemHandkerchief", "UseItemHandkerchiefBefore", "GetItemWater",
-             "SynthesisItemButton"}},
-        {2, {"GetItemBall", "UseItemHairTonicBefore", "UseItemScissorsBefore", "GetItemHair", "GetItemHairAfter",
-             "GetItemGold", "UseItemBrushBefore", "GetItemInk", "GetItemRamen", "UseItemPropellerBefore",
-             "SynthesisItemBrush", "OnClickWhiteCatR2"}},
-        {3, {"UseItemMagnetBefore", "GetItemKey"}},
-        {4, {"GetItemButtonAsh", "GetItemFishbowl", "UseItemFireBefore", "ShowAfterText", "GetItemGrilledFish",
-             "GetItemScissors", "OnClickWhiteCatR4", "OnClickWhiteCatR4After"}},
-        {5, {"UseItemRamenBefore", "UseItemRamen", "GetItemLeaf", "OnClickRamenAfter", "GetItemRod",
-             "GetItemMagnet", "UseItemRodBefore", "RaccoonRunning"}},
-        {6, {"GetItemSickle", "GetItemSword", "UseItemBallBefore", "GetItemPropeller",
-             "GetItemPropellerContinuation1", "GetItemPropellerContinuation2", "GetItemPropellerContinuation3",
-             "GetItemPropellerAfter", "UseItemFishbowl", "GetItemFire", "UseItemSickleBefore", "UseItemLeafBefore",
-             "UseItemFishbowlAfter", "OnClickWhiteCatR6", "OnClickWhiteCatR6After"}},
-        {7, {"OnClickBoss", "GetItemHairRestorer", "GetItemWood"}},
-        {8, {"UseItemKeyBefore", "GetItemBar", "UseItemGoldBefore", "GetItemDish", "OnClickMouse", "GetItemBag"}},
-    };
-    return rooms;
-}
 
 std::map<std::string, const TapTextRow*> ByKey(const std::vector<TapTextRow>& rows) {
     std::map<std::string, const TapTextRow*> m;
@@ -44,25 +17,50 @@ std::map<std::string, const TapTextRow*> ByKey(const std::vector<TapTextRow>& ro
     return m;
 }
 
-bool IsAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
+
+// The room a view belongs to: its folder "RoomN", else 0 (popups, screens).
+int RoomOf(const std::string& view) {
+    const std::string prefix = "Prefabs/Room";
+    return view.rfind(prefix, 0) == 0 ? std::stoi(view.substr(prefix.size())) : 0;
 }
 
-TEST(TapTextTable, HoldsExactlyTheGameKeysInTheirRooms) {
-    std::map<std::string, int> expected;
-    for (const ExpectedRoom& room : ExpectedKeys())
-        for (const std::string& key : room.keys) expected.emplace(key, room.room);
-    ASSERT_EQ(expected.size(), 61u);
+// The table holds exactly the texts the game shows: every key is declared by a controller of a
+// view that shows it, or is a later page of such a text, or is one of the two rows the game keeps
+// though nothing shows them. A row's room is the room of the views that show it (0 when several
+// rooms do), but for the few the table files under another room.
+TEST(TapTextTable, HoldsExactlyTheKeysTheControllersDeclareInTheirRooms) {
+    const std::set<std::string> shownByNone = {"UseItemRamen", "RaccoonRunning"};
+    const std::map<std::string, int> filedElsewhere = {
+        {"SynthesisItemButton", 1},     // made in the bag, of room 1's items
+        {"SynthesisItemBrush", 2},      // made in the bag, for room 2's scroll
+        {"GetItemRod", 5},              // picked up in the hallway, for the kitchen's trap
+        {"OnClickWhiteCatR4After", 4},  // room 4's cat, answering in the kitchen
+    };
+    std::map<std::string, std::set<int>> rooms;  // key -> rooms of the views that declare it
+    for (auto& [view, keys] : DeclaredTapTexts(ESCAPE_CONTENT_DIR))
+        for (const std::string& key : keys) rooms[key].insert(RoomOf(view));
+    ASSERT_TRUE(rooms.count("GetItemHandkerchief")) << "no declared key found";
 
-    const std::vector<TapTextRow>& rows = TapTextRows();
-    ASSERT_EQ(rows.size(), 61u);
-    std::map<std::string, int> actual;
-    for (const TapTextRow& r : rows) {
-        ASSERT_NE(r.key, nullptr);
-        EXPECT_TRUE(actual.emplace(r.key, r.room).second) << "duplicate key " << r.key;
+    const auto rows = ByKey(TapTextRows());
+    ASSERT_EQ(rows.size(), TapTextRows().size()) << "a key is in the table twice";
+    std::map<std::string, int> expected;  // key -> its room
+    for (const auto& [key, in] : rooms) {
+        auto filed = filedElsewhere.find(key);
+        expected[key] = filed != filedElsewhere.end() ? filed->second : in.size() == 1 ? *in.begin() : 0;
+        // Its later pages belong with it.
+        auto row = rows.find(key);
+        for (int n = 1; row != rows.end() && row->second->continuation; ++n) {
+            const std::string page = key + "Continuation" + std::to_string(n);
+            expected[page] = expected[key];
+            row = rows.find(page);
+        }
     }
+    for (const std::string& key : shownByNone) {
+        EXPECT_FALSE(rooms.count(key)) << key << " is shown after all";
+        expected[key] = rows.count(key) ? rows.at(key)->room : -1;
+    }
+    std::map<std::string, int> actual;
+    for (const auto& [key, row] : rows) actual[key] = row->room;
     EXPECT_EQ(actual, expected);
 }
 

@@ -1,13 +1,18 @@
 // Every text of the game draws with real glyphs and fits its box, in Japanese and in English.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "PixelCapture.h"
 #include "GameFixture.h"
+#include "GameText.h"
+#include "TextChecks.h"
 #include "engine/core/Components.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderDetail.h"
 #include "game/hints/HintTable.h"
 #include "game/tables/ItemSetting.h"
@@ -18,42 +23,6 @@ using eng::render::FontSet;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool HasNonAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return true;
-    return false;
-}
-
-// The string literals of a source or content file as written (escapes kept). A quote that does not
-// close on its line starts none. A scan rather than std::regex, which costs seconds to compile.
-std::vector<std::string> Literals(const std::string& src) {
-    std::vector<std::string> out;
-    for (size_t i = src.find('"'); i != std::string::npos;) {
-        size_t j = i + 1;
-        while (j < src.size() && src[j] != '"' && src[j] != '\n') {
-            if (src[j] != '\\') {
-                ++j;
-                continue;
-            }
-            if (j + 1 >= src.size() || src[j + 1] == '\n' || src[j + 1] == '\r') break;
-            j += 2;
-        }
-        if (j < src.size() && src[j] == '"') {
-            out.push_back(src.substr(i + 1, j - i - 1));
-            i = src.find('"', j + 1);
-        } else {
-            i = src.find('"', i + 1);
-        }
-    }
-    return out;
-}
 
 // Every string of the game's code and content that is not plain ASCII (any font has ASCII): texts
 // set by controllers, the tables, the views' texts and their English counterparts.
@@ -63,9 +32,9 @@ std::vector<std::pair<std::string, std::string>> EveryText() {
         for (const auto& e : fs::recursive_directory_iterator(fs::path(ESCAPE_SOURCE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
-            const std::string src = ReadFile(e.path());
-            for (const std::string& s : Literals(src))
-                if (HasNonAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
+            const std::string src = glyphs::ReadFile(e.path());
+            for (const std::string& s : glyphs::Literals(src))
+                if (!IsAscii(s)) texts.emplace_back(fs::relative(e.path(), ESCAPE_SOURCE_DIR).string(), s);
         }
     }
     return texts;
@@ -93,6 +62,35 @@ TEST(TextCoverage, EveryCharacterOfEveryTextHasAGlyph) {
     EXPECT_TRUE(has(HintRows().front().firstJa));
 }
 
+// The fonts the build cut to the game's characters (content/Fonts), as the web build draws with them.
+FontSet CutFonts() {
+    const std::string folder = std::string(ESCAPE_CONTENT_DIR) + "/Fonts";
+    return FontSet(eng::render::FolderFontChain(folder, eng::TextFace::Body),
+                   eng::render::FolderFontChain(folder, eng::TextFace::Heading));
+}
+
+TEST(TextCoverage, EveryCharacterOfEveryTextIsInTheCutFonts) {
+    std::vector<std::pair<std::string, std::string>> texts = EveryText();
+    ASSERT_GT(texts.size(), 150u) << "the game's texts were not found";
+    for (const TapTextRow& r : TapTextRows()) texts.emplace_back("tap texts", std::string(r.japanese) + r.english);
+    for (const HintRow& r : HintRows())
+        for (const char* t : {r.firstJa, r.secondJa, r.answerJa, r.firstEn, r.secondEn, r.answerEn})
+            texts.emplace_back("hints", t);
+    ItemSetting items;
+    for (int n = 1; n <= ItemSetting::kItemCount; ++n) texts.emplace_back("item names", items.GetItemData(n).itemName);
+    texts.emplace_back("digits and punctuation", "0123456789 ０１２３４５６７８９ .,!?:;'\"()-/%+ 、。「」『』・…！？（）～");
+
+    FontSet cut = CutFonts();
+    for (eng::TextFace face : {eng::TextFace::Body, eng::TextFace::Heading}) {
+        ASSERT_TRUE(cut.Usable(face));
+        for (const auto& [where, text] : texts)
+            for (char32_t c : cut.Missing(text, face))
+                ADD_FAILURE() << where << ": the cut fonts lack " << Hex(c) << " of \"" << text << "\"";
+        // Cut indeed: characters the game never shows are gone, though the whole fonts have them.
+        EXPECT_EQ(cut.Missing("鬱麒麟", face).size(), 3u);
+    }
+}
+
 // Lays out text boxes of the running game, each at its own box.
 class TextFit : public GameFixture {
 public:
@@ -114,6 +112,8 @@ public:
                     const std::string& text) {
         if (text.empty()) return;
         ++checked;
+        for (char32_t c : cut.Missing(text, box.face))
+            ADD_FAILURE() << where << ": " << name << ": the cut fonts lack " << Hex(c) << " of \"" << text << "\"";
         const eng::render::TextFit fit = eng::render::FitText(text, box, fonts);
         EXPECT_TRUE(fit.fits) << where << ": " << name << " (" << box.width << "x" << box.height << ", size "
                               << box.size << " down to " << box.minSize << ") overflows with \"" << text
@@ -137,6 +137,7 @@ public:
     }
 
     FontSet fonts;
+    FontSet cut = CutFonts();
     int checked = 0;
 };
 
@@ -154,6 +155,7 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
         std::vector<std::string> tapTexts, items, hints;
         for (const TapTextRow& r : TapTextRows()) tapTexts.push_back(ja ? r.japanese : r.english);
         CheckBox(std::string("tap texts ") + language, "NText", tapTexts);
+        CheckBox(std::string("tap texts beside an icon ") + language, "IText", tapTexts);
         for (const char* popup : {"Popup_GetItem", "Popup_ItemMax", "Popup_Tutorial1"}) {
             eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
             ASSERT_NE(o, nullptr) << popup;
@@ -186,6 +188,111 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
         }
     }
     EXPECT_GT(checked, 500);
+}
+
+// The tap-text box draws a paw mark in its lower right corner. Every tap text, as the box shows it
+// (plain, or beside an item's icon), keeps its letters clear of the mark: the box is drawn with and
+// without the text, and no pixel that the text changes lies on the mark, found by its colour.
+class TapTextBox : public GameFixture {
+public:
+    struct Box {
+        int x0, y0, x1, y1;  // pixels, inclusive
+        bool Empty() const { return x1 < x0 || y1 < y0; }
+    };
+
+    PixelGrid Draw() {
+        world->Render(*graphics, mapping);
+        return Capture(*graphics, fs::path(::testing::TempDir()) / "tap_text_box.png");
+    }
+
+    // The box's picture on screen, in pixels.
+    Box ScreenBox(eng::Object* area) {
+        const auto* sprite = area->GetComponent<eng::Sprite>();
+        float cx, cy, sx, sy;
+        world->WorldTransform(area).Apply(0, 0, &cx, &cy);
+        world->WorldScale(area, &sx, &sy);
+        float left, top, right, bottom;
+        mapping.ToPixels(cx - sprite->width * sx / 2, cy + sprite->height * sy / 2, &left, &top);
+        mapping.ToPixels(cx + sprite->width * sx / 2, cy - sprite->height * sy / 2, &right, &bottom);
+        return {int(left), int(top), int(right), int(bottom)};
+    }
+
+    // PixelGrid of the paw's colour (#a8743f) inside the box.
+    static Box Paw(const PixelGrid& px, const Box& in) {
+        Box paw{in.x1, in.y1, in.x0, in.y0};
+        for (int y = std::max(0, in.y0); y <= std::min(px.h - 1, in.y1); ++y)
+            for (int x = std::max(0, in.x0); x <= std::min(px.w - 1, in.x1); ++x) {
+                const Rgba p = px.At(x, y);
+                if (std::abs(p.r - 0xa8) <= 6 && std::abs(p.g - 0x74) <= 6 && std::abs(p.b - 0x3f) <= 6) {
+                    paw = {std::min(paw.x0, x), std::min(paw.y0, y), std::max(paw.x1, x), std::max(paw.y1, y)};
+                }
+            }
+        return paw;
+    }
+
+    std::unique_ptr<eng::Graphics> graphics;
+    eng::CanvasMapping mapping;
+};
+
+TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
+    eng::GraphicsConfig config;
+    config.headless = true;
+    config.width = 360;
+    config.height = 640;
+    std::string error;
+    graphics = eng::Graphics::Create(config, &error);
+    ASSERT_TRUE(graphics) << error;
+    ASSERT_TRUE(mapping.Fit(config.width, config.height));
+    for (const char* language : {"Japanese", "English"}) {
+        SCOPED_TRACE(language);
+        const bool ja = std::string(language) == "Japanese";
+        Initializer::language = language;
+        EnterGame();
+        eng::Object* area = world->FindObject("TextArea");
+        ASSERT_NE(area, nullptr);
+        area->SetActive(true);
+        eng::Object* normal = world->FindObject("NormalText");
+        eng::Object* icon = world->FindObject("IconText");
+        eng::Text* plain = world->FindObject("NText")->GetComponent<eng::Text>();
+        eng::Text* beside = world->FindObject("IText")->GetComponent<eng::Text>();
+        plain->text.clear();
+        beside->text.clear();
+        const Box box = ScreenBox(area);
+        for (bool withIcon : {false, true}) {
+            SCOPED_TRACE(withIcon ? "beside an icon" : "plain");
+            normal->SetActive(!withIcon);
+            icon->SetActive(withIcon);
+            eng::Text* text = withIcon ? beside : plain;
+            const PixelGrid empty = Draw();
+            Box paw = Paw(empty, box);
+            ASSERT_FALSE(paw.Empty()) << "no paw mark found in the box";
+            // At this size the mark is some 20 pixels across, in the box's lower right quarter.
+            EXPECT_GT(paw.x1 - paw.x0, 10);
+            EXPECT_GT(paw.x0, (box.x0 + box.x1) / 2);
+            EXPECT_GT(paw.y0, (box.y0 + box.y1) / 2);
+            // A little room round the mark (6 units), so that no letter touches it.
+            const int kMargin = int(std::ceil(6 * mapping.scale));
+            paw = {paw.x0 - kMargin, paw.y0 - kMargin, paw.x1 + kMargin, paw.y1 + kMargin};
+            int inked = 0;
+            for (const TapTextRow& r : TapTextRows()) {
+                text->text = ja ? r.japanese : r.english;
+                const PixelGrid shown = Draw();
+                int onMark = 0, changed = 0;
+                for (int y = box.y0; y <= box.y1; ++y)
+                    for (int x = box.x0; x <= box.x1; ++x) {
+                        if (shown.argb[size_t(y) * shown.w + x] == empty.argb[size_t(y) * empty.w + x]) continue;
+                        ++changed;
+                        if (x >= paw.x0 && x <= paw.x1 && y >= paw.y0 && y <= paw.y1) ++onMark;
+                    }
+                EXPECT_GT(changed, 0) << "\"" << text->text << "\" drew nothing";
+                EXPECT_EQ(onMark, 0) << "\"" << text->text << "\" draws " << onMark << " pixels on the paw mark";
+                inked += changed > 0;
+            }
+            text->text.clear();
+            EXPECT_EQ(inked, int(TapTextRows().size()));
+        }
+        area->SetActive(false);
+    }
 }
 
 }  // namespace

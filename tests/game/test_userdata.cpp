@@ -184,7 +184,7 @@ TEST_F(UserDataTest, RunTimeValuesAreNeverSaved) {
     UserData::isDetail = true;
     UserData::isDetail2 = true;
     UserData::showPopup = true;
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     EXPECT_TRUE(store_->Keys().empty());
     UserData::ResetRuntimeValues();
     EXPECT_EQ(UserData::nowRoomNumber, 0);

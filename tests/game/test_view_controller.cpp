@@ -129,6 +129,43 @@ TEST_F(Skeleton, ABlockingAnimationKilledWithAnotherViewLetsTheGameGo) {
     EXPECT_FALSE(done);
 }
 
+// Two blocking animations overlap, each in its own view: the game stays held until the last of
+// them ends, whichever ends first and however (completed, or killed with its view).
+struct Overlap {
+    const char* name;
+    const char* killed;  // the view destroyed half a second in, or none
+    float heldUntil;     // when the last animation still running ends
+};
+
+void PrintTo(const Overlap& o, std::ostream* os) { *os << o.name; }
+
+class GuardOverlap : public Skeleton, public ::testing::WithParamInterface<Overlap> {};
+
+TEST_P(GuardOverlap, TheGuardHoldsWhileAnyBlockingAnimationRuns) {
+    const Overlap& c = GetParam();
+    auto* longer = Open();
+    const eng::ObjRef door = longer->Named("Door");  // before the second view takes the dictionary
+    eng::Object* second = world->CreateObject("Detail2_Test", world->FindObject("Detail2Layer"));
+    eng::Object* target = world->CreateObject("Target", second);
+    auto* shorter = second->AddComponent<TestCloseUp>();
+    Step(2);
+    ASSERT_TRUE(door.Alive());
+    longer->PlayBlocking(eng::Tween::LocalMove(door, {10, 0, 0}, 3.0f));
+    shorter->PlayBlocking(eng::Tween::LocalMove(eng::ObjRef(target), {10, 0, 0}, 1.0f));
+    StepSeconds(0.5f);
+    if (c.killed) world->Destroy(world->FindObject(c.killed));
+    StepSeconds(c.heldUntil - 0.6f);
+    EXPECT_TRUE(UserData::isAnimation) << "an animation still runs";
+    StepSeconds(0.2f);
+    EXPECT_FALSE(UserData::isAnimation) << "none runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Skeleton, GuardOverlap,
+                         ::testing::Values(Overlap{"ShortCompletesUnderLong", nullptr, 3},
+                                           Overlap{"ShortKilledWithItsView", "Detail2_Test", 3},
+                                           Overlap{"LongKilledWithItsView", "Detail_Test", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The hallway's raccoon leaves a second after the room appears. A close-up opened meanwhile has a
 // raccoon of its own in the dictionary the room shares: the room's raccoon must be the one that
 // leaves, and closing the close-up must not leave the game held.
@@ -151,13 +188,13 @@ TEST_F(Skeleton, TheHallwayRaccoonLeavesUnderACloseUpOpenedBeforeIt) {
 TEST_F(Skeleton, TapsThatWaitForAnimationsAndTheCloseButtonAreIgnoredMeanwhile) {
     auto* c = Open();
     Settle();
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     Tap("Door");
     Tap("ButtonBatsu");
     StepSeconds(1);  // longer than a fade (Settle would wait for the animation)
     EXPECT_EQ(c->doorTaps, 0);
     EXPECT_NE(world->FindObject("Detail_Test"), nullptr) << "still open";
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     StepSeconds(1.1f);  // past the same-object lock of the ignored tap
     Tap("Door");
     EXPECT_EQ(c->doorTaps, 1);

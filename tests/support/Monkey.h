@@ -462,7 +462,8 @@ public:
         for (auto it = all.rbegin(); it != all.rend(); ++it)  // the front-most first
             if (eng::Object* o = *it; o->ActiveInHierarchy() && o->GetComponent<eng::HitArea>()) {
                 float px, py;
-                if (!world->HitCentre(o, &px, &py) || !Reaches(world->HitTest(px, py), o)) continue;  // covered
+                world->HitCentre(o, &px, &py);
+                if (!Reaches(world->HitTest(px, py), o)) continue;  // covered
                 Remember("way out", px, py);
                 world->QueuePointerDown(px, py);
                 world->QueuePointerUp(px, py);

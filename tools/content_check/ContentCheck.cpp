@@ -57,6 +57,15 @@ void CheckAnimators(eng::Resources& res, eng::Object* o, const nlohmann::json& j
     }
 }
 
+// Keys the loader does not read, which it ignores: each is a misspelling or a leftover.
+void CheckKeys(const nlohmann::json& j, const std::string& view, std::vector<std::string>& problems) {
+    const std::string name = j.value("name", std::string("(unnamed)"));
+    for (const std::string& key : eng::Resources::UnknownKeys(j))
+        problems.push_back(view + ": object " + name + " has unknown key " + key);
+    if (j.contains("children") && j["children"].is_array())
+        for (auto& c : j["children"]) CheckKeys(c, view, problems);
+}
+
 // The component types of a view with the settings each is made from.
 void CollectComponents(const nlohmann::json& j, std::vector<std::pair<std::string, nlohmann::json>>& out) {
     if (j.contains("controller")) out.emplace_back(j["controller"].get<std::string>(), nlohmann::json::object());
@@ -96,7 +105,32 @@ void CheckDeclared(eng::Resources& res, const std::string& view, const std::stri
         if (!IsTapTextKey(key)) problems.push_back(view + ": " + type + " shows tap text " + key + ", which is no row");
     clips.insert(names.clips.begin(), names.clips.end());
 }
+// Every view and scene file: its resource path and what it loads to (nullptr: it does not load).
+void ForEachView(eng::Resources& res, const std::function<void(const std::string&, const nlohmann::json*)>& fn) {
+    std::error_code ec;
+    for (const char* top : {"Prefabs", "Scenes"}) {
+        fs::path root = fs::path(res.ContentDir()) / top;
+        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path().extension() != ".json") continue;
+            std::string rel = fs::relative(it->path(), res.ContentDir()).replace_extension().generic_string();
+            fn(rel, res.LoadView(rel));
+        }
+    }
+}
 }  // namespace
+
+std::map<std::string, std::set<std::string>> DeclaredTapTexts(const std::string& contentDir) {
+    std::map<std::string, std::set<std::string>> declared;
+    eng::Resources res(contentDir);
+    ForEachView(res, [&](const std::string& rel, const nlohmann::json* view) {
+        if (!view) return;
+        std::vector<std::pair<std::string, nlohmann::json>> components;
+        CollectComponents(*view, components);
+        for (auto& [type, config] : components)
+            for (auto& key : DeclaredBy(type, config).tapTexts) declared[rel].insert(key);
+    });
+    return declared;
+}
 
 std::vector<std::string> CheckContent(const std::string& contentDir) {
     std::vector<std::string> problems;
@@ -106,43 +140,37 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
     eng::Resources res(contentDir);
     eng::World world(&res);
     res.onProblem = [&](const std::string& p) { problems.push_back(p); };
-    std::error_code ec;
-    for (const char* top : {"Prefabs", "Scenes"}) {
-        fs::path root = fs::path(contentDir) / top;
-        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-            if (it->path().extension() != ".json") continue;
-            std::string rel = fs::relative(it->path(), contentDir).replace_extension().generic_string();
-            const nlohmann::json* view = res.LoadView(rel);
-            if (!view) {
-                problems.push_back(rel + ": does not load");
-                continue;
-            }
-            // A view placed under a controller of code (the ad layer) names that controller's handlers.
-            std::shared_ptr<eng::Object> owner;
-            if (view->contains("handlersFrom")) {
-                owner = std::make_shared<eng::Object>("Owner");
-                std::string type = (*view)["handlersFrom"].get<std::string>();
-                if (auto c = eng::Resources::CreateComponent(type, nlohmann::json::object()))
-                    owner->AttachComponent(std::move(c));
-                else
-                    problems.push_back(rel + ": unknown component " + type);
-            }
-            auto built = res.Build(*view, rel, owner.get());
-            if (!built) continue;
-            CheckAnimators(res, built.get(), *view, rel, problems);
-            std::set<std::string> names;
-            names.insert(built->Name());
-            CollectNames(built.get(), names);
-            std::vector<std::pair<std::string, nlohmann::json>> components;
-            CollectComponents(*view, components);
-            for (auto& [type, config] : components) CheckDeclared(res, rel, type, config, names, clipNames, problems);
+    ForEachView(res, [&](const std::string& rel, const nlohmann::json* view) {
+        if (!view) {
+            problems.push_back(rel + ": does not load");
+            return;
         }
-    }
+        CheckKeys(*view, rel, problems);
+        // A view placed under a controller of code (the ad layer) names that controller's handlers.
+        std::shared_ptr<eng::Object> owner;
+        if (view->contains("handlersFrom")) {
+            owner = std::make_shared<eng::Object>("Owner");
+            std::string type = (*view)["handlersFrom"].get<std::string>();
+            if (auto c = eng::Resources::CreateComponent(type, nlohmann::json::object()))
+                owner->AttachComponent(std::move(c));
+            else
+                problems.push_back(rel + ": unknown component " + type);
+        }
+        auto built = res.Build(*view, rel, owner.get());
+        if (!built) return;
+        CheckAnimators(res, built.get(), *view, rel, problems);
+        std::set<std::string> names;
+        names.insert(built->Name());
+        CollectNames(built.get(), names);
+        std::vector<std::pair<std::string, nlohmann::json>> components;
+        CollectComponents(*view, components);
+        for (auto& [type, config] : components) CheckDeclared(res, rel, type, config, names, clipNames, problems);
+    });
     for (auto& clip : clipNames) {
         bool found = false;
-        for (const char* folder : {"BGM", "SE", "Voise"})
+        for (const char* folder : {"BGM", "SE", "Voise"})  // "Voise": the game's own folder name
             found = found || fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".json")) ||
-                    fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".wav"));
+                    fs::exists(fs::path(contentDir) / "Sounds" / folder / (clip + ".ogg"));
         if (!found) problems.push_back("clip " + clip + " has no recipe under Sounds/");
     }
     return problems;

@@ -5,6 +5,9 @@
 // (each printed); 2: a file cannot be read or fails the integrity check.
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,18 +17,29 @@
 
 namespace {
 
-// The file's rows in a store of their own, or nullptr with the reason printed.
-std::unique_ptr<eng::PrefStore> Load(const std::string& file) {
+namespace fs = std::filesystem;
+
+// The file's rows in a store of their own, or nullptr with the reason printed. *needsWrite is set
+// when a read-only connection cannot read it because its log must be replayed first.
+std::unique_ptr<eng::PrefStore> LoadWith(const std::string& file, int openFlags, bool* needsWrite) {
     sqlite3* db = nullptr;
     auto fail = [&](const std::string& what) {
         std::cout << file << ": " << what << (db ? std::string(": ") + sqlite3_errmsg(db) : "") << "\n";
         sqlite3_close_v2(db);
         return nullptr;
     };
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return fail("cannot open");
+    if (sqlite3_open_v2(file.c_str(), &db, openFlags, nullptr) != SQLITE_OK) return fail("cannot open");
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
+        // A game killed early can leave a log whose index a reader may not rebuild on its own.
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        if ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && needsWrite) {
+            *needsWrite = true;
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
         return fail("cannot check");
+    }
     std::string verdict;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -61,6 +75,27 @@ std::unique_ptr<eng::PrefStore> Load(const std::string& file) {
     if (rc != SQLITE_DONE) return fail("cannot read the prefs table");
     sqlite3_close_v2(db);
     store->Commit();
+    return store;
+}
+
+// Reads the file read-only; a file whose log must be replayed is checked as a copy (file and log) in a
+// folder of its own, where SQLite replays it as the game's next start would, leaving the file as it is.
+std::unique_ptr<eng::PrefStore> Load(const std::string& file) {
+    bool needsWrite = false;
+    auto store = LoadWith(file, SQLITE_OPEN_READONLY, &needsWrite);
+    if (store || !needsWrite) return store;
+    std::string pattern = (fs::temp_directory_path() / "save_check.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::cout << file << ": cannot check: no folder for a copy\n";
+        return nullptr;
+    }
+    const fs::path dir = pattern, copy = dir / fs::path(file).filename();
+    std::error_code ec;
+    fs::copy_file(file, copy, ec);
+    if (!ec && fs::exists(file + "-wal")) fs::copy_file(file + "-wal", copy.string() + "-wal", ec);
+    if (ec) std::cout << file << ": cannot copy it to check: " << ec.message() << "\n";
+    else store = LoadWith(copy.string(), SQLITE_OPEN_READWRITE, nullptr);
+    fs::remove_all(dir, ec);
     return store;
 }
 

@@ -1,4 +1,5 @@
-// synth RECIPE.json OUT.wav       make one clip
+// synth [--quality Q] RECIPE.json OUT.ogg|OUT.wav
+//                                 make one clip: Ogg Vorbis (at the kind's quality, or Q) or WAV
 // synth --stats PATH...           render recipes (files or folders, searched recursively) without
 //                                 writing, and print length, peak, RMS and the time each took
 #include <algorithm>
@@ -6,10 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Ogg.h"
 #include "Recipe.h"
 #include "Render.h"
 #include "Wav.h"
@@ -18,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Make(const fs::path& recipe, const fs::path& out) {
+int Make(const fs::path& recipe, const fs::path& out, std::optional<float> quality) {
     try {
         synth::Recipe r = synth::LoadRecipeFile(recipe);
         synth::Audio a;
@@ -27,7 +31,12 @@ int Make(const fs::path& recipe, const fs::path& out) {
         } catch (const synth::RecipeError& e) {
             throw std::runtime_error(recipe.string() + ": " + e.what());
         }
-        synth::WriteFile(out, synth::EncodeWav(a));
+        if (out.extension() == ".wav") {
+            synth::WriteFile(out, synth::EncodeWav(a));
+        } else {
+            float q = r.kind == synth::Kind::Music ? synth::kMusicQuality : synth::kEffectQuality;
+            synth::WriteFile(out, synth::EncodeOgg(a, quality.value_or(q)));
+        }
         return 0;
     } catch (const std::exception& e) {
         std::error_code ignored;
@@ -86,9 +95,19 @@ int Stats(const std::vector<std::string>& paths) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--stats") return Stats({args.begin() + 1, args.end()});
-    if (args.size() == 2 && args[0][0] != '-') return Make(args[0], args[1]);
+    std::optional<float> quality;
+    if (args.size() == 4 && args[0] == "--quality") {
+        char* end = nullptr;
+        quality = std::strtof(args[1].c_str(), &end);
+        if (end == args[1].c_str() || *end || *quality < -0.1f || *quality > 1.0f) {
+            std::fprintf(stderr, "synth: --quality takes -0.1 to 1, not %s\n", args[1].c_str());
+            return 2;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() == 2 && args[0][0] != '-') return Make(args[0], args[1], quality);
     std::fprintf(stderr,
-                 "usage: synth RECIPE.json OUT.wav\n"
+                 "usage: synth [--quality -0.1..1] RECIPE.json OUT.ogg|OUT.wav\n"
                  "       synth --stats RECIPE_OR_FOLDER...\n");
     return 2;
 }

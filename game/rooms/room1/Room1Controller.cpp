@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room1Controller);
 REGISTER_COMPONENT(DetailShoesController);
@@ -23,14 +24,14 @@ void Room1Controller::MoreNames(NameList& names) {
         .Clips({"slidingdoor-open"});
 }
 
-void Room1Controller::GetItemHandkerchief() { PickUp(1, "GetItemHandkerchief"); }
+void Room1Controller::GetItemHandkerchief() { PickUp(item::kHandkerchief, "GetItemHandkerchief"); }
 
 void Room1Controller::UseItemHandkerchief() {
-    if (!UseSelected(1, "UseItemHandkerchief")) return;
+    if (!UseSelected(item::kHandkerchief, "UseItemHandkerchief")) return;
     GetItemWater();
 }
 
-void Room1Controller::GetItemWater() { PickUp(2, "GetItemWater", false); }
+void Room1Controller::GetItemWater() { PickUp(item::kWetHandkerchief, "GetItemWater", false); }
 
 void Room1Controller::OnClickEscapeDoor() {
     if (!UserData::GetFlag("GetItemBag")) {
@@ -39,7 +40,7 @@ void Room1Controller::OnClickEscapeDoor() {
     }
     UserData::SetFlag("GameClear", true);
     // Nothing else may start between the door's tap and the ending, which loads another scene.
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);  // given back when the scene goes
     eng::Tween::LocalMove(Named("DoorRight"), {-180, 0, -6}, 0.5f);
     Sound::PlaySE("slidingdoor-open", 1);
     Invoke([this] { GameClear(); }, 1.0f);

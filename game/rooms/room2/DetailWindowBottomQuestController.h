@@ -4,7 +4,7 @@
 #include "game/puzzles/CyclingPanelLock.h"
 
 inline const CyclingPanelLock kWindowBottomQuest{
-    .keyPrefix = "WindowBottomQuestNumber", .startValue = 1, .topValue = 4, .answer = {5, 4, 2, 3},
+    .keyPrefix = "WindowBottomQuestNumber", .startValue = 1, .lastValue = 5, .answer = {5, 4, 2, 3},
     .atlas = SharedAtlas::Room1, .spritePrefix = "DetailWindowBottomQuest_Panel",
     .clearFlag = "WindowBottomQuestClear", .leaveTo = "WindowBottom"};
 

@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailBrushSetController);
 REGISTER_COMPONENT(DetailDollController);
@@ -20,7 +21,7 @@ TapTable DetailBrushSetController::Taps() {
 void DetailBrushSetController::MoreNames(NameList& names) { names.TapTexts({"UseItemBrushBefore", "GetItemInk"}); }
 
 void DetailBrushSetController::UseItemBrush() {
-    if (UserData::selectedItem == kBrush) {
+    if (UserData::selectedItem == item::kBrush) {
         GetItemInk();
         return;
     }
@@ -29,7 +30,7 @@ void DetailBrushSetController::UseItemBrush() {
 
 void DetailBrushSetController::GetItemInk() {
     // The ink brush goes in before the brush leaves, so a full bag refuses it.
-    if (!PickUp(kInkBrush, "GetItemInk", false)) return;
+    if (!PickUp(item::kInkedBrush, "GetItemInk", false)) return;
     gameManager->UseItem(false);
 }
 
@@ -56,13 +57,13 @@ void DetailDollController::MoreNames(NameList& names) {
 }
 
 void DetailDollController::UseItemHairTonic() {
-    if (!UseSelected(kHairTonic, "UseItemHairTonic")) return;
+    if (!UseSelected(item::kHairTonic, "UseItemHairTonic")) return;
     Sound::PlaySE("kowai1", 1);
     ChangeImagesByFlag();
 }
 
 void DetailDollController::UseItemScissors() {
-    if (UserData::selectedItem != kScissors) {
+    if (UserData::selectedItem != item::kScissors) {
         gameManager->ShowTapText("UseItemScissorsBefore");
         return;
     }
@@ -72,8 +73,8 @@ void DetailDollController::UseItemScissors() {
 }
 
 void DetailDollController::GetItemHair() {
-    if (!PickUp(kHair, "GetItemHair", false)) return;
-    gameManager->LostItem(kScissors);
+    if (!PickUp(item::kHair, "GetItemHair", false)) return;
+    gameManager->LostItem(item::kScissors);
     ChangeImagesByFlag();
 }
 
@@ -99,9 +100,7 @@ void DetailHangingScrollController::MoreNames(NameList& names) {
 }
 
 void DetailHangingScrollController::UseItemInk() {
-    if (UserData::selectedItem != kInkBrush) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemInk", true);
+    if (!UseSelected(item::kInkedBrush, "UseItemInk", kNoMissText)) return;
     Sound::PlaySE("fanfare", 1);
     ShowInkText();
 }
@@ -114,7 +113,7 @@ void DetailHangingScrollController::ShowInkText() {
 }
 
 void DetailHangingScrollController::GetItemBall() {
-    if (PickUp(kBall, "GetItemBall")) ChangeImagesByFlag();
+    if (PickUp(item::kCatBall, "GetItemBall")) ChangeImagesByFlag();
 }
 
 // --- the alcove floor ---
@@ -136,15 +135,13 @@ FlagRules DetailFloorController::Rules() {
 void DetailFloorController::MoreNames(NameList& names) { names.TapTexts({"GetItemGold"}).Clips({"small_door"}); }
 
 void DetailFloorController::UseItemBar() {
-    if (UserData::selectedItem != kCrowbar) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemBar", true);
+    if (!UseSelected(item::kCrowbar, "UseItemBar", kNoMissText)) return;
     Sound::PlaySE("small_door", 1);
     gameManager->ShowDetail("Floor");
 }
 
 void DetailFloorController::GetItemGold() {
-    if (PickUp(kGold, "GetItemGold")) ChangeImagesByFlag();
+    if (PickUp(item::kGoldCoin, "GetItemGold")) ChangeImagesByFlag();
 }
 
 // --- the cabinet under the window ---
@@ -168,7 +165,7 @@ FlagRules DetailWindowBottomController::Rules() {
 void DetailWindowBottomController::MoreNames(NameList& names) { names.TapTexts({"GetItemRamen"}); }
 
 void DetailWindowBottomController::GetItemRamen() {
-    if (PickUp(kRamen, "GetItemRamen")) ChangeImagesByFlag();
+    if (PickUp(item::kCupNoodles, "GetItemRamen")) ChangeImagesByFlag();
 }
 
 // --- the dishes ---
@@ -184,9 +181,7 @@ FlagRules DetailDishController::Rules() {
 void DetailDishController::MoreNames(NameList& names) { names.Clips({"mono_in"}); }
 
 void DetailDishController::UseItemDish() {
-    if (UserData::selectedItem != kRedDish) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemDish", true);
+    if (!UseSelected(item::kRedDish, "UseItemDish", kNoMissText)) return;
     Sound::PlaySE("mono_in", 1);
     ChangeImagesByFlag();
 }

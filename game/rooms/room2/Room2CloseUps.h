@@ -5,7 +5,6 @@
 
 class DetailBrushSetController : public ViewControllerOf<DetailBrushSetController> {
 public:
-    static constexpr int kBrush = 18, kInkBrush = 19;
     DetailBrushSetController() : ViewControllerOf(CloseUp()) {}
     void UseItemBrush();
     void GetItemInk();
@@ -17,7 +16,6 @@ protected:
 
 class DetailDollController : public ViewControllerOf<DetailDollController> {
 public:
-    static constexpr int kHairTonic = 13, kScissors = 16, kHair = 17;
     static constexpr float kCutDelay = 1.0f;
     DetailDollController() : ViewControllerOf(CloseUp()) {}
     void UseItemHairTonic();
@@ -32,7 +30,6 @@ protected:
 
 class DetailHangingScrollController : public ViewControllerOf<DetailHangingScrollController> {
 public:
-    static constexpr int kInkBrush = 19, kBall = 20;
     DetailHangingScrollController() : ViewControllerOf(CloseUp()) {}
     void UseItemInk();
     void ShowInkText();
@@ -46,7 +43,6 @@ protected:
 
 class DetailFloorController : public ViewControllerOf<DetailFloorController> {
 public:
-    static constexpr int kCrowbar = 24, kGold = 25;
     DetailFloorController() : ViewControllerOf(CloseUp()) {}
     void UseItemBar();
     void GetItemGold();
@@ -59,7 +55,6 @@ protected:
 
 class DetailWindowBottomController : public ViewControllerOf<DetailWindowBottomController> {
 public:
-    static constexpr int kRamen = 5;
     DetailWindowBottomController() : ViewControllerOf(CloseUp()) {}
     void GetItemRamen();
 
@@ -71,7 +66,6 @@ protected:
 
 class DetailDishController : public ViewControllerOf<DetailDishController> {
 public:
-    static constexpr int kRedDish = 26;
     DetailDishController() : ViewControllerOf(CloseUp()) {}
     void UseItemDish();
 

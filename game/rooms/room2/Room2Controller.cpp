@@ -3,6 +3,7 @@
 #include "engine/anim/Tween.h"
 #include "game/services/Analytics.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room2Controller);
 
@@ -56,36 +57,35 @@ void Room2Controller::OpenCloseUp(const std::string& name) {
 }
 
 void Room2Controller::UseItemPropeller() {
-    if (UserData::selectedItem != kPropeller) {
-        gameManager->ShowTapText("OnClickWhiteCatR2");
-        return;
-    }
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemPropeller", true);
+    if (!UseSelected(item::kBambooCopter, "UseItemPropeller", "OnClickWhiteCatR2")) return;
     WhiteCatAnimation();
 }
 
 void Room2Controller::WhiteCatAnimation() {
     eng::ObjRef cat = Named("WhiteCat");
     auto set = [this](const char* name, bool on) { return [this, name, on] { Named(name).SetActive(on); }; };
+    // Each step follows the one before it; the whole flight takes 6.8 s, which hold the arrows,
+    // the bag, the hint and the close-ups.
     auto seq = eng::Sequence::Create(GetObject());
     seq.OnStart(set("Propeller1", true));
-    seq.InsertCallback(1.0f, set("WhiteCat1", false));
-    seq.InsertCallback(1.0f, set("WhiteCat2", true));
-    seq.InsertCallback(1.0f, set("Propeller1", false));
-    seq.InsertCallback(1.0f, set("Propeller2", true));
-    seq.Append(eng::Tween::LocalMove(cat, {0, 50, -18}, 0.5f).SetDelay(1.0f));
-    seq.Join(eng::Tween::Fade(Named("Shadow"), 0, 0.5f));
-    seq.InsertCallback(3.0f, set("WhiteCat2", false));
-    seq.InsertCallback(3.0f, set("WhiteCat3", true));
-    seq.Append(eng::Tween::LocalMove(cat, {100, 255, -18}, 1.0f).SetDelay(0.5f));
-    seq.Append(eng::Tween::LocalMove(cat, {230, 255, -18}, 0.5f).SetDelay(0.5f));
-    seq.InsertCallback(5.0f, [this] { OnClickWindowTop(); });
-    seq.Append(eng::Tween::LocalMove(cat, {180, 255, -18}, 0.3f).SetDelay(0.5f));
-    seq.Append(eng::Tween::Fade(Named("WhiteCat3"), 0, 0.5f));
-    seq.Join(eng::Tween::Fade(Named("Propeller2"), 0, 0.5f));
-    seq.InsertCallback(6.8f, [this] { AnimationChangeRoom(); });
-    // The 6.8 s of the flight hold the arrows, the bag, the hint and the close-ups.
+    seq.AppendInterval(1.0f);  // the copter spins up on the sitting cat
+    seq.AppendCallback(set("WhiteCat1", false))
+        .AppendCallback(set("WhiteCat2", true))
+        .AppendCallback(set("Propeller1", false))
+        .AppendCallback(set("Propeller2", true));
+    seq.AppendInterval(1.0f);  // 2 s: the cat lifts off and its shadow goes
+    seq.Append(eng::Tween::LocalMove(cat, {0, 50, -18}, 0.5f)).Join(eng::Tween::Fade(Named("Shadow"), 0, 0.5f));
+    seq.AppendInterval(0.5f);  // 3 s: it turns to fly
+    seq.AppendCallback(set("WhiteCat2", false)).AppendCallback(set("WhiteCat3", true));
+    seq.AppendInterval(0.5f);
+    seq.Append(eng::Tween::LocalMove(cat, {100, 255, -18}, 1.0f));
+    seq.AppendInterval(0.5f);  // 5 s: the window slides open as the cat makes for it
+    seq.AppendCallback([this] { OnClickWindowTop(); });
+    seq.Append(eng::Tween::LocalMove(cat, {230, 255, -18}, 0.5f));
+    seq.AppendInterval(0.5f);
+    seq.Append(eng::Tween::LocalMove(cat, {180, 255, -18}, 0.3f));
+    seq.Append(eng::Tween::Fade(Named("WhiteCat3"), 0, 0.5f)).Join(eng::Tween::Fade(Named("Propeller2"), 0, 0.5f));
+    seq.AppendCallback([this] { AnimationChangeRoom(); });  // 6.8 s: off into the attic
     PlayBlocking(seq);
 }
 

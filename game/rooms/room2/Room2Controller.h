@@ -5,7 +5,6 @@
 class Room2Controller : public ViewControllerOf<Room2Controller> {
 public:
     static constexpr const char* kArrows = "R";
-    static constexpr int kPropeller = 21;
     static constexpr int kAttic = 8;
     Room2Controller() : ViewControllerOf(Room(kArrows)) {}
 

@@ -3,6 +3,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailShelfButtonQuestController);
 
@@ -22,9 +23,7 @@ void DetailShelfButtonQuestController::MoreNames(NameList& names) {
 }
 
 void DetailShelfButtonQuestController::UseItemButtonAsh() {
-    if (UserData::selectedItem != 4) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemButtonAsh", true);
+    if (!UseSelected(item::kButton, "UseItemButtonAsh", kNoMissText)) return;
     Sound::PlaySE("mono_in", 1);
     ChangeImagesByFlag();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/rooms/Facing.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room3Controller);
 
@@ -40,7 +41,7 @@ void Room3Controller::GoToRoom(int room) {
 }
 
 void Room3Controller::GetItemRod() {
-    if (PickUp(6, "GetItemRod", false)) ChangeImagesByFlag();
+    if (PickUp(item::kRod, "GetItemRod", false)) ChangeImagesByFlag();
 }
 
 void Room3Controller::RaccoonMove() {

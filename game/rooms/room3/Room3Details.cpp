@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailLowShelfController);
 REGISTER_COMPONENT(DetailWallHoleController);
@@ -97,7 +98,7 @@ void DetailWallHoleController::MoreNames(NameList& names) {
 }
 
 void DetailWallHoleController::UseItemMagnet() {
-    if (UserData::selectedItem == 22) {
+    if (UserData::selectedItem == item::kMagnet) {
         MagnetAnimation();
         return;
     }
@@ -136,5 +137,5 @@ void DetailWallHoleController::MagnetAnimation() {
 }
 
 void DetailWallHoleController::GetItemKey() {
-    if (PickUp(23, "GetItemKey", false)) ChangeImagesByFlag();
+    if (PickUp(item::kKey, "GetItemKey", false)) ChangeImagesByFlag();
 }

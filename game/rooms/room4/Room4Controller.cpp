@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room4Controller);
 
@@ -45,9 +46,9 @@ void Room4Controller::MoreNames(NameList& names) {
 }
 
 void Room4Controller::GetItemFishbowl() {
-    if (PickUp(10, "GetItemFishbowl", false)) ChangeImagesByFlag();
+    if (PickUp(item::kGoldfish, "GetItemFishbowl", false)) ChangeImagesByFlag();
 }
 
 void Room4Controller::GetItemScissors() {
-    if (PickUp(16, "GetItemScissors", false)) ChangeImagesByFlag();
+    if (PickUp(item::kScissors, "GetItemScissors", false)) ChangeImagesByFlag();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailArmorController);
 REGISTER_COMPONENT(DetailArmorShineController);
@@ -23,9 +24,7 @@ FlagRules DetailArmorController::Rules() { return {When("UseItemSword").Show("Sw
 void DetailArmorController::MoreNames(NameList& names) { names.Clips({"holy"}); }
 
 void DetailArmorController::UseItemSword() {
-    if (UserData::selectedItem != 9) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemSword", true);
+    if (!UseSelected(item::kSword, "UseItemSword", kNoMissText)) return;
     ArmorAnimation();
 }
 
@@ -62,17 +61,15 @@ void DetailFireplaceController::MoreNames(NameList& names) {
 }
 
 void DetailFireplaceController::GetItemButtonAsh() {
-    if (PickUp(3, "GetItemButtonAsh", false)) ChangeImagesByFlag();
+    if (PickUp(item::kAshButton, "GetItemButtonAsh", false)) ChangeImagesByFlag();
 }
 
 void DetailFireplaceController::GetItemGrilledFish() {
-    if (PickUp(12, "GetItemGrilledFish", false)) ChangeImagesByFlag();
+    if (PickUp(item::kGrilledFish, "GetItemGrilledFish", false)) ChangeImagesByFlag();
 }
 
 void DetailFireplaceController::UseItemFire() {
-    if (UserData::selectedItem != 11) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemFire", true);
+    if (!UseSelected(item::kLighter, "UseItemFire", kNoMissText)) return;
     GrilledFishAnimation();
 }
 

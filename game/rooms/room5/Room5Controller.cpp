@@ -3,6 +3,7 @@
 #include "game/rooms/Facing.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room5Controller);
 REGISTER_COMPONENT(DetailSaucepanController);
@@ -125,12 +126,12 @@ void Room5Controller::RaccoonRanning() {
 }
 
 void Room5Controller::UseItemRod() {
-    if (!UseSelected(kRod, "UseItemRod")) return;
+    if (!UseSelected(item::kRod, "UseItemRod")) return;
     ChangeImagesByFlag();
 }
 
 void Room5Controller::UseItemRamen() {
-    if (!UseSelected(kRamen, "UseItemRamen")) return;
+    if (!UseSelected(item::kCupNoodles, "UseItemRamen")) return;
     ChangeImagesByFlag();
     eng::Tween::Delay(GetObject(), kCatchDelay, [this] {
         eng::ObjRef raccoon = Named("Raccoon");
@@ -173,5 +174,5 @@ void Room5Controller::OnClickTrap() {
 }
 
 void Room5Controller::GetItemLeaf() {
-    if (PickUp(kLeaf, "GetItemLeaf")) ChangeImagesByFlag();
+    if (PickUp(item::kLeaf, "GetItemLeaf")) ChangeImagesByFlag();
 }

@@ -6,7 +6,6 @@
 class Room5Controller : public ViewControllerOf<Room5Controller> {
 public:
     static constexpr const char* kArrows = "L";
-    static constexpr int kRod = 6, kRamen = 5, kLeaf = 15;
     static constexpr int kWalkRounds = 10;
     Room5Controller() : ViewControllerOf(Room(kArrows)) {}
 

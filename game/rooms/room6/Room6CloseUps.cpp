@@ -3,6 +3,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailGlassController);
 REGISTER_COMPONENT(DetailTempleController);
@@ -20,14 +21,10 @@ void DetailGlassController::AfterChangeImages() {
 void DetailGlassController::MoreNames(NameList& names) { names.TapTexts({"UseItemLeafBefore"}).Clips({"water_drop"}); }
 
 void DetailGlassController::UseItemLeaf() {
-    if (UserData::selectedItem == 15) {
-        gameManager->UseItem(false);
-        UserData::SetFlag("UseItemLeaf", true);
-        Sound::PlaySE("water_drop", 1);
-        LeafMove();
-        return;
-    }
-    if (!UserData::GetFlag("UseItemLeaf")) gameManager->ShowTapText("UseItemLeafBefore");
+    if (UserData::GetFlag("UseItemLeaf")) return;  // floating already: nothing more to say
+    if (!UseSelected(item::kLeaf, "UseItemLeaf")) return;
+    Sound::PlaySE("water_drop", 1);
+    LeafMove();
 }
 
 void DetailGlassController::LeafMove() {
@@ -64,7 +61,7 @@ void DetailTempleController::TempleDoorOpen() {
 
 void DetailTempleController::UseItemBall() {
     if (UserData::GetFlag("UseItemBall")) return;
-    if (!UseSelected(20, "UseItemBall")) return;
+    if (!UseSelected(item::kCatBall, "UseItemBall")) return;
     ChangeImagesByFlag();
     Sound::PlaySE("holy", 1);
     ShowShine();

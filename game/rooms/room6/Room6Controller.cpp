@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room6Controller);
 REGISTER_COMPONENT(GoldfishAnimationController);
@@ -24,7 +25,7 @@ void Room6Controller::Prepare() {
     // A save whose four clumps are cut while the sickle is still in the bag has nothing left to cut.
     if (AllGrassCut())
         for (int slot = 1; slot <= GameManager::maxItemCount; ++slot)
-            if (GameManager::SlotItem(slot) == 8) gameManager->LostItem(8);
+            if (GameManager::SlotItem(slot) == item::kSickle) gameManager->LostItem(item::kSickle);
 }
 
 TapTable Room6Controller::Taps() {
@@ -90,19 +91,19 @@ void Room6Controller::MoreNames(NameList& names) {
 }
 
 void Room6Controller::GetItemSickle() {
-    if (PickUp(8, "GetItemSickle", false)) ChangeImagesByFlag();
+    if (PickUp(item::kSickle, "GetItemSickle", false)) ChangeImagesByFlag();
 }
 
 void Room6Controller::GetItemSword() {
-    if (PickUp(9, "GetItemSword", false)) ChangeImagesByFlag();
+    if (PickUp(item::kSword, "GetItemSword", false)) ChangeImagesByFlag();
 }
 
 void Room6Controller::GetItemFire() {
-    if (PickUp(11, "GetItemFire", false)) ChangeImagesByFlag();
+    if (PickUp(item::kLighter, "GetItemFire", false)) ChangeImagesByFlag();
 }
 
 void Room6Controller::UseItemSickle(int grassNumber) {
-    if (UserData::selectedItem != 8) {
+    if (UserData::selectedItem != item::kSickle) {
         gameManager->ShowTapText("UseItemSickleBefore");
         return;
     }
@@ -116,9 +117,7 @@ void Room6Controller::UseItemSickle(int grassNumber) {
 }
 
 void Room6Controller::UseItemFishbowl() {
-    if (UserData::selectedItem != 10) return;
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemFishbowl", true);
+    if (!UseSelected(item::kGoldfish, "UseItemFishbowl", kNoMissText)) return;
     gameManager->ShowTapText("UseItemFishbowl");
     if (auto* hooks = Named("GoldfishAnimation").Component<GoldfishAnimationController>()) hooks->Play("Show");
     ChangeImagesByFlag();
@@ -154,10 +153,12 @@ void Room6Controller::OnClickGod() {
 // --- the goldfish's clip ---
 
 GoldfishAnimationController::GoldfishAnimationController() {
-    Hook("StartAnimation", [this] { StartAnimation(); });
-    Hook("EndAnimation", [this] { EndAnimation(); });
-    Hook("ShowText", [this] { ShowText(); });
-    Hook("HideText", [this] { HideText(); });
+    Hooks(this, {
+        {"StartAnimation", &GoldfishAnimationController::StartAnimation},
+        {"EndAnimation", &GoldfishAnimationController::EndAnimation},
+        {"ShowText", &GoldfishAnimationController::ShowText},
+        {"HideText", &GoldfishAnimationController::HideText},
+    });
     FinishedBy("Show", "GoldfishShow", "EndAnimation");
 }
 
@@ -167,13 +168,13 @@ Room6Controller* GoldfishAnimationController::Room() const {
 }
 
 void GoldfishAnimationController::StartAnimation() {
-    UserData::isAnimation = true;
+    UserData::isAnimation.Hold(this);
     Sound::PlaySE("sakana-haneru", 1);
     if (auto* gm = GameManager::Find()) gm->SetArrow("N");
 }
 
 void GoldfishAnimationController::EndAnimation() {
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     UserData::SetFlag("GoldfishAnimationEnd", true);
     if (auto* a = Animator()) a->SetEnabled(false);
     if (auto* room = Room()) room->ChangeImagesByFlag();

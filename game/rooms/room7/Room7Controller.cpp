@@ -1,9 +1,10 @@
 #include "game/rooms/room7/Room7Controller.h"
 
 #include "engine/core/Resources.h"
-#include "game/startup/Initializer.h"
+#include "game/framework/Language.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room7Controller);
 REGISTER_COMPONENT(BearAnimationController);
@@ -73,7 +74,7 @@ void Room7Controller::OnClickBear() {
 
 void Room7Controller::OnClickBear2() {
     // Handing the fish over is the fight command; once a command was taken there is nothing to give.
-    if (showCommand && !fightDecided_ && UserData::selectedItem == kGrilledFish) OnClickButtonFight();
+    if (showCommand && !fightDecided_ && UserData::selectedItem == item::kGrilledFish) OnClickButtonFight();
 }
 
 void Room7Controller::ShowCommand() {
@@ -104,7 +105,7 @@ void Room7Controller::OnClickButtonFight() {
     fightDecided_ = true;
     Named("ButtonFight").SetActive(false);
     Named("ButtonEscape").SetActive(false);
-    if (UserData::selectedItem == kGrilledFish) {
+    if (UserData::selectedItem == item::kGrilledFish) {
         gameManager->UseItem(false);
         ChangeVictoryCommandText1();
     } else {
@@ -139,25 +140,27 @@ void Room7Controller::StartBearClip(const std::string& trigger) {
 void Room7Controller::SetCommandText(const std::string& japanese) { eng::SetText(Named("Text"), CommandText(japanese)); }
 
 void Room7Controller::GetItemWood() {
-    if (PickUp(14, "GetItemWood", false)) ChangeImagesByFlag();
+    if (PickUp(item::kBambooStick, "GetItemWood", false)) ChangeImagesByFlag();
 }
 
 void Room7Controller::GetItemHairRestorer() {
-    if (PickUp(13, "GetItemHairRestorer")) ChangeImagesByFlag();
+    if (PickUp(item::kHairTonic, "GetItemHairRestorer")) ChangeImagesByFlag();
 }
 
 // --- the bear's clips ---
 
 BearAnimationController::BearAnimationController() {
-    Hook("StartAnimation", [this] { StartAnimation(); });
-    Hook("EndAnimation", [this] { EndAnimation(); });
-    Hook("ChangeSceneGameOver", [this] { ChangeSceneGameOver(); });
-    Hook("ChangeCommandText", [this] { ChangeCommandText(); });
-    Hook("ChangeCommandTextGameOver", [this] { ChangeCommandTextGameOver(); });
-    Hook("HideCommand", [this] { HideCommand(); });
-    Hook("SetSoundStupid", [this] { SetSoundStupid(); });
-    Hook("ShowText", [this] { ShowText(); });
-    Hook("HideText", [this] { HideText(); });
+    Hooks(this, {
+        {"StartAnimation", &BearAnimationController::StartAnimation},
+        {"EndAnimation", &BearAnimationController::EndAnimation},
+        {"ChangeSceneGameOver", &BearAnimationController::ChangeSceneGameOver},
+        {"ChangeCommandText", &BearAnimationController::ChangeCommandText},
+        {"ChangeCommandTextGameOver", &BearAnimationController::ChangeCommandTextGameOver},
+        {"HideCommand", &BearAnimationController::HideCommand},
+        {"SetSoundStupid", &BearAnimationController::SetSoundStupid},
+        {"ShowText", &BearAnimationController::ShowText},
+        {"HideText", &BearAnimationController::HideText},
+    });
     FinishedBy("Victory", "BearVictory", "EndAnimation");
     FinishedBy("GameOver", "BearGameOver", "ChangeSceneGameOver");
 }
@@ -167,10 +170,10 @@ Room7Controller* BearAnimationController::Room() const {
     return parent ? parent->GetComponent<Room7Controller>() : nullptr;
 }
 
-void BearAnimationController::StartAnimation() { UserData::isAnimation = true; }
+void BearAnimationController::StartAnimation() { UserData::isAnimation.Hold(this); }
 
 void BearAnimationController::EndAnimation() {
-    UserData::isAnimation = false;
+    UserData::isAnimation.Release(this);
     Room7Controller* room = Room();
     if (!room) return;
     room->HideCommand();
@@ -178,12 +181,7 @@ void BearAnimationController::EndAnimation() {
     room->ChangeImagesByFlag();
 }
 
-void BearAnimationController::ChangeSceneGameOver() {
-    UserData::isAnimation = false;
-    if (leaving_) return;  // one scene change per lost fight
-    leaving_ = true;
-    LayoutController::ChangeScene("MovieAdBeforeScene");
-}
+void BearAnimationController::ChangeSceneGameOver() { LeaveForTheVideoGate(); }
 
 void BearAnimationController::ChangeCommandText() {
     if (auto* room = Room()) room->ChangeVictoryCommandText2();

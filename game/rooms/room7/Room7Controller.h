@@ -10,7 +10,6 @@
 class Room7Controller : public ViewControllerOf<Room7Controller> {
 public:
     static constexpr const char* kArrows = "B";
-    static constexpr int kGrilledFish = 12;
     Room7Controller() : ViewControllerOf(Room(kArrows)) {}
 
     void OnClickBear();
@@ -62,5 +61,4 @@ public:
 
 private:
     Room7Controller* Room() const;
-    bool leaving_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(DetailShoujiController);
 REGISTER_COMPONENT(DetailTansuController);
@@ -25,11 +26,11 @@ void DetailTansuController::MoreNames(NameList& names) {
 }
 
 void DetailTansuController::UseItemKey() {
-    if (!UseSelected(23, "UseItemKey")) return;
+    if (!UseSelected(item::kKey, "UseItemKey")) return;
     Sound::PlaySE("key_open", 1);
     ChangeImagesByFlag();
 }
 
 void DetailTansuController::GetItemBar() {
-    if (PickUp(24, "GetItemBar", false)) ChangeImagesByFlag();
+    if (PickUp(item::kCrowbar, "GetItemBar", false)) ChangeImagesByFlag();
 }

@@ -2,6 +2,7 @@
 
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
+#include "game/tables/Items.h"
 
 REGISTER_COMPONENT(Room8Controller);
 
@@ -58,13 +59,8 @@ void Room8Controller::StillFadeOut() {
 }
 
 void Room8Controller::UseItemGold() {
-    if (UserData::selectedItem != 25) {
-        Named("Fukidashi1").SetActive(true);
-        gameManager->ShowTapText("UseItemGoldBefore");
-        return;
-    }
-    gameManager->UseItem(false);
-    UserData::SetFlag("UseItemGold", true);
+    // The mouse asks for the coin in its bubble.
+    if (!UseSelected(item::kGoldCoin, "UseItemGold", nullptr, [this] { Named("Fukidashi1").SetActive(true); })) return;
     MouseAnimation();
 }
 
@@ -86,5 +82,5 @@ void Room8Controller::MouseAnimation() {
 }
 
 void Room8Controller::GetItemDish() {
-    if (PickUp(26, "GetItemDish", false)) ChangeImagesByFlag();
+    if (PickUp(item::kRedDish, "GetItemDish", false)) ChangeImagesByFlag();
 }

@@ -34,7 +34,7 @@ def rows(src):
     """The brace-delimited rows of a C++ table, each as its list of fields; adjacent string
     literals are joined and kept with their escapes, as the play-script parser reads them."""
     out = []
-    for m in re.finditer(r'\{\s*(?=["\d])', src):
+    for m in re.finditer(r'\{\s*(?=["\d]|item::)', src):
         i = m.start()
         fields, cur, depth, j = [], "", 1, i + 1
         while j < len(src) and depth:
@@ -72,8 +72,10 @@ def tap_texts():
 
 
 def item_names():
+    numbers = dict(re.findall(r"constexpr int (k\w+) = (\d+);", (ROOT / "game/tables/Items.h").read_text()))
     src = (ROOT / "game/tables/ItemSetting.cpp").read_text()
-    return {int(f[0]): {"ja": f[1], "en": f[2]} for f in rows(src) if len(f) == 5 and f[0].isdigit()}
+    return {int(numbers[f[0][len("item::"):]]): {"ja": f[1], "en": f[2]}
+            for f in rows(src) if len(f) == 5 and f[0].startswith("item::")}
 
 
 def first_hints():
