@@ -92,10 +92,4 @@ const std::vector<FontFace>& FindFontChain(TextFace which) {
     return chains[which == TextFace::Heading ? 1 : 0];
 }
 
-std::optional<FontFace> FindJapaneseFont() {
-    const std::vector<FontFace>& chain = FindFontChain(TextFace::Body);
-    if (chain.empty()) return std::nullopt;
-    return chain.front();
-}
-
 }  // namespace eng::render

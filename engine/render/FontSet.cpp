@@ -21,6 +21,13 @@ bool IsLayoutOnly(char32_t c) { return c == '\n' || c == '\r' || c == '\t'; }
 
 }  // namespace
 
+// The same on every platform: the first face of the body chain.
+std::optional<FontFace> FindJapaneseFont() {
+    const std::vector<FontFace>& chain = FindFontChain(TextFace::Body);
+    if (chain.empty()) return std::nullopt;
+    return chain.front();
+}
+
 struct FontSet::Impl {
     using Key = std::tuple<int, size_t, int>;  // face, link of the chain, pixels
     Impl() : open(kOpenFonts, [](TTF_Font*& f) { TTF_CloseFont(f); }) {}

@@ -22,7 +22,7 @@ async function hasHandkerchief(page) {
   assert.equal(await g.check(page, 'expect active Tutorial1 no'), '', 'the tutorial is not shown again');
 }
 
-// Each way of leaving right after the handkerchief is taken; leave(page, url) returns the page
+// Each way of leaving right after the handkerchief is taken; leave(page, url, browser) returns the page
 // the game is opened in again.
 const LEAVINGS = [
   ['a reload', async (page) => {
@@ -56,8 +56,10 @@ test('the bag survives the browser killed after the save', {timeout: 180000}, as
   try {
     const page = await browser.open(url);
     await route.toFirstItem(page);
-    // Written through once the commit's sync has had a moment; the kill gives no warning at all.
-    await sleep(1500);
+    // The kill gives no warning at all: only what was written through counts. The write-through
+    // follows the commit within the frame or so the check above takes (five kills at once, without
+    // this wait, kept the item every time); the wait keeps a loaded machine from racing it.
+    await sleep(500);
     await browser.kill();
     browser = await Browser.launch({profile});
     await hasHandkerchief(await browser.open(url));
