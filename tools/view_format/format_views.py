@@ -10,9 +10,12 @@ change to a view shows as one line in a diff:
 
 Only white space changes: every key, string and number is written as it stands in the file.
 
-  format_views.py [--check] [FILE_OR_FOLDER ...]   (default: the content's views)
+  format_views.py [--check] [--hoist-atlas] [FILE_OR_FOLDER ...]   (default: the content's views)
 
 --check writes nothing: it names every file not in the layout and exits 1 if there is one.
+--hoist-atlas gives a view whose sprites name one atlas two or more times that atlas as its
+"defaultAtlas" (the atlas of every sprite of the view's objects that names none) and takes it off
+those sprites; in a view that has a default atlas, it takes it off the sprites that repeat it.
 """
 import argparse
 import json
@@ -116,6 +119,49 @@ def write(node, indent=0):
     return str(node)
 
 
+def member(obj, key):
+    for k, v in obj:
+        if k == f'"{key}"':
+            return v
+    return None
+
+
+def hoist_atlas(root):
+    """Moves the atlas most sprites of the view name (two or more) to the view's "defaultAtlas"; in a
+    view that has one, takes it off the objects that repeat it."""
+    if not isinstance(root, Obj):
+        return root
+    counts = {}
+
+    # Objects holding a default atlas of their own, and everything under them, are left as they are.
+    def count(obj):
+        if member(obj, "sprite") is not None and member(obj, "atlas") is not None:
+            a = member(obj, "atlas")
+            counts[a] = counts.get(a, 0) + 1
+        for child in member(obj, "children") or []:
+            if member(child, "defaultAtlas") is None:
+                count(child)
+
+    atlas = member(root, "defaultAtlas")
+    if atlas is None:
+        count(root)
+        if not counts or max(counts.values()) < 2:
+            return root
+        atlas = max(counts, key=counts.get)  # the first named of equal counts
+        at = 1 if root and root[0][0] == '"name"' else 0
+        root.insert(at, (Raw('"defaultAtlas"'), atlas))
+
+    def strip(obj):
+        if member(obj, "sprite") is not None and member(obj, "atlas") == atlas:
+            obj[:] = [(k, v) for k, v in obj if k != '"atlas"']
+        for child in member(obj, "children") or []:
+            if member(child, "defaultAtlas") is None:
+                strip(child)
+
+    strip(root)
+    return root
+
+
 def view_files(args):
     for given in args or VIEW_FOLDERS:
         p = pathlib.Path(given)
@@ -125,6 +171,7 @@ def view_files(args):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a file is not in the layout")
+    ap.add_argument("--hoist-atlas", action="store_true", help="give views a default atlas")
     ap.add_argument("paths", nargs="*")
     opts = ap.parse_args()
     off = []
@@ -134,8 +181,10 @@ def main():
             tree = parse(text, f)
         except ValueError as e:
             raise SystemExit(str(e)) from None
+        if opts.hoist_atlas:
+            tree = hoist_atlas(tree)
         out = write(tree) + "\n"
-        if json.loads(out) != json.loads(text):
+        if not opts.hoist_atlas and json.loads(out) != json.loads(text):
             raise SystemExit(f"{f}: the layout would change what the file says")  # a fault of this tool
         if out == text:
             continue
