@@ -30,7 +30,7 @@ std::map<std::string, std::set<std::string>>& ConfigKeys() {
 const std::set<std::string> kObjectKeys = {
     "name", "active", "pos", "rot", "scale", "order", "keep", "size", "color", "sprite", "atlas", "rect",
     "text", "fontSize", "align", "minFontSize", "font", "padding", "textColor", "hit", "button", "guard",
-    "buttonArg", "controller", "config", "components", "children", "handlersFrom",
+    "buttonArg", "controller", "config", "components", "children", "handlersFrom", "defaultAtlas",
 };
 
 bool ParseColor(const json& j, Color* out) {
@@ -171,8 +171,10 @@ std::string Resources::SoundFile(const std::string& path) const {
     return (fs::path(dir_) / (path + ".ogg")).string();
 }
 
-std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string& path) {
+std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string& path, const std::string& inheritedAtlas) {
     auto o = std::make_shared<Object>(j.value("name", std::string("Object")));
+    // The atlas of this object's and its descendants' sprites that name none.
+    const std::string defaultAtlas = j.value("defaultAtlas", inheritedAtlas);
     if (j.contains("active")) o->SetActive(j["active"].get<bool>());
     if (j.contains("pos")) {
         auto& p = j["pos"];
@@ -201,21 +203,25 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
 
     if (j.contains("sprite") || j.contains("atlas")) {
         auto* s = o->AddComponent<Sprite>();
-        std::string atlasPath = j.value("atlas", std::string());
+        const bool ownAtlas = j.contains("atlas");
+        std::string atlasPath = ownAtlas ? j["atlas"].get<std::string>() : defaultAtlas;
         std::string name = j.value("sprite", std::string());
+        auto problem = [&](const std::string& what) {
+            SDL_Log("%s: %s", path.c_str(), what.c_str());
+            if (onProblem) onProblem(path + ": " + what);
+        };
+        const std::string in = atlasPath + (ownAtlas ? "" : " (the view's default atlas)");
         if (!name.empty()) {
-            const Atlas* atlas = LoadAtlas(atlasPath);
-            if (atlas) {
-                auto a = atlas->find(name);
-                if (a != atlas->end()) {
-                    s->asset = &a->second;
-                } else {
-                    SDL_Log("%s: picture %s not found in %s", path.c_str(), name.c_str(), atlasPath.c_str());
-                    if (onProblem) onProblem(path + ": picture " + name + " not found in " + atlasPath);
-                }
-            } else if (onProblem) {
-                onProblem(path + ": atlas " + atlasPath + " not found");
-            }
+            const Atlas* atlas = atlasPath.empty() ? nullptr : LoadAtlas(atlasPath);
+            auto a = atlas ? atlas->find(name) : Atlas::const_iterator();
+            if (atlasPath.empty())
+                problem("picture " + name + " of " + o->Name() + " names no atlas, and its view gives no default atlas");
+            else if (!atlas)
+                problem("atlas " + in + " of " + o->Name() + " not found");
+            else if (a == atlas->end())
+                problem("picture " + name + " of " + o->Name() + " not found in " + in);
+            else
+                s->asset = &a->second;
         }
         s->SetNativeSize();
         if (hasSize) {
@@ -279,7 +285,7 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
         for (auto& c : j["components"]) addComponent(c.at("type").get<std::string>(), c);
     if (j.contains("children"))
         for (auto& cj : j["children"]) {
-            auto child = BuildObject(cj, path);
+            auto child = BuildObject(cj, path, defaultAtlas);
             child->parent_ = o.get();
             if (auto* t = child->GetComponent<Text>(); t && j.contains("button") && !cj.contains("font"))
                 t->face = TextFace::Heading;
@@ -323,7 +329,7 @@ void Resources::BindButtons(Object* o, const json& j, const std::string& path, O
 
 std::shared_ptr<Object> Resources::Build(const json& view, const std::string& pathForLog, Object* parent) {
     try {
-        auto root = BuildObject(view, pathForLog);
+        auto root = BuildObject(view, pathForLog, std::string());
         // Buttons may name handlers of a controller above the view's place in the tree.
         root->parent_ = parent;
         BindButtons(root.get(), view, pathForLog, root.get());

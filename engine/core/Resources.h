@@ -33,7 +33,9 @@ public:
     std::string SoundFile(const std::string& path) const;  // may not exist
     bool Exists(const std::string& relativeFile) const;
 
-    // Builds the object tree of a view (not yet part of the world). nullptr when missing.
+    // Builds the object tree of a view (not yet part of the world). nullptr when missing. An object
+    // naming a sprite without an atlas takes the "defaultAtlas" of the nearest object holding one,
+    // itself first (usually the view's root).
     std::shared_ptr<Object> Build(const nlohmann::json& view, const std::string& pathForLog, Object* parent = nullptr);
 
     // configKeys: the settings the factory reads from the component's entry (besides "type").
@@ -52,7 +54,7 @@ public:
     std::function<void(const std::string& problem)> onProblem;
 
 private:
-    std::shared_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& path);
+    std::shared_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& path, const std::string& inheritedAtlas);
     void BindButtons(Object* o, const nlohmann::json& j, const std::string& path, Object* viewRoot);
     std::string dir_;
     std::map<std::string, std::unique_ptr<Atlas>> atlases_;

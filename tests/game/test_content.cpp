@@ -27,8 +27,9 @@ TEST(Content, TheCheckerFindsBrokenViews) {
     fs::create_directories(dir / "Scenes");
     fs::create_directories(dir / "Images/Common_Texture");
     std::ofstream(dir / "Prefabs/Room1/Room1.json")
-        << R"({"name": "Room1", "controller": "Room1Controller", "children": [
+        << R"({"name": "Room1", "defaultAtlas": "Images/Common_Texture", "controller": "Room1Controller", "children": [
               {"name": "Coat", "atlas": "Images/Common_Texture", "sprite": "Nope"},
+              {"name": "Hat", "sprite": "Gone"},
               {"name": "Knob", "button": "NoSuchHandler"},
               {"name": "Odd", "components": [{"type": "NoSuchComponent"}]},
               {"name": "Cat", "components": [{"type": "Animator", "default": "NoSuchClip", "clips": {"Go": "Hop"}}]},
@@ -46,6 +47,7 @@ TEST(Content, TheCheckerFindsBrokenViews) {
         return false;
     };
     EXPECT_TRUE(has("picture Nope"));
+    EXPECT_TRUE(has("picture Gone of Hat not found in Images/Common_Texture (the view's default atlas)"));
     EXPECT_TRUE(has("no handler NoSuchHandler"));
     EXPECT_TRUE(has("unknown component NoSuchComponent"));
     EXPECT_TRUE(has("looks up Vase"));  // and Shoes, DoorRight

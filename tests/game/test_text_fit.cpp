@@ -202,7 +202,7 @@ public:
 
     PixelGrid Draw() {
         world->Render(*graphics, mapping);
-        return Capture(*graphics, fs::path(::testing::TempDir()) / "tap_text_box.png");
+        return Capture(*graphics);  // a file of this process's own on the way: other suites run beside it
     }
 
     // The box's picture on screen, in pixels.
@@ -264,6 +264,7 @@ TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
             icon->SetActive(withIcon);
             eng::Text* text = withIcon ? beside : plain;
             const PixelGrid empty = Draw();
+            ASSERT_FALSE(empty.argb.empty()) << "the frame could not be read back";
             Box paw = Paw(empty, box);
             ASSERT_FALSE(paw.Empty()) << "no paw mark found in the box";
             // At this size the mark is some 20 pixels across, in the box's lower right quarter.
@@ -277,6 +278,7 @@ TEST_F(TapTextBox, EveryTapTextKeepsClearOfThePawMark) {
             for (const TapTextRow& r : TapTextRows()) {
                 text->text = ja ? r.japanese : r.english;
                 const PixelGrid shown = Draw();
+                ASSERT_EQ(shown.argb.size(), empty.argb.size()) << "the frame could not be read back";
                 int onMark = 0, changed = 0;
                 for (int y = box.y0; y <= box.y1; ++y)
                     for (int x = box.x0; x <= box.x1; ++x) {

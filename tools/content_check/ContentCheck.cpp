@@ -105,19 +105,34 @@ void CheckDeclared(eng::Resources& res, const std::string& view, const std::stri
         if (!IsTapTextKey(key)) problems.push_back(view + ": " + type + " shows tap text " + key + ", which is no row");
     clips.insert(names.clips.begin(), names.clips.end());
 }
-// Every view and scene file: its resource path and what it loads to (nullptr: it does not load).
+}  // namespace
+
 void ForEachView(eng::Resources& res, const std::function<void(const std::string&, const nlohmann::json*)>& fn) {
     std::error_code ec;
+    std::set<std::string> paths;  // in path order, whatever order the folders list them in
     for (const char* top : {"Prefabs", "Scenes"}) {
         fs::path root = fs::path(res.ContentDir()) / top;
-        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-            if (it->path().extension() != ".json") continue;
-            std::string rel = fs::relative(it->path(), res.ContentDir()).replace_extension().generic_string();
-            fn(rel, res.LoadView(rel));
-        }
+        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
+            if (it->path().extension() == ".json")
+                paths.insert(fs::relative(it->path(), res.ContentDir()).replace_extension().generic_string());
     }
+    for (auto& rel : paths) fn(rel, res.LoadView(rel));
 }
-}  // namespace
+
+BuiltView BuildView(eng::Resources& res, const std::string& rel, const nlohmann::json& view,
+                    std::vector<std::string>& problems) {
+    BuiltView built;
+    if (view.contains("handlersFrom")) {
+        built.owner = std::make_shared<eng::Object>("Owner");
+        std::string type = view["handlersFrom"].get<std::string>();
+        if (auto c = eng::Resources::CreateComponent(type, nlohmann::json::object()))
+            built.owner->AttachComponent(std::move(c));
+        else
+            problems.push_back(rel + ": unknown component " + type);
+    }
+    built.root = res.Build(view, rel, built.owner.get());
+    return built;
+}
 
 std::map<std::string, std::set<std::string>> DeclaredTapTexts(const std::string& contentDir) {
     std::map<std::string, std::set<std::string>> declared;
@@ -146,22 +161,13 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
             return;
         }
         CheckKeys(*view, rel, problems);
-        // A view placed under a controller of code (the ad layer) names that controller's handlers.
-        std::shared_ptr<eng::Object> owner;
-        if (view->contains("handlersFrom")) {
-            owner = std::make_shared<eng::Object>("Owner");
-            std::string type = (*view)["handlersFrom"].get<std::string>();
-            if (auto c = eng::Resources::CreateComponent(type, nlohmann::json::object()))
-                owner->AttachComponent(std::move(c));
-            else
-                problems.push_back(rel + ": unknown component " + type);
-        }
-        auto built = res.Build(*view, rel, owner.get());
+        BuiltView bv = BuildView(res, rel, *view, problems);
+        eng::Object* built = bv.root.get();
         if (!built) return;
-        CheckAnimators(res, built.get(), *view, rel, problems);
+        CheckAnimators(res, built, *view, rel, problems);
         std::set<std::string> names;
         names.insert(built->Name());
-        CollectNames(built.get(), names);
+        CollectNames(built, names);
         std::vector<std::pair<std::string, nlohmann::json>> components;
         CollectComponents(*view, components);
         for (auto& [type, config] : components) CheckDeclared(res, rel, type, config, names, clipNames, problems);
