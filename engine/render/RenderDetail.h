@@ -52,6 +52,19 @@ std::vector<CodePoint> DecodeUtf8(const std::string& s);
 // two characters.
 bool IsCjk(char32_t c);
 
+// A katakana letter (or the prolonged sound mark, or half-width katakana).
+bool IsKatakana(char32_t c);
+
+// Where a line of the paragraph may start: [i] for a line starting at glyph i, [0] false, [n]
+// true. The Unicode line-breaking rules, with small kana, the prolonged sound mark and the wave
+// dash never starting a line, and katakana words kept whole.
+std::vector<bool> LineStarts(const std::vector<CodePoint>& glyphs);
+
+// Characters the rules never put at the start of a line (closing brackets, Japanese punctuation,
+// small kana...), or at its end (opening brackets).
+bool NeverStartsLine(char32_t c);
+bool NeverEndsLine(char32_t c);
+
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
 // between words, between Japanese characters (never before closing punctuation or small kana,
 // never after an opening bracket, never inside a katakana word), or inside a word that alone is
