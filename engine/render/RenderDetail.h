@@ -66,9 +66,8 @@ bool NeverStartsLine(char32_t c);
 bool NeverEndsLine(char32_t c);
 
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
-// between words, between Japanese characters (never before closing punctuation or small kana,
-// never after an opening bracket, never inside a katakana word), or inside a word that alone is
-// too wide. A wrapped paragraph takes the fewest lines, and of those the breaks that read best
+// where LineStarts allows (between words, after a hyphen, between Japanese characters), or inside
+// a word that alone is too wide. A wrapped paragraph takes the fewest lines, and of those the breaks that read best
 // (Japanese after punctuation, else where a phrase ends); then its lines are made as even as that
 // allows.
 std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth,
