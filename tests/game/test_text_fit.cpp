@@ -287,7 +287,7 @@ public:
 
     PixelGrid Draw() {
         world->Render(*graphics, mapping);
-        return Capture(*graphics, fs::path(::testing::TempDir()) / "tap_text_box.png");
+        return Capture(*graphics);  // a file of its own: test runs of other checkouts share the temp folder
     }
 
     // The box's picture on screen, in pixels.
