@@ -490,6 +490,7 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         // English breaks after a hyphen or a slash rather than cutting the word.
         {"a well-known cat", 70, {"a well-", "known", "cat"}},
         {"and/or", 40, {"and/", "or"}},
+        {"-abcd", 40, {"-abc", "d"}},  // a leading hyphen belongs to what follows it
         {"say \"hi\" now", 60, {"say", "\"hi\"", "now"}},  // a quote opens after a space
         {"(ab) cd", 40, {"(ab)", "cd"}},
     };
