@@ -52,12 +52,25 @@ std::vector<CodePoint> DecodeUtf8(const std::string& s);
 // two characters.
 bool IsCjk(char32_t c);
 
+// A katakana letter (or the prolonged sound mark, or half-width katakana).
+bool IsKatakana(char32_t c);
+
+// Where a line of the paragraph may start: [i] for a line starting at glyph i, [0] false, [n]
+// true. After a space, next to a Japanese character (never inside a katakana word), after a hyphen
+// or slash between two letters; never before a character that cannot start a line, nor after one
+// that cannot end it.
+std::vector<bool> LineStarts(const std::vector<CodePoint>& glyphs);
+
+// Characters that never start a line (closing brackets and quotes, punctuation, iteration marks,
+// small kana, the prolonged sound mark, the wave dash), or never end one (opening brackets).
+bool NeverStartsLine(char32_t c);
+bool NeverEndsLine(char32_t c);
+
 // Splits text into lines at '\n' and, when wrapWidth > 0, where a line would grow wider than it:
-// between words, between Japanese characters (never before closing punctuation or small kana,
-// never after an opening bracket, never inside a katakana word), or inside a word that alone is
-// too wide. A wrapped paragraph takes the fewest lines, and of those the breaks that read best
-// (Japanese after punctuation, else where a phrase ends); then its lines are made as even as that
-// allows.
+// where LineStarts allows (between words, after a hyphen, between Japanese characters), or inside
+// a word that alone is too wide. A wrapped paragraph takes the fewest lines, and of those the
+// breaks that read best (Japanese after punctuation, else where a phrase ends); then its lines are
+// made as even as that allows.
 std::vector<std::string> BreakLines(const std::string& utf8, int wrapWidth,
                                     const std::function<int(const std::string&)>& measure);
 

@@ -12,32 +12,15 @@ namespace {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
 
-// Katakana words (loan words, names) read as one unit: "ハンカチ" never splits.
-bool IsKatakana(char32_t c) {
-    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
-}
-
-bool NoLineStart(char32_t c) {
-    static const std::u32string set =
-        U"、。，．・：；？！゛゜ヽヾゝゞ々〻ー‐゠–〜～）］｝〕〉》」』】〙〗〟’”｠»"
-        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ…‥"
-        U"!),.:;?]}";
-    return set.find(c) != std::u32string::npos;
-}
-
-bool NoLineEnd(char32_t c) {
-    static const std::u32string set = U"（［｛〔〈《「『【〘〖〝‘“｟«([{";
-    return set.find(c) != std::u32string::npos;
-}
-
 // What a Japanese character is to the line breaker.
 enum class Kind { Hiragana, Katakana, Kanji, Opening, Closing, Stop, Other };
 
 Kind KindOf(char32_t c) {
+    // Punctuation that ends a phrase.
     static const std::u32string stops = U"、。，．！？!?…‥";
     if (stops.find(c) != std::u32string::npos) return Kind::Stop;
-    if (NoLineEnd(c)) return Kind::Opening;
-    if (NoLineStart(c) && !IsKatakana(c) && !(c >= 0x3041 && c <= 0x309F) && c != U'々') return Kind::Closing;
+    if (NeverEndsLine(c)) return Kind::Opening;
+    if (NeverStartsLine(c) && !IsKatakana(c) && !(c >= 0x3041 && c <= 0x309F) && c != U'々') return Kind::Closing;
     if (c >= 0x3041 && c <= 0x309F) return Kind::Hiragana;
     if (IsKatakana(c)) return Kind::Katakana;
     if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -80,24 +63,17 @@ public:
           g_(DecodeUtf8(para)),
           wrapWidth_(wrapWidth),
           measure_(measure),
-          breakBefore_(g_.size() + 1, false),
+          breakBefore_(LineStarts(g_)),
           penalty_(g_.size() + 1, 0),
           lines_(g_.size()) {
         const size_t n = g_.size();
         int quotes = 0;  // open quotation marks before glyph i
-        // breakBefore_[i]: a line may start at glyph i (0 < i < n).
         for (size_t i = 1; i < n; ++i) {
             const char32_t a = g_[i - 1].cp, b = g_[i].cp;
             quotes = std::max(0, quotes + (a == U'「' || a == U'『') - (a == U'」' || a == U'』'));
-            if (IsSpace(a) && !IsSpace(b)) {
-                breakBefore_[i] = !NoLineStart(b);
-            } else if (!IsSpace(a) && !IsSpace(b) && (IsCjk(a) || IsCjk(b))) {
-                breakBefore_[i] = !NoLineStart(b) && !NoLineEnd(a) && !(IsKatakana(a) && IsKatakana(b));
-            }
             if (breakBefore_[i])
                 penalty_[i] = BreakPenalty(a, b) + (quotes > 0 ? kInQuotationPenalty : 0);
         }
-        breakBefore_[n] = true;
         // The lines that may start at each glyph, no wider than the paragraph's width: measured
         // once, shared by every width tried while balancing.
         for (size_t i = 0; i < n; ++i) {
@@ -135,8 +111,8 @@ public:
                 while (best < n && measure_(Slice(start, best + 1)) <= wrapWidth) ++best;
                 // Not before a closing mark or small kana, unless the line would be left empty.
                 size_t back = best;
-                while (back > start + 1 && back < n && NoLineStart(g_[back].cp)) --back;
-                if (back < n && !NoLineStart(g_[back].cp)) best = back;
+                while (back > start + 1 && back < n && NeverStartsLine(g_[back].cp)) --back;
+                if (back < n && !NeverStartsLine(g_[back].cp)) best = back;
             }
             ends.push_back(best);
             start = best;

@@ -489,6 +489,12 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         {"あのハンカチだ", 50, {"あの", "ハンカチだ"}},
         {"ぼくはヒーロー", 50, {"ぼくは", "ヒーロー"}},
         {"ハンカチハンカチ", 30, {"ハンカ", "チハン", "カチ"}},  // a word wider than the line is still cut
+        // English breaks after a hyphen or a slash rather than cutting the word.
+        {"a well-known cat", 70, {"a well-", "known", "cat"}},
+        {"and/or", 40, {"and/", "or"}},
+        {"-abcd", 40, {"-abc", "d"}},  // a leading hyphen belongs to what follows it
+        {"say \"hi\" now", 60, {"say", "\"hi\"", "now"}},  // a quote opens after a space
+        {"(ab) cd", 40, {"(ab)", "cd"}},
     };
     for (const LineBreakCase& c : cases)
         EXPECT_EQ(render::BreakLines(c.text, c.wrap, TenPixelsEachCharacter), c.lines) << c.text;
@@ -511,6 +517,11 @@ TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
         {"ねこ」ーあいう", 40, {"ねこ」ー", "あいう"}},
         {"ハンカチ、", 40, {"ハンカ", "チ、"}},  // a word cut to fit does not leave the comma alone
         {"ab 、cd", 40, {"ab 、", "cd"}},       // nor does a space allow it
+        {"ab ・cd", 40, {"ab ・", "cd"}},
+        {"ab …cd", 40, {"ab …", "cd"}},
+        {"にゃ～ん", 30, {"にゃ～", "ん"}},      // the wave dash does not start a line
+        {"すごーい", 30, {"す", "ごーい"}},      // nor the prolonged sound mark
+        {"ゃあゃあゃ", 30, {"ゃあゃ", "あゃ"}},  // nor small kana, whatever comes before them
     };
     for (const LineBreakCase& c : cases)
         EXPECT_EQ(render::BreakLines(c.text, c.wrap, TenPixelsEachCharacter), c.lines) << c.text;

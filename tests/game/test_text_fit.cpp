@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "PixelCapture.h"
 #include "GameFixture.h"
@@ -91,7 +92,14 @@ TEST(TextCoverage, EveryCharacterOfEveryTextIsInTheCutFonts) {
     }
 }
 
-// Lays out text boxes of the running game, each at its own box.
+// A text the game shows, with the box it shows it in.
+struct ShownText {
+    std::string where, name;
+    eng::TextBox box;
+    std::string text;
+};
+
+// The text boxes of the running game with every text each of them shows.
 class TextFit : public GameFixture {
 public:
     void Enter(const std::string& scene) {
@@ -108,63 +116,49 @@ public:
         for (const auto& r : world->Roots()) walk(r.get());
     }
 
-    void ExpectFits(const std::string& where, const std::string& name, const eng::TextBox& box,
-                    const std::string& text) {
-        if (text.empty()) return;
-        ++checked;
-        for (char32_t c : cut.Missing(text, box.face))
-            ADD_FAILURE() << where << ": " << name << ": the cut fonts lack " << Hex(c) << " of \"" << text << "\"";
-        const eng::render::TextFit fit = eng::render::FitText(text, box, fonts);
-        EXPECT_TRUE(fit.fits) << where << ": " << name << " (" << box.width << "x" << box.height << ", size "
-                              << box.size << " down to " << box.minSize << ") overflows with \"" << text
-                              << "\": needs " << fit.width << "x" << fit.height << " at " << fit.size;
-    }
-
     // Every text box of the world with the text it shows now.
-    void CheckWorld(const std::string& where) {
-        ForEachText([&](eng::Object* o, eng::Text* t) { ExpectFits(where, o->Name(), t->Box(), t->text); });
+    void TakeWorld(const std::string& where) {
+        ForEachText([&](eng::Object* o, eng::Text* t) {
+            if (!t->text.empty()) shown.push_back({where, o->Name(), t->Box(), t->text});
+        });
     }
 
     // Every one of the texts in the box named name.
-    void CheckBox(const std::string& where, const std::string& name, const std::vector<std::string>& texts) {
+    void TakeBox(const std::string& where, const std::string& name, const std::vector<std::string>& texts) {
         bool found = false;
         ForEachText([&](eng::Object* o, eng::Text* t) {
             if (o->Name() != name) return;
             found = true;
-            for (const std::string& text : texts) ExpectFits(where, name, t->Box(), text);
+            for (const std::string& text : texts)
+                if (!text.empty()) shown.push_back({where, name, t->Box(), text});
         });
         EXPECT_TRUE(found) << where << ": no text box " << name;
     }
 
-    FontSet fonts;
-    FontSet cut = CutFonts();
-    int checked = 0;
-};
-
-TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
-    for (const char* language : {"Japanese", "English"}) {
+    // Every screen, popup, tap text, item name and hint of the game in one language.
+    void TakeEveryText(const char* language) {
         const bool ja = std::string(language) == "Japanese";
         Initializer::language = language;
         for (const char* scene : {"TitleScene", "MangaScene", "HintScene", "MovieAdBeforeScene", "GameOverScene",
                                   "ClearScene", "GameScene"}) {
             Enter(scene);
-            CheckWorld(std::string(scene) + " " + language);
+            TakeWorld(std::string(scene) + " " + language);
         }
 
         // The game screen's texts: tap texts in the tap-text box, then every popup over the room.
-        std::vector<std::string> tapTexts, items, hints;
+        std::vector<std::string> tapTexts, items;
         for (const TapTextRow& r : TapTextRows()) tapTexts.push_back(ja ? r.japanese : r.english);
-        CheckBox(std::string("tap texts ") + language, "NText", tapTexts);
-        CheckBox(std::string("tap texts beside an icon ") + language, "IText", tapTexts);
+        TakeBox(std::string("tap texts ") + language, "NText", tapTexts);
+        TakeBox(std::string("tap texts beside an icon ") + language, "IText", tapTexts);
         for (const char* popup : {"Popup_GetItem", "Popup_ItemMax", "Popup_Tutorial1"}) {
             eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
             ASSERT_NE(o, nullptr) << popup;
             Step(3);
-            CheckWorld(std::string(popup) + " " + language);
+            TakeWorld(std::string(popup) + " " + language);
             if (std::string(popup) == "Popup_GetItem") {
                 ItemSetting table;
                 for (int n = 1; n <= ItemSetting::kItemCount; ++n) items.push_back(table.GetItemData(n).itemName);
-                CheckBox(std::string("item names ") + language, "ItemName", items);
+                TakeBox(std::string("item names ") + language, "ItemName", items);
             }
             world->Destroy(o);
             Step();
@@ -172,9 +166,9 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
 
         Enter("HintScene");
         for (const HintRow& r : HintRows()) {
-            CheckBox(std::string("first hints ") + language, "TextFirst", {ja ? r.firstJa : r.firstEn});
-            CheckBox(std::string("second hints ") + language, "TextSecond", {ja ? r.secondJa : r.secondEn});
-            CheckBox(std::string("answers ") + language, "TextAnswer", {ja ? r.answerJa : r.answerEn});
+            TakeBox(std::string("first hints ") + language, "TextFirst", {ja ? r.firstJa : r.firstEn});
+            TakeBox(std::string("second hints ") + language, "TextSecond", {ja ? r.secondJa : r.secondEn});
+            TakeBox(std::string("answers ") + language, "TextAnswer", {ja ? r.answerJa : r.answerEn});
         }
 
         Enter("TitleScene");
@@ -182,12 +176,103 @@ TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
             eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
             ASSERT_NE(o, nullptr) << popup;
             Step(3);
-            CheckWorld(std::string(popup) + " " + language);
+            TakeWorld(std::string(popup) + " " + language);
             world->Destroy(o);
             Step();
         }
     }
-    EXPECT_GT(checked, 500);
+
+    FontSet fonts;
+    FontSet cut = CutFonts();
+    std::vector<ShownText> shown;
+};
+
+TEST_F(TextFit, EveryTextOfEveryScreenFitsItsBoxInBothLanguages) {
+    for (const char* language : {"Japanese", "English"}) ASSERT_NO_FATAL_FAILURE(TakeEveryText(language));
+    EXPECT_GT(shown.size(), 500u);
+    for (const ShownText& t : shown) {
+        for (char32_t c : cut.Missing(t.text, t.box.face))
+            ADD_FAILURE() << t.where << ": " << t.name << ": the cut fonts lack " << Hex(c) << " of \"" << t.text
+                          << "\"";
+        const eng::render::TextFit fit = eng::render::FitText(t.text, t.box, fonts);
+        EXPECT_TRUE(fit.fits) << t.where << ": " << t.name << " (" << t.box.width << "x" << t.box.height << ", size "
+                              << t.box.size << " down to " << t.box.minSize << ") overflows with \"" << t.text
+                              << "\": needs " << fit.width << "x" << fit.height << " at " << fit.size;
+    }
+}
+
+// What Japanese typography never puts at the start of a line: closing brackets and quotes,
+// punctuation, iteration marks, small kana and the prolonged sound mark, the wave dash; and at its
+// end: opening brackets and quotes.
+bool NeverAtLineStart(char32_t c) {
+    static const std::u32string set =
+        U"、。，．・：；？！!?,.:;)]}）］｝〕〉》」』】〙〗〟’”»"
+        U"ゝゞヽヾ々〻ー〜～…‥"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+    return set.find(c) != std::u32string::npos;
+}
+bool NeverAtLineEnd(char32_t c) {
+    static const std::u32string set = U"([{（［｛〔〈《「『【〘〖〝‘“«";
+    return set.find(c) != std::u32string::npos;
+}
+bool IsLatinLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// What is wrong with the places where text was wrapped into lines, one entry for each; the
+// breaks the text itself makes ('\n') are its writer's.
+std::vector<std::string> BadBreaks(const std::string& text, const std::vector<std::string>& lines) {
+    std::vector<std::string> bad;
+    size_t pos = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t at = text.find(lines[i], pos);
+        if (at == std::string::npos) return {"the lines are not the text's: \"" + lines[i] + "\""};
+        pos = at + lines[i].size();
+        if (i + 1 == lines.size() || lines[i].empty()) continue;
+        size_t next = pos;
+        while (next < text.size() && text[next] == ' ') ++next;
+        if (next < text.size() && (text[next] == '\n' || text[next] == '\r')) continue;
+        const auto a = eng::render::DecodeUtf8(lines[i]), b = eng::render::DecodeUtf8(lines[i + 1]);
+        if (b.empty()) continue;
+        if (NeverAtLineStart(b.front().cp))
+            bad.push_back("a line starts with " + lines[i + 1].substr(0, b.front().end));
+        else if (NeverAtLineEnd(a.back().cp))
+            bad.push_back("a line ends with " + lines[i].substr(a.back().begin));
+        else if (next == pos && IsLatinLetter(a.back().cp) && IsLatinLetter(b.front().cp))
+            bad.push_back("a word is split: " + lines[i] + " / " + lines[i + 1]);
+    }
+    return bad;
+}
+
+// Lines broken where a reader expects them, in every text as its box lays it out: the tables of
+// characters here are written from the typography rules, not from the line breaker.
+TEST_F(TextFit, EveryTextBreaksWhereTypographyAllows) {
+    for (const char* language : {"Japanese", "English"}) ASSERT_NO_FATAL_FAILURE(TakeEveryText(language));
+    int wrapped = 0;
+    for (const ShownText& t : shown) {
+        const eng::render::TextFit fit = eng::render::FitText(t.text, t.box, fonts);
+        wrapped += fit.lines.size() > 1;
+        for (const std::string& bad : BadBreaks(t.text, fit.lines))
+            ADD_FAILURE() << t.where << ": " << t.name << ": " << bad << " in \"" << t.text << "\"";
+    }
+    EXPECT_GT(wrapped, 100) << "too few texts wrap for the breaks to be checked";
+}
+
+// The check above finds what it is meant to.
+TEST(TypographyCheck, FindsBadBreaks) {
+    const std::vector<std::tuple<std::string, std::vector<std::string>, size_t>> cases = {
+        {"ねこがいる。", {"ねこが", "いる。"}, 0},
+        {"ねこがいる。", {"ねこがいる", "。"}, 1},
+        {"きゃく チーズ", {"き", "ゃく チ", "ーズ"}, 2},
+        {"これは「竹」", {"これは「", "竹」"}, 1},
+        {"これは「竹」", {"これは", "「竹」"}, 0},
+        {"にゃ～", {"にゃ", "～"}, 1},
+        {"ab 、cd", {"ab", "、cd"}, 1},  // a space does not allow it either
+        {"hello world", {"hel", "lo world"}, 1},
+        {"hello world", {"hello", "world"}, 0},
+        {"well-known", {"well-", "known"}, 0},
+        {"ね。\n」", {"ね。", "」"}, 0},  // the text's own line break
+        {"abc", {"abd"}, 1},
+    };
+    for (const auto& [text, lines, bad] : cases) EXPECT_EQ(BadBreaks(text, lines).size(), bad) << text;
 }
 
 // The tap-text box draws a paw mark in its lower right corner. Every tap text, as the box shows it
