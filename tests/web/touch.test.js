@@ -49,9 +49,13 @@ before(async () => {
   fs.rmSync(SHOTS, {recursive: true, force: true});
   fs.mkdirSync(REF, {recursive: true});
   fs.mkdirSync(SHOTS, {recursive: true});
-  execFileSync(NATIVE, ['--headless', '--size', `${box.pixelWidth}x${box.pixelHeight}`, '--lang', 'en',
-    '--script', path.join(__dirname, 'touch.play'), '--prefs', path.join(REF, 'prefs.sqlite'), '--shots', REF],
-  {env: {...process.env, SDL_AUDIODRIVER: 'dummy', ESCAPE_CACHE_DIR: path.join(REF, 'cache')}, stdio: ['ignore', 'inherit', 'inherit']});
+  try {
+    execFileSync(NATIVE, ['--headless', '--size', `${box.pixelWidth}x${box.pixelHeight}`, '--lang', 'en',
+      '--script', path.join(__dirname, 'touch.play'), '--prefs', path.join(REF, 'prefs.sqlite'), '--shots', REF],
+    {env: {...process.env, SDL_AUDIODRIVER: 'dummy', ESCAPE_CACHE_DIR: path.join(REF, 'cache')}, stdio: 'pipe'});
+  } catch (e) {
+    throw new Error(`the native reference run failed (${NATIVE}): ${e.message}\n${e.stdout || ''}${e.stderr || ''}`);
+  }
 });
 
 
