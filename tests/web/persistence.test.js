@@ -84,7 +84,8 @@ const REFUSALS = [
   ['every write is over the quota',
     `for (const m of ['put', 'add']) IDBObjectStore.prototype[m] = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };`],
 ];
-const CANNOT_SAVE = /^Progress (cannot be saved right now|is not saved this time)/;
+// What the game says where the browser keeps nothing for it; that play goes on is shown by playing.
+const CANNOT_SAVE = /^Progress cannot be saved right now: this browser does not keep the game's data/;
 
 for (const [how, source] of REFUSALS) {
   test(`storage refused (${how}): the notice shows and play goes on`, {timeout: 180000}, async () => {
