@@ -1,6 +1,7 @@
 'use strict';
 // The page around the game: it needs no special host, fits and follows the screen, keeps the
-// browser's own gestures off the game, and takes the mouse on a desktop.
+// browser's own gestures off the game, takes the mouse on a desktop, and passes the tab's being
+// hidden and shown to the game.
 const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const {DESKTOP, PHONE, sleep} = require('./lib/browser');
@@ -111,6 +112,41 @@ test('the mouse plays in a desktop browser', {timeout: 120000}, async () => {
     await g.until(page, 'expect active AdCompanySpot no');
     await click('ButtonStart');
     await g.until(page, 'expect scene MangaScene');
+  } finally {
+    await page.close();
+  }
+});
+
+// Headless Chromium never hides a tab (another tab over it, a minimised window or a frozen page
+// all leave it visible), so the tab's visibility is the page's as the browser would report it:
+// document.hidden and visibilityState with the event, driven by the test.
+const HIDEABLE = `(() => {
+  let hidden = false;
+  Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get: () => hidden});
+  Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+  window.escapeTestSetHidden = (h) => {
+    hidden = h;
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+})();`;
+
+test('a hidden tab is the game sent to the background: the third return brings the interstitial', {timeout: 180000}, async () => {
+  const page = await site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('hidden')}), {init: [HIDEABLE]});
+  try {
+    await route.toFirstItem(page);
+    await route.tap(page, 'TextArea');
+    await g.until(page, 'expect active Popup_GetItem no');
+    await g.still(page);
+    for (let i = 1; i <= 3; i++) {
+      await page.eval('escapeTestSetHidden(true)');
+      await sleep(300);
+      await page.eval('escapeTestSetHidden(false)');
+      await sleep(300);
+      if (i < 3) assert.equal(await g.check(page, 'expect active AdInterstitial no'), '', `no interstitial after return ${i}`);
+    }
+    await g.until(page, 'expect active AdInterstitial yes', 5000);
+    assert.equal(await g.check(page, 'expect int PausedCount 0'), '', 'the count starts again');
+    assert.equal(await g.check(page, 'expect slot 1 1'), '', 'the game is where it was');
   } finally {
     await page.close();
   }

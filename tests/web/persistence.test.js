@@ -69,6 +69,82 @@ test('the bag survives the browser killed after the save', {timeout: 180000}, as
   }
 });
 
+// Overwrites the save file kept in the browser's storage for save with bytes that are no
+// database, from a page of the same site that does not run the game; returns the keys it damaged.
+async function damageSave(browser, save) {
+  const page = await browser.open(`${site.url}play/new_game.play`);
+  try {
+    return await page.eval(`(async () => {
+      const done = (r) => new Promise((res, rej) => { r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error); });
+      const damaged = [];
+      for (const {name} of await indexedDB.databases()) {
+        if (!name.includes(${JSON.stringify(save)})) continue;
+        const db = await done(indexedDB.open(name));
+        for (const storeName of db.objectStoreNames) {
+          const store = db.transaction(storeName, 'readwrite').objectStore(storeName);
+          for (const key of await done(store.getAllKeys())) {
+            if (!String(key).endsWith('.sqlite')) continue;
+            const entry = await done(store.get(key));
+            const bytes = entry.contents || entry;
+            const junk = new TextEncoder().encode('this is not a database. '.repeat(Math.ceil(bytes.length / 24))).slice(0, bytes.length);
+            await done(store.put(entry.contents ? {...entry, contents: junk} : junk, key));
+            damaged.push(name + '/' + key);
+          }
+        }
+        db.close();
+      }
+      return damaged;
+    })()`);
+  } finally {
+    await page.close();
+  }
+}
+
+// The keys of the files kept for save in the browser's storage.
+async function savedFiles(browser, save) {
+  const page = await browser.open(`${site.url}play/new_game.play`);
+  try {
+    return await page.eval(`(async () => {
+      const done = (r) => new Promise((res, rej) => { r.onsuccess = () => res(r.result); r.onerror = () => rej(r.error); });
+      const keys = [];
+      for (const {name} of await indexedDB.databases()) {
+        if (!name.includes(${JSON.stringify(save)})) continue;
+        const db = await done(indexedDB.open(name));
+        for (const storeName of db.objectStoreNames)
+          keys.push(...(await done(db.transaction(storeName).objectStore(storeName).getAllKeys())).map(String));
+        db.close();
+      }
+      return keys.sort();
+    })()`);
+  } finally {
+    await page.close();
+  }
+}
+
+test('a damaged save is moved aside as on the desktop, and the new one keeps progress', {timeout: 240000}, async () => {
+  const save = g.freshSave('damaged');
+  const url = g.pageUrl(site.url, {lang: 'en', save});
+  let page = await site.browser.open(url);
+  await route.toFirstItem(page);
+  await page.close();
+  const damaged = await damageSave(site.browser, save);
+  assert.equal(damaged.length, 1, `one save file in the browser's storage: ${JSON.stringify(damaged)}`);
+
+  page = await site.browser.open(url);
+  try {
+    await g.ready(page);
+    assert.equal(await g.check(page, 'expect flag GetItemHandkerchief 0'), '', 'the game starts afresh');
+    assert.ok(page.log.some((l) => /was damaged .*moved to/.test(l)), `the page says where the damaged save went:\n${page.logTail()}`);
+    await route.toFirstItem(page);
+    await page.reload();
+    await hasHandkerchief(page);
+  } finally {
+    await page.close();
+  }
+  const files = await savedFiles(site.browser, save);
+  assert.ok(files.some((f) => /\.sqlite\.damaged-\d+$/.test(f)), `the damaged copy is kept: ${JSON.stringify(files)}`);
+});
+
 // Ways a browser refuses storage, each installed before the page's own scripts run.
 const REFUSALS = [
   ['opening the database throws, as in a private window',
@@ -84,7 +160,8 @@ const REFUSALS = [
   ['every write is over the quota',
     `for (const m of ['put', 'add']) IDBObjectStore.prototype[m] = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };`],
 ];
-const CANNOT_SAVE = /^Progress (cannot be saved right now|is not saved this time)/;
+// What the game says where the browser keeps nothing for it; that play goes on is shown by playing.
+const CANNOT_SAVE = /^Progress cannot be saved right now: this browser does not keep the game's data/;
 
 for (const [how, source] of REFUSALS) {
   test(`storage refused (${how}): the notice shows and play goes on`, {timeout: 180000}, async () => {

@@ -8,6 +8,7 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {compare, readPng} = require('./lib/images');
+const {sleep} = require('./lib/browser');
 const g = require('./lib/game');
 const route = require('./lib/route');
 
@@ -49,9 +50,13 @@ before(async () => {
   fs.rmSync(SHOTS, {recursive: true, force: true});
   fs.mkdirSync(REF, {recursive: true});
   fs.mkdirSync(SHOTS, {recursive: true});
-  execFileSync(NATIVE, ['--headless', '--size', `${box.pixelWidth}x${box.pixelHeight}`, '--lang', 'en',
-    '--script', path.join(__dirname, 'touch.play'), '--prefs', path.join(REF, 'prefs.sqlite'), '--shots', REF],
-  {env: {...process.env, SDL_AUDIODRIVER: 'dummy', ESCAPE_CACHE_DIR: path.join(REF, 'cache')}, stdio: ['ignore', 'inherit', 'inherit']});
+  try {
+    execFileSync(NATIVE, ['--headless', '--size', `${box.pixelWidth}x${box.pixelHeight}`, '--lang', 'en',
+      '--script', path.join(__dirname, 'touch.play'), '--prefs', path.join(REF, 'prefs.sqlite'), '--shots', REF],
+    {env: {...process.env, SDL_AUDIODRIVER: 'dummy', ESCAPE_CACHE_DIR: path.join(REF, 'cache')}, stdio: 'pipe'});
+  } catch (e) {
+    throw new Error(`the native reference run failed (${NATIVE}): ${e.message}\n${e.stdout || ''}${e.stderr || ''}`);
+  }
 });
 
 
@@ -65,6 +70,24 @@ test('title to an item in the bag by touch, each screen as the native build draw
     assert.equal(await g.check(page, 'expect slot 1 1'), '', 'the handkerchief stays in the bag');
     await matches(page, 'room1');
     assert.deepEqual(mismatches, [], 'screens unlike the native frames');
+  } finally {
+    await page.close();
+  }
+});
+
+test('two fingers in one frame are two taps in that frame, as two clicks would be', {timeout: 120000}, async () => {
+  const page = await site.browser.open(g.pageUrl(site.url, {lang: 'en', save: g.freshSave('fingers')}));
+  try {
+    await route.closeTitlePopup(page);
+    assert.equal(await g.check(page, 'expect int Sound_enable 1'), '', 'sound starts on');
+    // The sound switch first: New game starts a fade, and a tap after it in the frame would wait.
+    const box = await g.canvasBox(page);
+    const fingers = ['ButtonSound', 'ButtonStart'].map((name) => g.toCss(box, ...route.AT[name]));
+    await page.touch('touchStart', fingers);
+    await sleep(80);
+    await page.touch('touchEnd', []);
+    await g.until(page, 'expect scene MangaScene');
+    assert.equal(await g.check(page, 'expect int Sound_enable 0'), '', 'the sound switch took its tap too');
   } finally {
     await page.close();
   }

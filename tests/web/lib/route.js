@@ -11,6 +11,7 @@ const AT = {
   ButtonLater: [0, -97],
   ButtonStart: [0, -200],
   ButtonContinue: [0, -370],
+  ButtonSound: [300, -540],
   ButtonNext: [400, -850],
   ButtonTutorial: [0, 0],
   Coat: [395, 164],
