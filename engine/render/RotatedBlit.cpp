@@ -10,10 +10,6 @@
 #include "engine/render/SoftwareDraw.h"
 #include "engine/render/SpanBlit.h"
 
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
-
 namespace eng::render {
 namespace {
 
@@ -66,7 +62,7 @@ inline Uint32 Lerp4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int 
     return v;
 }
 
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
 // floor(d * e / 65536) over 16-bit lanes, for e in 0..65535 held as a signed 16-bit value.
 inline __m128i MulFraction(__m128i d, __m128i e) {
     return _mm_add_epi16(_mm_mulhi_epi16(d, e), _mm_and_si128(d, _mm_srai_epi16(e, 15)));
@@ -121,7 +117,7 @@ inline const Uint32* CornerOf(const Uint32* px, int w, int h, int pitch, int sdx
     return px + size_t(dy) * pitch + dx;
 }
 
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
 // The pixel at a, the one at b, the one right of a, the one right of b.
 inline __m128i PixelPairs(const Uint32* a, const Uint32* b) {
     return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
@@ -172,16 +168,15 @@ int SampleFourSse(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, i
 }
 #endif
 
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-#define ESCAPE_TURN_AVX2 1
+#if ESCAPE_SIMD_X86
 // floor(d * e / 65536) as MulFraction, sixteen lanes.
-__attribute__((target("avx2"))) inline __m256i MulFraction16(__m256i d, __m256i e) {
+ESCAPE_AVX2 inline __m256i MulFraction16(__m256i d, __m256i e) {
     return _mm256_add_epi16(_mm256_mulhi_epi16(d, e), _mm256_and_si256(d, _mm256_srai_epi16(e, 15)));
 }
 
 // LerpPairSse for four samples: the first two in the low half, the other two in the high half.
 template <int kFlip>
-__attribute__((target("avx2"))) inline __m256i LerpQuadAvx2(const Uint32* const* p, int pitch, __m256i ex, __m256i ey) {
+ESCAPE_AVX2 inline __m256i LerpQuadAvx2(const Uint32* const* p, int pitch, __m256i ex, __m256i ey) {
     const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i top =
@@ -197,14 +192,14 @@ __attribute__((target("avx2"))) inline __m256i LerpQuadAvx2(const Uint32* const*
 }
 
 // The low 16 bits of v + j * step for samples j = first .. first + 3, four lanes each, in LerpQuadAvx2's order.
-__attribute__((target("avx2"))) inline __m256i FractionQuad(int v, int step, int first) {
+ESCAPE_AVX2 inline __m256i FractionQuad(int v, int step, int first) {
     const __m128i lo = FractionPair(v + first * step, step), hi = FractionPair(v + (first + 2) * step, step);
     return _mm256_set_m128i(hi, lo);
 }
 
 // SampleFourSse eight samples at a time.
 template <int kFlip>
-__attribute__((target("avx2"))) int SampleEightAvx2(const Uint32* px, int w, int h, int pitch, int sdx, int sdy,
+ESCAPE_AVX2 int SampleEightAvx2(const Uint32* px, int w, int h, int pitch, int sdx, int sdy,
                                                     int icos, int isin, int k0, int k1, Uint32* out) {
     __m256i exA = FractionQuad(sdx, icos, 0), exB = FractionQuad(sdx, icos, 4);
     __m256i eyA = FractionQuad(sdy, isin, 0), eyB = FractionQuad(sdy, isin, 4);
@@ -237,14 +232,12 @@ __attribute__((target("avx2"))) int SampleEightAvx2(const Uint32* px, int w, int
 }
 #endif
 
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
 template <int kFlip>
 int SampleWide(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, int icos, int isin, int k0, int k1,
                Uint32* out) {
     int k = k0;
-#ifdef ESCAPE_TURN_AVX2
     if (SimdInUse() == SimdLevel::Avx2) k = SampleEightAvx2<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, k, k1, out);
-#endif
     const int done = k - k0;
     return SampleFourSse<kFlip>(px, w, h, pitch, sdx + done * icos, sdy + done * isin, icos, isin, k, k1, out);
 }
@@ -282,26 +275,28 @@ void SampleRow(const Uint32* px, int w, int h, int pitch, int icos, int isin, co
     const int n = k1 - k0;
     int sdx = r.sdx + icos * k0, sdy = r.sdy + isin * k0;
     int k = 0;
-#ifdef __SSE2__
-    k = SampleWide<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, 0, n, out);
-    sdx += icos * k;
-    sdy += isin * k;
-    // The fractions are the low 16 bits of the positions, stepped along in every lane.
-    __m128i exv = _mm_set1_epi16(short(sdx & 0xFFFF)), eyv = _mm_set1_epi16(short(sdy & 0xFFFF));
-    const __m128i stepX = _mm_set1_epi16(short(icos & 0xFFFF)), stepY = _mm_set1_epi16(short(isin & 0xFFFF));
+#if ESCAPE_SIMD_X86
+    if (SimdInUse() != SimdLevel::Scalar) {
+        k = SampleWide<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, 0, n, out);
+        sdx += icos * k;
+        sdy += isin * k;
+        // The fractions are the low 16 bits of the positions, stepped along in every lane.
+        __m128i exv = _mm_set1_epi16(short(sdx & 0xFFFF)), eyv = _mm_set1_epi16(short(sdy & 0xFFFF));
+        const __m128i stepX = _mm_set1_epi16(short(icos & 0xFFFF)), stepY = _mm_set1_epi16(short(isin & 0xFFFF));
+        for (; k < n; ++k, sdx += icos, sdy += isin) {
+            out[k] = Lerp4Sse<kFlip>(CornerOf<kFlip>(px, w, h, pitch, sdx, sdy), pitch, exv, eyv);
+            exv = _mm_add_epi16(exv, stepX);
+            eyv = _mm_add_epi16(eyv, stepY);
+        }
+        return;
+    }
 #endif
     for (; k < n; ++k, sdx += icos, sdy += isin) {
         const Uint32* p = CornerOf<kFlip>(px, w, h, pitch, sdx, sdy);
-#ifdef __SSE2__
-        out[k] = Lerp4Sse<kFlip>(p, pitch, exv, eyv);
-        exv = _mm_add_epi16(exv, stepX);
-        eyv = _mm_add_epi16(eyv, stepY);
-#else
         Uint32 c00 = p[0], c01 = p[1], c10 = p[pitch], c11 = p[pitch + 1];
         if constexpr ((kFlip & 1) != 0) std::swap(c00, c01), std::swap(c10, c11);
         if constexpr ((kFlip & 2) != 0) std::swap(c00, c10), std::swap(c01, c11);
         out[k] = Lerp4(c00, c01, c10, c11, sdx & 0xFFFF, sdy & 0xFFFF);
-#endif
     }
 }
 
