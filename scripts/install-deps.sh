@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev libzstd-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev lld
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev lld
   libvorbis-dev libstb-dev python3-fonttools
   fonts-mplus fonts-ipafont-gothic)
 missing=()

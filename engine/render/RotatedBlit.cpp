@@ -10,10 +10,6 @@
 #include "engine/render/SoftwareDraw.h"
 #include "engine/render/SpanBlit.h"
 
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
-
 namespace eng::render {
 namespace {
 
@@ -66,7 +62,7 @@ inline Uint32 Lerp4(Uint32 c00, Uint32 c01, Uint32 c10, Uint32 c11, int ex, int 
     return v;
 }
 
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
 // floor(d * e / 65536) over 16-bit lanes, for e in 0..65535 held as a signed 16-bit value.
 inline __m128i MulFraction(__m128i d, __m128i e) {
     return _mm_add_epi16(_mm_mulhi_epi16(d, e), _mm_and_si128(d, _mm_srai_epi16(e, 15)));
@@ -121,7 +117,7 @@ inline const Uint32* CornerOf(const Uint32* px, int w, int h, int pitch, int sdx
     return px + size_t(dy) * pitch + dx;
 }
 
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
 // The pixel at a, the one at b, the one right of a, the one right of b.
 inline __m128i PixelPairs(const Uint32* a, const Uint32* b) {
     return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
@@ -172,84 +168,6 @@ int SampleFourSse(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, i
 }
 #endif
 
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-#define ESCAPE_TURN_AVX2 1
-// floor(d * e / 65536) as MulFraction, sixteen lanes.
-__attribute__((target("avx2"))) inline __m256i MulFraction16(__m256i d, __m256i e) {
-    return _mm256_add_epi16(_mm256_mulhi_epi16(d, e), _mm256_and_si256(d, _mm256_srai_epi16(e, 15)));
-}
-
-// LerpPairSse for four samples: the first two in the low half, the other two in the high half.
-template <int kFlip>
-__attribute__((target("avx2"))) inline __m256i LerpQuadAvx2(const Uint32* const* p, int pitch, __m256i ex, __m256i ey) {
-    const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i top =
-        _mm256_set_m128i(PixelPairs(p[2] + upper, p[3] + upper), PixelPairs(p[0] + upper, p[1] + upper));
-    const __m256i bottom =
-        _mm256_set_m128i(PixelPairs(p[2] + lower, p[3] + lower), PixelPairs(p[0] + lower, p[1] + lower));
-    __m256i tl = _mm256_unpacklo_epi8(top, zero), tr = _mm256_unpackhi_epi8(top, zero);
-    __m256i bl = _mm256_unpacklo_epi8(bottom, zero), br = _mm256_unpackhi_epi8(bottom, zero);
-    if constexpr ((kFlip & 1) != 0) std::swap(tl, tr), std::swap(bl, br);
-    const __m256i t = _mm256_add_epi16(tl, MulFraction16(_mm256_sub_epi16(tr, tl), ex));
-    const __m256i b = _mm256_add_epi16(bl, MulFraction16(_mm256_sub_epi16(br, bl), ex));
-    return _mm256_add_epi16(t, MulFraction16(_mm256_sub_epi16(b, t), ey));
-}
-
-// The low 16 bits of v + j * step for samples j = first .. first + 3, four lanes each, in LerpQuadAvx2's order.
-__attribute__((target("avx2"))) inline __m256i FractionQuad(int v, int step, int first) {
-    const __m128i lo = FractionPair(v + first * step, step), hi = FractionPair(v + (first + 2) * step, step);
-    return _mm256_set_m128i(hi, lo);
-}
-
-// SampleFourSse eight samples at a time.
-template <int kFlip>
-__attribute__((target("avx2"))) int SampleEightAvx2(const Uint32* px, int w, int h, int pitch, int sdx, int sdy,
-                                                    int icos, int isin, int k0, int k1, Uint32* out) {
-    __m256i exA = FractionQuad(sdx, icos, 0), exB = FractionQuad(sdx, icos, 4);
-    __m256i eyA = FractionQuad(sdy, isin, 0), eyB = FractionQuad(sdy, isin, 4);
-    const __m256i stepX = _mm256_set1_epi16(short((8 * icos) & 0xFFFF));
-    const __m256i stepY = _mm256_set1_epi16(short((8 * isin) & 0xFFFF));
-    // The eight samples' pixel offsets are worked out side by side too.
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i sxv = _mm256_add_epi32(_mm256_set1_epi32(sdx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(icos)));
-    __m256i syv = _mm256_add_epi32(_mm256_set1_epi32(sdy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(isin)));
-    const __m256i stepSx = _mm256_set1_epi32(8 * icos), stepSy = _mm256_set1_epi32(8 * isin);
-    const __m256i pitchv = _mm256_set1_epi32(pitch), lastX = _mm256_set1_epi32(w - 1), lastY = _mm256_set1_epi32(h - 1);
-    alignas(32) int32_t offsets[8];
-    int k = k0;
-    for (; k + 8 <= k1; k += 8) {
-        __m256i dx = _mm256_srai_epi32(sxv, 16), dy = _mm256_srai_epi32(syv, 16);
-        if constexpr ((kFlip & 1) != 0) dx = _mm256_sub_epi32(lastX, dx);
-        if constexpr ((kFlip & 2) != 0) dy = _mm256_sub_epi32(lastY, dy);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_add_epi32(_mm256_mullo_epi32(dy, pitchv), dx));
-        sxv = _mm256_add_epi32(sxv, stepSx), syv = _mm256_add_epi32(syv, stepSy);
-        const Uint32* p[8];
-        for (int j = 0; j < 8; ++j) p[j] = px + offsets[j];
-        const __m256i a = LerpQuadAvx2<kFlip>(p, pitch, exA, eyA);      // samples 0 1 | 2 3
-        const __m256i b = LerpQuadAvx2<kFlip>(p + 4, pitch, exB, eyB);  // samples 4 5 | 6 7
-        const __m256i packed = _mm256_packus_epi16(a, b);              // 0 1 4 5 | 2 3 6 7
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-        exA = _mm256_add_epi16(exA, stepX), exB = _mm256_add_epi16(exB, stepX);
-        eyA = _mm256_add_epi16(eyA, stepY), eyB = _mm256_add_epi16(eyB, stepY);
-    }
-    return k;
-}
-#endif
-
-#ifdef __SSE2__
-template <int kFlip>
-int SampleWide(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, int icos, int isin, int k0, int k1,
-               Uint32* out) {
-    int k = k0;
-#ifdef ESCAPE_TURN_AVX2
-    if (SimdInUse() == SimdLevel::Avx2) k = SampleEightAvx2<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, k, k1, out);
-#endif
-    const int done = k - k0;
-    return SampleFourSse<kFlip>(px, w, h, pitch, sdx + done * icos, sdy + done * isin, icos, isin, k, k1, out);
-}
-#endif
-
 // Where a visible row of the box starts in the picture (16.16), and which of its pixels are sampled.
 struct RowTrace {
     int sdx, sdy;    // the sample at the row's first visible pixel
@@ -282,26 +200,28 @@ void SampleRow(const Uint32* px, int w, int h, int pitch, int icos, int isin, co
     const int n = k1 - k0;
     int sdx = r.sdx + icos * k0, sdy = r.sdy + isin * k0;
     int k = 0;
-#ifdef __SSE2__
-    k = SampleWide<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, 0, n, out);
-    sdx += icos * k;
-    sdy += isin * k;
-    // The fractions are the low 16 bits of the positions, stepped along in every lane.
-    __m128i exv = _mm_set1_epi16(short(sdx & 0xFFFF)), eyv = _mm_set1_epi16(short(sdy & 0xFFFF));
-    const __m128i stepX = _mm_set1_epi16(short(icos & 0xFFFF)), stepY = _mm_set1_epi16(short(isin & 0xFFFF));
+#if ESCAPE_SIMD_X86
+    if (SimdInUse() != SimdLevel::Scalar) {
+        k = SampleFourSse<kFlip>(px, w, h, pitch, sdx, sdy, icos, isin, 0, n, out);
+        sdx += icos * k;
+        sdy += isin * k;
+        // The fractions are the low 16 bits of the positions, stepped along in every lane.
+        __m128i exv = _mm_set1_epi16(short(sdx & 0xFFFF)), eyv = _mm_set1_epi16(short(sdy & 0xFFFF));
+        const __m128i stepX = _mm_set1_epi16(short(icos & 0xFFFF)), stepY = _mm_set1_epi16(short(isin & 0xFFFF));
+        for (; k < n; ++k, sdx += icos, sdy += isin) {
+            out[k] = Lerp4Sse<kFlip>(CornerOf<kFlip>(px, w, h, pitch, sdx, sdy), pitch, exv, eyv);
+            exv = _mm_add_epi16(exv, stepX);
+            eyv = _mm_add_epi16(eyv, stepY);
+        }
+        return;
+    }
 #endif
     for (; k < n; ++k, sdx += icos, sdy += isin) {
         const Uint32* p = CornerOf<kFlip>(px, w, h, pitch, sdx, sdy);
-#ifdef __SSE2__
-        out[k] = Lerp4Sse<kFlip>(p, pitch, exv, eyv);
-        exv = _mm_add_epi16(exv, stepX);
-        eyv = _mm_add_epi16(eyv, stepY);
-#else
         Uint32 c00 = p[0], c01 = p[1], c10 = p[pitch], c11 = p[pitch + 1];
         if constexpr ((kFlip & 1) != 0) std::swap(c00, c01), std::swap(c10, c11);
         if constexpr ((kFlip & 2) != 0) std::swap(c00, c10), std::swap(c01, c11);
         out[k] = Lerp4(c00, c01, c10, c11, sdx & 0xFFFF, sdy & 0xFFFF);
-#endif
     }
 }
 

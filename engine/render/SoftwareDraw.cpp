@@ -2,25 +2,8 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
-
 namespace eng::render {
 namespace {
-
-bool CpuHasAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
-SimdLevel& Level() {
-    static SimdLevel level = CpuHasAvx2() ? SimdLevel::Avx2 : SimdLevel::Sse2;
-    return level;
-}
 
 Uint32 Argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b; }
 
@@ -60,7 +43,7 @@ inline Uint32 OverOne(Uint32 s, Uint32 d) {
     return out;
 }
 
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
 // Rounded division by 255 of 16-bit products up to 255 * 255.
 inline __m128i Div255(__m128i t) {
     t = _mm_add_epi16(t, _mm_set1_epi16(128));
@@ -108,35 +91,34 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod, bool modulate) {
 }
 #endif
 
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-#define ESCAPE_BLEND_AVX2 1
+#if ESCAPE_SIMD_X86
 // The SSE2 helpers above over sixteen lanes (four pixels), for the AVX2 loops below.
-[[gnu::target("avx2")]] inline __m256i Div255Wide(__m256i t) {
+ESCAPE_AVX2 inline __m256i Div255Wide(__m256i t) {
     t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-[[gnu::target("avx2")]] inline __m256i Div255DownWide(__m256i t) {
+ESCAPE_AVX2 inline __m256i Div255DownWide(__m256i t) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
-[[gnu::target("avx2")]] inline __m256i Mix8Wide(__m256i s, __m256i d, __m256i a) {
+ESCAPE_AVX2 inline __m256i Mix8Wide(__m256i s, __m256i d, __m256i a) {
     const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     return Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, inv)));
 }
 
-[[gnu::target("avx2")]] inline __m256i OverFour(__m256i s, __m256i d, __m256i a) {
+ESCAPE_AVX2 inline __m256i OverFour(__m256i s, __m256i d, __m256i a) {
     const __m256i f = _mm256_or_si256(a, _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
     const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, f), 8),
                             _mm256_srli_epi16(_mm256_mullo_epi16(d, inv), 8));
 }
 
-[[gnu::target("avx2")]] inline __m256i SelectWide(__m256i mask, __m256i yes, __m256i no) {
+ESCAPE_AVX2 inline __m256i SelectWide(__m256i mask, __m256i yes, __m256i no) {
     return _mm256_blendv_epi8(no, yes, mask);
 }
 
-[[gnu::target("avx2")]] inline __m256i BlendFour(__m256i s, __m256i d, __m256i mod, bool modulate) {
+ESCAPE_AVX2 inline __m256i BlendFour(__m256i s, __m256i d, __m256i mod, bool modulate) {
     if (modulate) s = Div255DownWide(_mm256_mullo_epi16(s, mod));
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     const __m256i out = OverFour(s, d, a);
@@ -144,15 +126,15 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod, bool modulate) {
                       SelectWide(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255)), s, out));
 }
 
-[[gnu::target("avx2")]] inline __m256i Load8(const Uint32* p) {
+ESCAPE_AVX2 inline __m256i Load8(const Uint32* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-[[gnu::target("avx2")]] inline void Store8(Uint32* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+ESCAPE_AVX2 inline void Store8(Uint32* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // BlendRowImpl's loop eight pixels a step; returns the pixels done.
 template <bool kModulate>
-[[gnu::target("avx2")]] int BlendRowAvx2(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+ESCAPE_AVX2 int BlendRowAvx2(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i mod16 = _mm256_broadcastsi128_si256(ModLanes(mod));
@@ -175,7 +157,7 @@ template <bool kModulate>
 
 // CopyOpaqueRow's loops eight pixels a step, for a modulation that is not opaque white; returns the
 // pixels done.
-[[gnu::target("avx2")]] int CopyOpaqueRowAvx2(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+ESCAPE_AVX2 int CopyOpaqueRowAvx2(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i mod16 = _mm256_broadcastsi128_si256(ModLanes(mod));
     const __m256i a16 = _mm256_set1_epi16(mod.a);
@@ -210,7 +192,7 @@ template <bool kModulate>
 }
 
 // One row of BlendFill eight pixels a step; returns the pixels done.
-[[gnu::target("avx2")]] int FillRowAvx2(Uint32* p, int n, Uint32 src, Uint32 a) {
+ESCAPE_AVX2 int FillRowAvx2(Uint32* p, int n, Uint32 src, Uint32 a) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(src)), zero);
     const __m256i a16 = _mm256_set1_epi16(short(a));
@@ -227,17 +209,16 @@ template <bool kModulate>
 
 template <bool kModulate>
 void BlendRowImpl(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
+    const SimdLevel level = SimdInUse();
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
     const __m128i mod16 = ModLanes(mod);
-#ifdef ESCAPE_BLEND_AVX2
-    if (Level() == SimdLevel::Avx2) {
+    if (level == SimdLevel::Avx2) {
         const int done = BlendRowAvx2<kModulate>(dst, src, n, mod);
         dst += done, src += done, n -= done;
     }
-#endif
-    for (; n >= 4; n -= 4, dst += 4, src += 4) {
+    for (; level != SimdLevel::Scalar && n >= 4; n -= 4, dst += 4, src += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
         const __m128i sa = _mm_and_si128(sp, alphaBytes);
         // Runs of transparent or opaque pixels skip the arithmetic.
@@ -257,27 +238,22 @@ void BlendRowImpl(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
 
 }  // namespace
 
-SimdLevel SimdInUse() { return Level(); }
-
-void UseSimd(SimdLevel level) { Level() = level == SimdLevel::Avx2 && CpuHasAvx2() ? level : SimdLevel::Sse2; }
-
 void BlendFill(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
     const Uint32 a = color.a;
     const Uint32 src = 0xFF000000u | (Argb(color) & 0xFFFFFFu);
+    [[maybe_unused]] const SimdLevel level = SimdInUse();
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         Uint32* p = SurfaceRow(surface, y) + rect.x;
         int n = rect.w;
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
         const __m128i zero = _mm_setzero_si128();
         const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
         const __m128i a16 = _mm_set1_epi16(short(a));
-#ifdef ESCAPE_BLEND_AVX2
-        if (Level() == SimdLevel::Avx2) {
+        if (level == SimdLevel::Avx2) {
             const int done = FillRowAvx2(p, n, src, a);
             p += done, n -= done;
         }
-#endif
-        for (; n >= 4; n -= 4, p += 4) {
+        for (; level != SimdLevel::Scalar && n >= 4; n -= 4, p += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i lo = Mix8(s16, _mm_unpacklo_epi8(d, zero), a16);
             const __m128i hi = Mix8(s16, _mm_unpackhi_epi8(d, zero), a16);
@@ -301,19 +277,18 @@ void CopyOpaqueRow(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
         std::memcpy(dst, src, size_t(n) * 4);
         return;
     }
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
+    const SimdLevel level = SimdInUse();
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod16 = ModLanes(mod);
-#ifdef ESCAPE_BLEND_AVX2
-    if (Level() == SimdLevel::Avx2) {
+    if (level == SimdLevel::Avx2) {
         const int done = CopyOpaqueRowAvx2(dst, src, n, mod);
         dst += done, src += done, n -= done;
     }
-#endif
     if (mod.a != 255) {
         // Every pixel's alpha is the modulation's, neither clear nor opaque: no pixel is special.
         const __m128i a16 = _mm_set1_epi16(mod.a);
-        for (; mod.a != 0 && n >= 4; n -= 4, dst += 4, src += 4) {
+        for (; level != SimdLevel::Scalar && mod.a != 0 && n >= 4; n -= 4, dst += 4, src += 4) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
             const __m128i slo = Div255Down(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), mod16));
@@ -325,7 +300,7 @@ void CopyOpaqueRow(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
         BlendRowImpl<true>(dst, src, n, mod);
         return;
     }
-    for (; n >= 4; n -= 4, dst += 4, src += 4) {
+    for (; level != SimdLevel::Scalar && n >= 4; n -= 4, dst += 4, src += 4) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
         const __m128i lo = Div255Down(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), mod16));
         const __m128i hi = Div255Down(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), mod16));

@@ -7,14 +7,9 @@
 // alpha + destination alpha * (255 - alpha) / 255, rounded: SDL's blend within one step of rounding.
 #include <SDL.h>
 
-namespace eng::render {
+#include "engine/render/SimdDispatch.h"
 
-// The widest vector instructions the blending and sampling loops use: AVX2 where the processor has
-// it, else SSE2. Both draw the same pixels bit for bit.
-enum class SimdLevel { Sse2, Avx2 };
-SimdLevel SimdInUse();
-// Forces a level (tests compare them); a level the processor lacks falls back to SSE2.
-void UseSimd(SimdLevel level);
+namespace eng::render {
 
 inline bool Modulates(SDL_Color mod) { return (mod.r & mod.g & mod.b & mod.a) != 255; }
 

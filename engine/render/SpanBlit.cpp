@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "engine/render/SoftwareDraw.h"
 
 namespace eng::render {
@@ -26,9 +22,9 @@ Coverage CoverageOf(Uint32 p) {
 
 // The first x from x0 on (at most w) whose pixel is not of the given coverage.
 int SameCoverageEnd(const Uint32* row, int x, int w, Coverage kind) {
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
     // Long clear or opaque stretches are walked four pixels at a time.
-    if (kind != Coverage::Partial) {
+    if (kind != Coverage::Partial && SimdInUse() != SimdLevel::Scalar) {
         const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
         const __m128i want = kind == Coverage::Opaque ? alphaBytes : _mm_setzero_si128();
         for (; x + 4 <= w; x += 4) {
@@ -79,13 +75,11 @@ inline Uint32 StretchPixel(Uint32 a, Uint32 b, Uint32 c, Uint32 d, Uint32 wy0, U
     return p;
 }
 
-// Rows first for every source column the taps reach (sums kept in 16 bits, at most 255 * 128), then
-// columns; sums is scratch space.
-void StretchRow(const Uint32* row0, const Uint32* row1, int fracY, const Tap* taps, int n, Uint32* out,
-                std::vector<int16_t>* sums) {
-    const Uint32 wy1 = Uint32(fracY), wy0 = 128 - wy1;
-    if (n <= 0) return;
-#ifdef __SSE2__
+#if ESCAPE_SIMD_X86
+// StretchRow two pixels at a time: rows first for every source column the taps reach (sums kept in
+// 16 bits, at most 255 * 128), then columns; sums is scratch space.
+void StretchRowSse(const Uint32* row0, const Uint32* row1, Uint32 wy0, Uint32 wy1, const Tap* taps, int n, Uint32* out,
+                   std::vector<int16_t>* sums) {
     const int first = taps[0].i0, count = taps[n - 1].i1 - first + 1;
     sums->resize(size_t(count) * 4 + 8);
     int16_t* v = sums->data();
@@ -118,13 +112,25 @@ void StretchRow(const Uint32* row0, const Uint32* row1, int fracY, const Tap* ta
         const __m128i one = _mm_packs_epi32(column(taps[k]), zero);
         out[k] = Uint32(_mm_cvtsi128_si32(_mm_packus_epi16(one, one)));
     }
-#else
+}
+#endif
+
+// One row of the stretch from two source rows, fracY the weight of row1 in 128ths.
+void StretchRow(const Uint32* row0, const Uint32* row1, int fracY, const Tap* taps, int n, Uint32* out,
+                std::vector<int16_t>* sums) {
+    const Uint32 wy1 = Uint32(fracY), wy0 = 128 - wy1;
+    if (n <= 0) return;
+#if ESCAPE_SIMD_X86
+    if (SimdInUse() != SimdLevel::Scalar) {
+        StretchRowSse(row0, row1, wy0, wy1, taps, n, out, sums);
+        return;
+    }
+#endif
     (void)sums;
     for (int k = 0; k < n; ++k) {
         const Tap& t = taps[k];
         out[k] = StretchPixel(row0[t.i0], row0[t.i1], row1[t.i0], row1[t.i1], wy0, wy1, Uint32(t.frac));
     }
-#endif
 }
 
 void DrawUnscaled(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& src, const SDL_Rect& dst,

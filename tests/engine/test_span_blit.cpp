@@ -262,11 +262,16 @@ TEST(SpanBlit, TurnsWhatSdlsSoftwareRendererTurns) {
     SDL_FreeSurface(background);
 }
 
-// The AVX2 loops and the SSE2 ones they stand in for draw the same pixels bit for bit.
+// The AVX2 loops, the SSE2 ones and the plain loops the browser build draws with: the same pixels
+// bit for bit.
 TEST(SpanBlit, EveryVectorWidthDrawsTheSamePixels) {
     const SimdLevel best = SimdInUse();
-    UseSimd(SimdLevel::Avx2);
-    if (SimdInUse() != SimdLevel::Avx2) GTEST_SKIP() << "no AVX2 here";
+    std::vector<SimdLevel> levels;
+    for (SimdLevel level : {SimdLevel::Scalar, SimdLevel::Sse2, SimdLevel::Avx2}) {
+        UseSimd(level);
+        if (SimdInUse() == level) levels.push_back(level);
+    }
+    if (levels.size() < 2) GTEST_SKIP() << "one level here";
     const SDL_Color none{255, 255, 255, 255};
     const std::vector<BlitCase> cases = {
         {"cutout", std::nullopt, {3, 7, kW, kH}, std::nullopt, none},
@@ -289,24 +294,25 @@ TEST(SpanBlit, EveryVectorWidthDrawsTheSamePixels) {
     const std::vector<Uint32> pixels = Fixture();
     SDL_Surface* background = Background(64, 48);
     for (const BlitCase& c : cases) {
-        UseSimd(SimdLevel::Sse2);
-        const Drawn narrow = DrawHere(pixels, c, background);
-        UseSimd(SimdLevel::Avx2);
-        const Drawn wide = DrawHere(pixels, c, background);
-        EXPECT_GT(wide.changed, 0) << c.name;
-        EXPECT_EQ(narrow.px, wide.px) << c.name;
+        UseSimd(levels[0]);
+        const Drawn plain = DrawHere(pixels, c, background);
+        EXPECT_GT(plain.changed, 0) << c.name;
+        for (size_t i = 1; i < levels.size(); ++i) {
+            UseSimd(levels[i]);
+            EXPECT_EQ(plain.px, DrawHere(pixels, c, background).px) << c.name << " at level " << i;
+        }
     }
     for (const SDL_Color fill : {SDL_Color{0, 0, 0, 128}, SDL_Color{250, 30, 90, 1}, SDL_Color{10, 200, 77, 254}}) {
-        std::vector<Uint32> drawn[2];
-        for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2}) {
+        std::vector<std::vector<Uint32>> drawn;
+        for (SimdLevel level : levels) {
             UseSimd(level);
             SDL_Surface* s = SDL_DuplicateSurface(background);
             BlendFill(s, SDL_Rect{1, 2, 61, 43}, fill);
-            drawn[level == SimdLevel::Avx2] = ArgbPixels(s);
+            drawn.push_back(ArgbPixels(s));
             SDL_FreeSurface(s);
         }
-        EXPECT_NE(drawn[1], ArgbPixels(background)) << int(fill.a);
-        EXPECT_EQ(drawn[0], drawn[1]) << int(fill.a);
+        EXPECT_NE(drawn[0], ArgbPixels(background)) << int(fill.a);
+        for (size_t i = 1; i < drawn.size(); ++i) EXPECT_EQ(drawn[0], drawn[i]) << int(fill.a) << " at level " << i;
     }
     SDL_FreeSurface(background);
     UseSimd(best);
