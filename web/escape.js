@@ -17,7 +17,8 @@
     if (statusBox) statusBox.textContent = text;
   }
   Module.setStatus = (text) => {
-    // Emscripten's progress: "Downloading data... (done/total)".
+    // Emscripten's progress: "Downloading data... (done/total)", shown until the first frame.
+    if (window.escapeFrames > 0) return;
     const m = /\((\d+)\/(\d+)\)/.exec(text || '');
     if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.floor((100 * m[1]) / m[2]) + '%');
   };
@@ -42,7 +43,7 @@
     return p;
   }
   const saveFolder = '/saves/' + save;
-  const args = ['--content', '/content', '--prefs', saveFolder + '/prefs.sqlite'];
+  const args = ['--content', '/content', '--fonts', '/content/Fonts', '--prefs', saveFolder + '/prefs.sqlite'];
   const lang = params.get('lang');
   if (lang === 'ja' || lang === 'en') args.push('--lang', lang);
   const scene = params.get('scene');
@@ -69,7 +70,11 @@
   };
   Module.escapePresented = (frames, ready) => {
     window.escapeFrames = frames;
-    if (frames === 1) say('');
+    if (frames === 1) {
+      say('');
+      // What the title does not need comes after its first frame; then the site is kept offline.
+      loadSounds().then(keepOffline);
+    }
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
       console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
@@ -273,12 +278,61 @@
       .catch((e) => console.warn('cannot fetch ' + path + ': ' + e));
   }
 
+  // The clips: one package (sounds.data, its files listed in sounds.json) fetched after the first
+  // title frame. A tune asked for before its clip is there starts when it arrives. A play script's
+  // run waits for them, so that its clips' lengths are the same on every run.
+  let soundsLoading = null;
+  function loadSounds() {
+    if (soundsLoading) return soundsLoading;
+    const get = (file, as) => fetch(file).then((r) => {
+      if (!r.ok) throw new Error(file + ': ' + r.status + ' ' + r.statusText);
+      return r[as]();
+    });
+    soundsLoading = Promise.all([get('sounds.json', 'json'), get('sounds.data', 'arrayBuffer')])
+      .then(([list, data]) => {
+        const bytes = new Uint8Array(data);
+        for (const f of list.files) {
+          const path = f.filename;
+          if (!/^\/content\/Sounds\/[A-Za-z0-9_.\/-]+$/.test(path) || path.includes('..')) continue;
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes.subarray(f.start, f.end));
+        }
+        if (Module.calledRun) Module._escape_wake();
+      })
+      .catch((e) => console.warn('the clips did not load, the game plays without sound: ' + e));
+    return soundsLoading;
+  }
+
+  // Offline and installed: the service worker keeps this version of the site (web/sw.js). When a
+  // new version takes over, a page nobody has touched yet reloads into it; one in play goes on,
+  // and the next visit opens the new one. The save is in IndexedDB and stays as it is.
+  let touched = false;
+  for (const type of ['pointerdown', 'touchstart', 'keydown'])
+    window.addEventListener(type, () => { touched = true; }, { capture: true, passive: true, once: true });
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || params.has('play')) return;
+    const had = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!had || touched) return;
+      syncSave();
+      location.reload();
+    });
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .then((reg) => {
+        window.escapeOffline = 'registered';
+        return navigator.serviceWorker.ready;
+      })
+      .then(() => { window.escapeOffline = 'kept'; })
+      .catch((e) => console.warn('the site is not kept for offline play: ' + e));
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     // Keys go to the game only while its canvas has the focus: the browser's own keys stay.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('escape-page');
     const files = [settings, play].filter(Boolean).map(fetchSiteFile);
+    if (play) files.push(loadSounds());
     Promise.all([takeLock().then(readSave), ...files]).then(() => removeRunDependency('escape-page'));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });
