@@ -77,6 +77,7 @@
     }
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
+      window.escapeReadyAt = performance.now();
       console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
     }
   };
@@ -242,6 +243,66 @@
     syncSave();
   });
 
+  // The picture cache (pictures rasterised once, engine/render/RasterCache) in a database of its
+  // own, apart from every save, so that clearing it never touches progress. The game keeps the
+  // folder within its bound; the page mirrors the folder: read before the game starts, written
+  // back every few seconds while it changes and when the page is hidden or left. A file's name
+  // is its picture's digest and size, so a name once written never needs writing again.
+  const PICTURES = '/pictures';
+  const pictures = { db: null, kept: new Map() };  // file name -> modification time kept
+  function readPictures() {
+    FS.mkdirTree(PICTURES);
+    return new Promise((resolve, reject) => {
+      const req = indexedDB.open('escape-pictures', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore(STORE);
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+      setTimeout(() => reject(new Error('no answer from the browser storage')), 8000);
+    })
+      .then((opened) => new Promise((resolve, reject) => {
+        const req = opened.transaction(STORE, 'readonly').objectStore(STORE).openCursor();
+        req.onsuccess = () => {
+          const cursor = req.result;
+          if (!cursor) return resolve(opened);
+          const name = cursor.key, entry = cursor.value;
+          if (typeof name === 'string' && /^[A-Za-z0-9_.-]+\.raster$/.test(name) && entry && entry.contents) {
+            FS.writeFile(PICTURES + '/' + name, entry.contents);
+            FS.utime(PICTURES + '/' + name, entry.mtime, entry.mtime);
+            pictures.kept.set(name, entry.mtime);
+          }
+          cursor.continue();
+        };
+        req.onerror = () => reject(req.error);
+      }))
+      .then((opened) => { pictures.db = opened; })
+      .catch((err) => console.warn('pictures are not kept between visits here: ' + err));
+  }
+  function syncPictures() {
+    // One tab writes: the one holding the save's lock.
+    if (!pictures.db || Module.escapeSaveLock === 0) return;
+    const now = new Map();
+    for (const name of FS.readdir(PICTURES))
+      if (name.endsWith('.raster')) now.set(name, FS.stat(PICTURES + '/' + name).mtime.getTime());
+    const puts = [...now.keys()].filter((n) => !pictures.kept.has(n));
+    const deletes = [...pictures.kept.keys()].filter((n) => !now.has(n));
+    if (!puts.length && !deletes.length) return;
+    try {
+      const tx = pictures.db.transaction(STORE, 'readwrite');
+      const store = tx.objectStore(STORE);
+      for (const n of puts) store.put({ mtime: now.get(n), contents: FS.readFile(PICTURES + '/' + n) }, n);
+      for (const n of deletes) store.delete(n);
+      for (const n of puts) pictures.kept.set(n, now.get(n));
+      for (const n of deletes) pictures.kept.delete(n);
+      // Not kept (storage full): tried again at the next round.
+      tx.onabort = () => { for (const n of puts) pictures.kept.delete(n); };
+    } catch (err) {
+      console.warn('pictures not kept: ' + err);
+    }
+  }
+  setInterval(syncPictures, 4000);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) syncPictures(); });
+  window.addEventListener('pagehide', syncPictures);
+
   // One tab writes a save: the page holds the browser's lock on it for the tab's life.
   // escapeSaveLock: 1 held, 0 another tab holds it; left unset where the browser has no locks.
   function takeLock() {
@@ -333,7 +394,7 @@
     addRunDependency('escape-page');
     const files = [settings, play].filter(Boolean).map(fetchSiteFile);
     if (play) files.push(loadSounds());
-    Promise.all([takeLock().then(readSave), ...files]).then(() => removeRunDependency('escape-page'));
+    Promise.all([takeLock().then(readSave), readPictures(), ...files]).then(() => removeRunDependency('escape-page'));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });
 
