@@ -10,7 +10,7 @@
 # ESCAPE_WEB_JOBS   parallel compile jobs (default: the cores, at most 8)
 #
 # Installs what is missing (Debian packages), builds the web libraries once (scripts/web/deps.sh,
-# cached), makes the clips with a native build of the synthesiser and builds the module with
+# cached), makes the clips, the cut fonts and the icons with a native build and builds the module with
 # Debian's emscripten.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,8 +26,8 @@ port="${ESCAPE_WEB_PORT:-8080}"
 cores=$(nproc)
 jobs="${ESCAPE_WEB_JOBS:-$(( cores < 8 ? cores : 8 ))}"
 
-# The native tools (cmake, ninja, a compiler for the synthesiser), the fonts the site ships and
-# nlohmann-json; emscripten and the libraries come with deps.sh.
+# The native tools (cmake, ninja, a compiler for the synthesiser and the glyph gatherer), the fonts
+# cut for the site and nlohmann-json; emscripten and the libraries come with deps.sh.
 scripts/install-deps.sh
 if ! command -v python3 >/dev/null; then
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -39,13 +39,14 @@ export NODE_PATH=/usr/share/nodejs
 prefix=$(scripts/web/deps.sh | tail -n 1)
 [ -f "$prefix/lib/libSDL2.a" ] || { echo "web.sh: scripts/web/deps.sh gave no prefix ($prefix)" >&2; exit 1; }
 
-# The clips, made by the synthesiser on this machine.
-cmake -S tools/synth -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DESCAPE_CONTENT_OUT="$PWD/$build/host/content" >/dev/null
-cmake --build "$build/host" -j "$jobs"
+# The clips, the fonts cut to the game's texts and the icons, made by a native build on this machine.
+native="$build/native"
+cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_TESTS=OFF >/dev/null
+cmake --build "$native" -j "$jobs" --target sounds fonts web_icons
 
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_TESTS=OFF -DESCAPE_PCH=OFF \
-  -DESCAPE_WEB_DEPS="$prefix" -DESCAPE_WEB_CLIPS="$PWD/$build/host/content/Sounds" >/dev/null
+  -DESCAPE_WEB_DEPS="$prefix" -DESCAPE_WEB_CLIPS="$PWD/$native/content/Sounds" \
+  -DESCAPE_WEB_FONTS="$PWD/$native/content/Fonts" -DESCAPE_WEB_ICONS="$PWD/$native/web-icons" >/dev/null
 cmake --build "$build" -j "$jobs"
 site="$build/site"
 echo "web.sh: the site is $site/ ($(du -sh "$site" | cut -f1))"

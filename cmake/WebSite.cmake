@@ -1,5 +1,5 @@
 # The site: the page (web/index.html with web/escape.js inside the module's script), the module,
-# and the content with the fonts in one package loaded before the game starts.
+# the content in two packages, the manifest, the icons and the service worker.
 set(ESCAPE_SITE ${CMAKE_BINARY_DIR}/site)
 set(ESCAPE_WEB_CLIPS "" CACHE PATH "Folder of the synthesised clips (Sounds/…ogg), made by a native build of tools/synth")
 
@@ -13,18 +13,24 @@ target_link_options(escape PRIVATE
   --shell-file ${CMAKE_SOURCE_DIR}/web/index.html --pre-js ${CMAKE_SOURCE_DIR}/web/escape.js)
 set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/escape.js)
 
-# The fonts the desktop finds through fontconfig (engine/render/FontLookupWeb.cpp names them).
-set(ESCAPE_WEB_FONTS)
-foreach(font mplus/Mplus2-Medium.otf mplus/Mplus2-Bold.otf ipafont-gothic/ipag.ttf)
-  set(file /usr/share/fonts/opentype/${font})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "The web build ships ${file} (Debian's fonts-mplus and fonts-ipafont-gothic)")
+# The fonts cut to the game's texts (tools/glyphs, made by a native build) and the icons
+# (cmake/WebIcons.cmake, likewise).
+set(ESCAPE_WEB_FONTS "" CACHE PATH "Folder of the cut fonts (Fonts/ with fonts.json), made by a native build's target fonts")
+set(ESCAPE_WEB_ICONS "" CACHE PATH "Folder of the icons (icon-SIZE.png), made by a native build's target web_icons")
+foreach(need ESCAPE_WEB_FONTS/fonts.json ESCAPE_WEB_ICONS/icon-512.png)
+  string(REPLACE "/" ";" parts ${need})
+  list(GET parts 0 var)
+  list(GET parts 1 file)
+  if(NOT EXISTS "${${var}}/${file}")
+    message(FATAL_ERROR "No ${file} in ${var} (${${var}}): web.sh makes it with a native build")
   endif()
-  list(APPEND ESCAPE_WEB_FONTS ${file})
 endforeach()
+file(GLOB ESCAPE_WEB_FONT_FILES CONFIGURE_DEPENDS ${ESCAPE_WEB_FONTS}/*)
 
-# The package: content/ as the desktop has it beside its binary (views, scenes, pictures, the
-# clips), and the fonts.
+# Two packages: what the title needs (views, scenes, pictures, the fonts) before the game starts,
+# and the clips (three quarters of the bytes, none needed for a picture), fetched once the first
+# title frame is shown (web/escape.js). The page reads the clips' list of files from
+# sounds.json.
 set(pkg ${CMAKE_BINARY_DIR}/package)
 file(GLOB_RECURSE ESCAPE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set(ESCAPE_CLIP_FILES)
@@ -34,17 +40,38 @@ endif()
 if(NOT ESCAPE_CLIP_FILES)
   message(FATAL_ERROR "No clips in ESCAPE_WEB_CLIPS (${ESCAPE_WEB_CLIPS}): web.sh makes them with tools/synth")
 endif()
-add_custom_command(OUTPUT ${ESCAPE_SITE}/index.data ${ESCAPE_SITE}/content.js
+set(packager ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager)
+add_custom_command(OUTPUT ${ESCAPE_SITE}/index.data ${ESCAPE_SITE}/content.js ${ESCAPE_SITE}/sounds.data ${ESCAPE_SITE}/sounds.json
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${pkg}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${pkg}/content
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ESCAPE_WEB_CLIPS} ${pkg}/content/Sounds
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${pkg}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_WEB_FONTS} ${pkg}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${pkg}/first
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${pkg}/first/Sounds
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ESCAPE_WEB_FONTS} ${pkg}/first/Fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ESCAPE_WEB_CLIPS} ${pkg}/Sounds
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ESCAPE_SITE}
-  COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager ${ESCAPE_SITE}/index.data
-          --preload ${pkg}/content@/content ${pkg}/fonts@/fonts --js-output=${ESCAPE_SITE}/content.js
-  DEPENDS ${ESCAPE_CONTENT_FILES} ${ESCAPE_CLIP_FILES} ${ESCAPE_WEB_FONTS}
-  COMMENT "Packing the content and the fonts for the site"
+  COMMAND ${packager} ${ESCAPE_SITE}/index.data --preload ${pkg}/first@/content --js-output=${ESCAPE_SITE}/content.js --no-node
+  COMMAND ${packager} ${ESCAPE_SITE}/sounds.data --preload ${pkg}/Sounds@/content/Sounds
+          --js-output=${pkg}/sounds.js --separate-metadata --no-node
+  COMMAND ${CMAKE_COMMAND} -E copy ${pkg}/sounds.js.metadata ${ESCAPE_SITE}/sounds.json
+  DEPENDS ${ESCAPE_CONTENT_FILES} ${ESCAPE_CLIP_FILES} ${ESCAPE_WEB_FONT_FILES}
+  COMMENT "Packing the content, the fonts and the clips for the site"
   VERBATIM)
-add_custom_target(site_content ALL DEPENDS ${ESCAPE_SITE}/index.data ${ESCAPE_SITE}/content.js)
+add_custom_target(site_content ALL DEPENDS ${ESCAPE_SITE}/index.data ${ESCAPE_SITE}/content.js
+                  ${ESCAPE_SITE}/sounds.data ${ESCAPE_SITE}/sounds.json)
 add_dependencies(escape site_content)
+
+# Installable and offline: the manifest, the icons, and the service worker that keeps the site.
+# The worker names its cache after a digest of every other file, so any change to the site is a
+# new version (cmake/WebServiceWorker.cmake, run after each link).
+file(GLOB ESCAPE_WEB_ICON_FILES CONFIGURE_DEPENDS ${ESCAPE_WEB_ICONS}/icon-*.png)
+add_custom_target(site_install ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESCAPE_SITE}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_WEB_ICON_FILES} ${ESCAPE_SITE}/icons/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${ESCAPE_SITE}/
+  VERBATIM)
+add_dependencies(escape site_install)
+# Run on every build, after everything else is in the site.
+add_custom_target(site_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ESCAPE_SITE} -DWORKER=${CMAKE_SOURCE_DIR}/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  VERBATIM)
+add_dependencies(site_worker escape site_content site_install)

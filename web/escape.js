@@ -17,7 +17,8 @@
     if (statusBox) statusBox.textContent = text;
   }
   Module.setStatus = (text) => {
-    // Emscripten's progress: "Downloading data... (done/total)".
+    // Emscripten's progress: "Downloading data... (done/total)", shown until the first frame.
+    if (window.escapeFrames > 0) return;
     const m = /\((\d+)\/(\d+)\)/.exec(text || '');
     if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.floor((100 * m[1]) / m[2]) + '%');
   };
@@ -42,7 +43,7 @@
     return p;
   }
   const saveFolder = '/saves/' + save;
-  const args = ['--content', '/content', '--prefs', saveFolder + '/prefs.sqlite'];
+  const args = ['--content', '/content', '--fonts', '/content/Fonts', '--prefs', saveFolder + '/prefs.sqlite'];
   const lang = params.get('lang');
   if (lang === 'ja' || lang === 'en') args.push('--lang', lang);
   const scene = params.get('scene');
@@ -69,9 +70,14 @@
   };
   Module.escapePresented = (frames, ready) => {
     window.escapeFrames = frames;
-    if (frames === 1) say('');
+    if (frames === 1) {
+      say('');
+      // What the title does not need comes after its first frame; then the site is kept offline.
+      loadSounds().then(keepOffline);
+    }
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
+      window.escapeReadyAt = performance.now();
       console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
     }
   };
@@ -237,6 +243,66 @@
     syncSave();
   });
 
+  // The picture cache (pictures rasterised once, engine/render/RasterCache) in a database of its
+  // own, apart from every save, so that clearing it never touches progress. The game keeps the
+  // folder within its bound; the page mirrors the folder: read before the game starts, written
+  // back every few seconds while it changes and when the page is hidden or left. A file's name
+  // is its picture's digest and size, so a name once written never needs writing again.
+  const PICTURES = '/pictures';
+  const pictures = { db: null, kept: new Map() };  // file name -> modification time kept
+  function readPictures() {
+    FS.mkdirTree(PICTURES);
+    return new Promise((resolve, reject) => {
+      const req = indexedDB.open('escape-pictures', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore(STORE);
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+      setTimeout(() => reject(new Error('no answer from the browser storage')), 8000);
+    })
+      .then((opened) => new Promise((resolve, reject) => {
+        const req = opened.transaction(STORE, 'readonly').objectStore(STORE).openCursor();
+        req.onsuccess = () => {
+          const cursor = req.result;
+          if (!cursor) return resolve(opened);
+          const name = cursor.key, entry = cursor.value;
+          if (typeof name === 'string' && /^[A-Za-z0-9_.-]+\.raster$/.test(name) && entry && entry.contents) {
+            FS.writeFile(PICTURES + '/' + name, entry.contents);
+            FS.utime(PICTURES + '/' + name, entry.mtime, entry.mtime);
+            pictures.kept.set(name, entry.mtime);
+          }
+          cursor.continue();
+        };
+        req.onerror = () => reject(req.error);
+      }))
+      .then((opened) => { pictures.db = opened; })
+      .catch((err) => console.warn('pictures are not kept between visits here: ' + err));
+  }
+  function syncPictures() {
+    // One tab writes: the one holding the save's lock.
+    if (!pictures.db || Module.escapeSaveLock === 0) return;
+    const now = new Map();
+    for (const name of FS.readdir(PICTURES))
+      if (name.endsWith('.raster')) now.set(name, FS.stat(PICTURES + '/' + name).mtime.getTime());
+    const puts = [...now.keys()].filter((n) => !pictures.kept.has(n));
+    const deletes = [...pictures.kept.keys()].filter((n) => !now.has(n));
+    if (!puts.length && !deletes.length) return;
+    try {
+      const tx = pictures.db.transaction(STORE, 'readwrite');
+      const store = tx.objectStore(STORE);
+      for (const n of puts) store.put({ mtime: now.get(n), contents: FS.readFile(PICTURES + '/' + n) }, n);
+      for (const n of deletes) store.delete(n);
+      for (const n of puts) pictures.kept.set(n, now.get(n));
+      for (const n of deletes) pictures.kept.delete(n);
+      // Not kept (storage full): tried again at the next round.
+      tx.onabort = () => { for (const n of puts) pictures.kept.delete(n); };
+    } catch (err) {
+      console.warn('pictures not kept: ' + err);
+    }
+  }
+  setInterval(syncPictures, 4000);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) syncPictures(); });
+  window.addEventListener('pagehide', syncPictures);
+
   // One tab writes a save: the page holds the browser's lock on it for the tab's life.
   // escapeSaveLock: 1 held, 0 another tab holds it; left unset where the browser has no locks.
   function takeLock() {
@@ -273,13 +339,62 @@
       .catch((e) => console.warn('cannot fetch ' + path + ': ' + e));
   }
 
+  // The clips: one package (sounds.data, its files listed in sounds.json) fetched after the first
+  // title frame. A tune asked for before its clip is there starts when it arrives. A play script's
+  // run waits for them, so that its clips' lengths are the same on every run.
+  let soundsLoading = null;
+  function loadSounds() {
+    if (soundsLoading) return soundsLoading;
+    const get = (file, as) => fetch(file).then((r) => {
+      if (!r.ok) throw new Error(file + ': ' + r.status + ' ' + r.statusText);
+      return r[as]();
+    });
+    soundsLoading = Promise.all([get('sounds.json', 'json'), get('sounds.data', 'arrayBuffer')])
+      .then(([list, data]) => {
+        const bytes = new Uint8Array(data);
+        for (const f of list.files) {
+          const path = f.filename;
+          if (!/^\/content\/Sounds\/[A-Za-z0-9_.\/-]+$/.test(path) || path.includes('..')) continue;
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes.subarray(f.start, f.end));
+        }
+        if (Module.calledRun) Module._escape_wake();
+      })
+      .catch((e) => console.warn('the clips did not load, the game plays without sound: ' + e));
+    return soundsLoading;
+  }
+
+  // Offline and installed: the service worker keeps this version of the site (web/sw.js). When a
+  // new version takes over, a page nobody has touched yet reloads into it; one in play goes on,
+  // and the next visit opens the new one. The save is in IndexedDB and stays as it is.
+  let touched = false;
+  for (const type of ['pointerdown', 'touchstart', 'keydown'])
+    window.addEventListener(type, () => { touched = true; }, { capture: true, passive: true, once: true });
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || params.has('play')) return;
+    const had = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!had || touched) return;
+      syncSave();
+      location.reload();
+    });
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .then((reg) => {
+        window.escapeOffline = 'registered';
+        return navigator.serviceWorker.ready;
+      })
+      .then(() => { window.escapeOffline = 'kept'; })
+      .catch((e) => console.warn('the site is not kept for offline play: ' + e));
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     // Keys go to the game only while its canvas has the focus: the browser's own keys stay.
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('escape-page');
     const files = [settings, play].filter(Boolean).map(fetchSiteFile);
-    Promise.all([takeLock().then(readSave), ...files]).then(() => removeRunDependency('escape-page'));
+    if (play) files.push(loadSounds());
+    Promise.all([takeLock().then(readSave), readPictures(), ...files]).then(() => removeRunDependency('escape-page'));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });
 

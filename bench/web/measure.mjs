@@ -39,8 +39,8 @@ async function browser() {
   await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const open = async (query) => {
     await send('Page.navigate', { url: site + query });
-    for (let i = 0; i < 300 && !(await value('window.escapeReady === true')); ++i) await sleep(50);
-    return value('performance.now()');
+    for (let i = 0; i < 1200 && !(await value('window.escapeReady === true')); ++i) await sleep(50);
+    return value('window.escapeReadyAt');
   };
   const tap = async (x, y) => {
     await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
@@ -63,41 +63,87 @@ const record = `(() => { window.__m = { v: [], long: [] }; const m = window.__m;
   new PerformanceObserver((l) => l.getEntries().forEach((e) => m.long.push(e.duration))).observe({ type: 'longtask' }); })()`;
 const collect = `(() => { const m = window.__m; window.__m = null; const s = m.v.slice().sort((a, b) => a - b);
   return { frames: s.length, median: s[s.length >> 1], p95: s[Math.floor(s.length * 0.95)], longest: s[s.length - 1],
-           over50: s.filter((x) => x > 50).length, longTasks: m.long.length }; })()`;
+           missed: s.filter((x) => x > 16.7 * 1.25).length, over50: s.filter((x) => x > 50).length, longTasks: m.long.length }; })()`;
 const ms = (x) => x.toFixed(1);
 const show = (name, r, presented) => console.log(`${name}: ${r.frames} browser frames, ${presented} drawn; median ${ms(r.median)} ms, ` +
-  `95th percentile ${ms(r.p95)} ms, longest ${ms(r.longest)} ms, ${r.over50} over 50 ms; ${r.longTasks} tasks over 50 ms`);
+  `95th percentile ${ms(r.p95)} ms, longest ${ms(r.longest)} ms, ${r.missed} over 16.7 ms (a frame missed: over 20.9 ms), ${r.over50} over 50 ms; ${r.longTasks} tasks over 50 ms`);
 
 // Positions in CSS pixels at 390x844: the game's 1080x1920 letterboxed into the viewport.
 const at = (x, y) => [195 + (x * 390) / 1080, 422 - (y * 390) / 1080];
-const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482);
+const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850);
 
+// A phone on a mobile connection: the first visit fetches what the title needs, the later visit
+// opens the site its service worker kept.
+{
+  const b = await browser();
+  await b.send('Network.enable');
+  await b.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  console.log(`throttled (1.6 Mbit/s, 150 ms): first visit, first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page`);
+  const sent = await b.value(`performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+    .filter((e) => e.responseEnd < window.escapeReadyAt).reduce((n, e) => n + e.transferSize, 0)`);
+  console.log(`throttled: ${(sent / 1e6).toFixed(2)} MB on the wire before the first title frame`);
+  let kept = false;
+  for (let i = 0; i < 600 && !(kept = await b.value(`window.escapeOffline === 'kept'`)); ++i) await sleep(200);
+  console.log(`throttled: the whole site kept for offline play ${kept ? 'after ' + ms(await b.value('performance.now()')) + ' ms' : 'NOT within 120 s'}`);
+  for (let visit = 1; visit <= 2; ++visit)
+    console.log(`throttled: later visit ${visit}, first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page`);
+  await b.close();
+}
+
+// Each run in a fresh profile: the picture cache empty, then the same again with the pictures the
+// first pass made kept in the browser's storage (warm).
 for (let run = 1; run <= runs; ++run) {
   {
     const b = await browser();
-    console.log(`run ${run}: first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page`);
-    await sleep(2000);
-    await b.value(record);
-    const f0 = await b.value('escapeFrames');
-    await b.tap(...START);
-    await sleep(2500);
-    show(`run ${run}: the title's fade into the story`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+    for (const cache of ['empty', 'warm']) {
+      const save = `measure-${cache}`;
+      console.log(`run ${run}, cache ${cache}: first title frame ${ms(await b.open(`?lang=ja&save=${save}`))} ms after opening the page`);
+      await sleep(2000);
+      await b.value(record);
+      const f0 = await b.value('escapeFrames');
+      await b.tap(...START);
+      await sleep(2500);
+      show(`run ${run}, cache ${cache}: the title's fade into the story`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+      await b.value(record);
+      const f1 = await b.value('escapeFrames');
+      for (let page = 0; page < 5; ++page) { await b.tap(...NEXT); await sleep(900); }
+      await sleep(2000);
+      show(`run ${run}, cache ${cache}: four story page turns and the story into room 1`, await b.value(collect), (await b.value('escapeFrames')) - f1);
+      await sleep(4500);  // the page writes the new pictures back every few seconds
+    }
     await b.close();
   }
   {
     const b = await browser();
-    await b.open('?lang=ja&save=measure&scene=GameScene');
-    await sleep(1500);
-    await b.tap(...TUTORIAL); await sleep(400); await b.tap(...TUTORIAL); await sleep(1500);
-    for (const name of ['room 1 to room 3', 'room 3 to room 1']) {
-      await b.value(record);
-      const f0 = await b.value('escapeFrames');
-      await b.tap(...DOWN);
-      await sleep(2500);
-      show(`run ${run}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+    for (const cache of ['empty', 'warm']) {
+      await b.open('?lang=ja&save=measure&scene=GameScene');
+      await sleep(1500);
+      if (cache === 'empty') { await b.tap(...TUTORIAL); await sleep(400); await b.tap(...TUTORIAL); await sleep(1500); }
+      for (const name of ['room 1 to room 3', 'room 3 to room 1']) {
+        await b.value(record);
+        const f0 = await b.value('escapeFrames');
+        await b.tap(...DOWN);
+        await sleep(2500);
+        show(`run ${run}, cache ${cache}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+      }
+      await sleep(4500);
     }
     await b.close();
   }
+}
+
+// The wasm heap over the whole story, played by the in-page runner part by part on one save: the
+// module's memory only grows, so its size at the end of each part is the most it has held.
+{
+  const b = await browser();
+  for (let part = 1; part <= 5; ++part) {
+    await b.open(`?lang=ja&save=heap&play=play/whole_story_ja.${part}.play`);
+    for (let i = 0; i < 3000 && !(await b.value(`window.escapeTest && window.escapeTest.state !== 'running'`)); ++i) await sleep(100);
+    const state = await b.value('window.escapeTest && window.escapeTest.state');
+    const heap = await b.value('HEAP8.length');
+    console.log(`whole story part ${part} (${state}): wasm heap ${(heap / 1048576).toFixed(0)} MB`);
+  }
+  await b.close();
 }
 
 // Still screens: the main thread's busy time over 10 s once the screen has settled.

@@ -12,8 +12,8 @@ int PictureWorkerThreads() { return 0; }
 
 unsigned WindowFlags() { return SDL_WINDOW_RESIZABLE; }
 
-// The memory file system is lost with the page: a cache there would only double the pictures.
-std::string PictureCacheFolder(const std::string&, const std::string&) { return ""; }
+// The page keeps this folder in the browser's storage, apart from the save (web/escape.js).
+std::string PictureCacheFolder(const std::string&, const std::string&) { return "/pictures"; }
 
 // Outside the save folder, so captures never reach the browser's storage.
 std::string ShareCaptureFolder(const std::string&) { return "/tmp"; }

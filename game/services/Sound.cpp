@@ -79,8 +79,12 @@ void TrimIdleClips() {
 // once, when it is first loaded.
 // Loaded when first played; the length comes from the file itself so timing is the same with or
 // without a device, and stays known when the decoded chunk is freed.
-Clip& LoadClip(const std::string& file) {
+// again: a clip found missing before is looked for once more, quietly.
+Clip& LoadClip(const std::string& file, bool again = false) {
     auto it = Clips().find(file);
+    if (again && it != Clips().end() && it->second.seconds <= 0) {
+        if (const ClipLength length = OggVorbisLength(file); length.seconds > 0) it->second.seconds = length.seconds;
+    }
     if (it != Clips().end()) {
         if (!it->second.chunk && it->second.seconds > 0 && g_deviceOpen) it->second.chunk = Mix_LoadWAV(file.c_str());
         return it->second;
@@ -303,12 +307,24 @@ void SoundPlayer::Play(const std::string& clipPath, float vol, bool isLoop) {
     file_ = file;
     duration = c.seconds;
     startTime_ = GetWorld().UnscaledTime();
-    if (c.chunk) {
-        chunk_ = c.chunk;
-        channel_ = Mix_PlayChannel(-1, c.chunk, loop ? -1 : 0);
-        if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(volume * MIX_MAX_VOLUME));
-    }
+    if (c.chunk) StartChannel(c.chunk);
     if (!loop) StartRoutine(AutoDestroy());
+    else if (duration <= 0) StartRoutine(WaitForClip());
+}
+
+void SoundPlayer::StartChannel(void* chunk) {
+    chunk_ = chunk;
+    channel_ = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
+    if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(volume * MIX_MAX_VOLUME));
+}
+
+eng::Routine SoundPlayer::WaitForClip() {
+    while (loop && duration <= 0 && !file_.empty()) {
+        co_await eng::Seconds{clipRetryWait};
+        const Clip& c = LoadClip(file_, true);
+        duration = c.seconds;
+        if (c.chunk) StartChannel(c.chunk);
+    }
 }
 
 bool SoundPlayer::IsPlaying() const {

@@ -11,6 +11,7 @@
 class SoundPlayer : public eng::Component {
 public:
     static constexpr float autoDestroyWait = 0.5f;
+    static constexpr float clipRetryWait = 0.5f;
     // Starts the clip (a missing clip plays nothing and the player removes itself at its first check).
     void Play(const std::string& clipPath, float volume, bool isLoop);
     void FadeOut(float fadeTime);
@@ -25,6 +26,10 @@ public:
 
 private:
     eng::Routine AutoDestroy();
+    // A tune whose clip is not there yet (the web page fetches the clips after the title is shown)
+    // starts when it arrives.
+    eng::Routine WaitForClip();
+    void StartChannel(void* chunk);
     void HaltChannel();
     // Lets go of the clip it started, whose decoded sound may then be freed.
     void ReleaseClip();
