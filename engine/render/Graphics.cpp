@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/platform/Platform.h"
 #include "engine/render/DirectDraw.h"
@@ -317,8 +319,32 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-// Frames are drawn into a target texture and copied to the window, so a screenshot can read the
-// finished frame after it was presented (the back buffer is undefined by then).
+// Why the renderer, though called accelerated, computes its pixels on the CPU (SDL's software
+// renderer, or OpenGL on a software rasteriser); empty when it does not, as far as can be told.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    if (info.flags & SDL_RENDERER_SOFTWARE) return "SDL's software renderer";
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return {};
+    // The renderer's context is current: its GL_RENDERER string names the rasteriser.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* said = get ? get(kGlRenderer) : nullptr;
+    if (!said) return {};
+    std::string gl = reinterpret_cast<const char*>(said), lower = gl;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(cpu) != std::string::npos) return name + " on " + gl;
+    return {};
+}
+
+// A window, drawn one of two ways. The GPU path: an SDL renderer draws each frame into a target
+// texture that is copied to the window, so a screenshot can read the finished frame after it was
+// presented (the back buffer is undefined by then). The software path: the game's own blitters
+// draw straight into the window's surface, which SDL hands to the display with no OpenGL in
+// between; the surface keeps the frame for screenshots.
 class WindowGraphics final : public RendererGraphics {
 public:
     using RendererGraphics::RendererGraphics;
@@ -344,10 +370,37 @@ public:
             *error = std::string("window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) {
-            SDL_Log("no accelerated renderer (%s); drawing in software", SDL_GetError());
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        RenderPath path = config.renderPath;
+#ifdef __EMSCRIPTEN__
+        path = RenderPath::Gpu;  // the browser's canvas is drawn through WebGL
+#endif
+        if (path != RenderPath::Software) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (renderer_ && path == RenderPath::Automatic) {
+                if (const std::string cpu = SoftwareRasteriser(renderer_); !cpu.empty()) {
+                    SDL_Log("the accelerated renderer draws on the CPU (%s): drawing in software into the window",
+                            cpu.c_str());
+                    SDL_DestroyRenderer(renderer_);
+                    renderer_ = nullptr;
+                    path = RenderPath::Software;
+                }
+            } else if (!renderer_ && path == RenderPath::Automatic) {
+                SDL_Log("no accelerated renderer (%s): drawing in software into the window", SDL_GetError());
+                path = RenderPath::Software;
+            } else if (!renderer_) {
+                SDL_Log("no accelerated renderer (%s): drawing through SDL's software renderer", SDL_GetError());
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+        if (path == RenderPath::Software) {
+            software_ = true;
+            // The window's surface goes to the display directly, not through a texture of a renderer.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+            if (!BindSurface()) {
+                *error = std::string("window surface: ") + SDL_GetError();
+                return false;
+            }
+            return true;
         }
         if (!renderer_) {
             *error = std::string("renderer: ") + SDL_GetError();
@@ -361,8 +414,15 @@ public:
     int OutputWidth() const override { return OutputSize().first; }
     int OutputHeight() const override { return OutputSize().second; }
     void Resize(int, int) override {}  // the user resizes the window
+    bool DrawsInSoftware() const override { return software_; }
 
     void BeginFrame(Color clear) override {
+        if (software_) {
+            // A new window size means a new surface, and a new renderer bound to it.
+            auto [w, h] = OutputSize();
+            if (!surface_ || surface_->w != w || surface_->h != h) BindSurface();
+            if (!renderer_) return;
+        }
         MakePreparedReady();
         inFrame_ = true;
         if (useTarget_) BindTarget();
@@ -370,6 +430,7 @@ public:
     }
 
     void EndFrame() override {
+        if (!renderer_) return;
         FlushClear();
         if (inFrame_ && targetBound_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -377,10 +438,20 @@ public:
         }
         targetBound_ = false;
         inFrame_ = false;
-        SDL_RenderPresent(renderer_);
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (software_) {
+            SDL_RenderFlush(renderer_);
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
+        presentSeconds_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     }
 
+    double PresentSeconds() const override { return presentSeconds_; }
+
     bool SavePng(const std::string& file) override {
+        if (!renderer_) return false;
         if (!target_ || inFrame_) return WritePng(file);
         SDL_SetRenderTarget(renderer_, target_);
         const bool ok = WritePng(file);
@@ -389,10 +460,30 @@ public:
     }
 
 private:
+    SDL_Surface* DirectSurface() override { return software_ ? surface_ : nullptr; }
+
     std::pair<int, int> OutputSize() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (software_)
+            SDL_GetWindowSizeInPixels(window_, &w, &h);
+        else
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
         return {w, h};
+    }
+
+    // The software path: a software renderer on the window's surface as it is now.
+    bool BindSurface() {
+        ReleaseTextures();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            SDL_Log("the window cannot be drawn: %s", SDL_GetError());
+            return false;
+        }
+        RendererMade();
+        return true;
     }
 
     void BindTarget() {
@@ -416,10 +507,13 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Texture* target_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's, on the software path
+    bool software_ = false;
     bool videoStarted_ = false;
     bool useTarget_ = false;
     bool targetBound_ = false;
     bool inFrame_ = false;
+    double presentSeconds_ = 0;
 };
 
 }  // namespace

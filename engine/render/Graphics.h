@@ -47,8 +47,14 @@ struct TextBox {
     auto operator<=>(const TextBox&) const = default;
 };
 
+// How a window draws: through SDL's accelerated renderer (the GPU path), or by the game's own
+// software blitters straight into the window's surface. Automatic takes the software path when the
+// only accelerated renderer computes on the CPU (OpenGL on a software rasteriser) or there is none.
+enum class RenderPath { Automatic, Software, Gpu };
+
 struct GraphicsConfig {
     bool headless = false;
+    RenderPath renderPath = RenderPath::Automatic;  // a window's
     int width = 540;    // window size (or offscreen surface size when headless), in pixels
     int height = 960;
     std::string title = "escape";
@@ -136,6 +142,11 @@ public:
     // Pixel bytes of the cached picture and text textures.
     virtual size_t CachedImageBytes() const { return 0; }
     virtual size_t CachedTextBytes() const { return 0; }
+    // Whether frames are drawn by the game's own software blitters (headless, or a window on its
+    // software path).
+    virtual bool DrawsInSoftware() const { return false; }
+    // Seconds the last EndFrame spent handing the frame to the window; 0 headless.
+    virtual double PresentSeconds() const { return 0; }
 };
 
 // A Graphics that draws nothing and prepares on target (Graphics::Prepare, PrepareText) every

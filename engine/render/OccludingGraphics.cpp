@@ -100,6 +100,8 @@ public:
     size_t CachedTextureCount() const override { return target_->CachedTextureCount(); }
     size_t CachedImageBytes() const override { return target_->CachedImageBytes(); }
     size_t CachedTextBytes() const override { return target_->CachedTextBytes(); }
+    double PresentSeconds() const override { return target_->PresentSeconds(); }
+    bool DrawsInSoftware() const override { return target_->DrawsInSoftware(); }
 
 private:
     enum class Kind { Image, Sliced, Fill, Text };
