@@ -182,8 +182,10 @@ int main(int argc, char** argv) {
                    << ' ' << cost.cpuMs << '\n';
     };
     const bool scriptedWindow = !options.headless && !options.script.empty();
+    bool scripted = true;  // false once a scripted window plays on in its loop
     if ((options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) || scriptedWindow) {
-        app.endOfFrame.push_back([&app, logFrame, scriptedWindow, last = SDL_GetPerformanceCounter()]() mutable {
+        app.endOfFrame.push_back([&app, &scripted, logFrame, scriptedWindow, last = SDL_GetPerformanceCounter()]() mutable {
+            if (!scripted) return;
             // A scripted window takes its input from the script alone.
             if (scriptedWindow) {
                 SDL_PumpEvents();
@@ -199,9 +201,9 @@ int main(int argc, char** argv) {
                      double(start - last) * ms);
             last = SDL_GetPerformanceCounter();
         });
-    } else if (!options.headless) {
-        app.frameCost = [logFrame](const eng::App::FrameCost& cost) { logFrame(cost, 0); };
     }
+    if (!options.headless)
+        app.frameCost = [logFrame](const eng::App::FrameCost& cost) { logFrame(cost, 0); };
     // The boot scene is started directly; it sets up the run and loads the first scene.
     app.GetWorld().LoadScene("Boot");
     app.Frame(1.0f / 60.0f);
@@ -226,6 +228,10 @@ int main(int argc, char** argv) {
         // The kill campaign turns its kill moments into frames with this.
         SDL_Log("%s run ended after %lld frames", options.headless ? "headless" : "scripted window",
                 app.GetWorld().FrameCount());
+        if (rc == 0 && options.playOn) {
+            scripted = false;
+            rc = app.RunWindow(&hooks);
+        }
     } else {
         rc = app.RunWindow(&hooks);
     }

@@ -26,11 +26,12 @@ std::string UsageText(const AppIdentity& id) {
     const std::string pad(id.program.size(), ' ');
     return "usage: " + id.program + " [--headless] [--script FILE] [--prefs FILE] [--lang " + langs +
            "] [--scene NAME]\n"
-           "       " + pad + " [--render auto|software|gpu]\n"
+           "       " + pad + " [--render auto|software|gpu] [--play-on]\n"
            "       " + pad + " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
            "  --headless       run without a window, stepping exactly 1/60 s per frame\n"
            "  --script FILE    play script to run; exit 0 when it runs to its end, 1 on a failed line. Without\n"
            "                   --headless it drives a window, stepping 1/60 s and drawing every frame\n"
+           "  --play-on        with --script in a window: once the script has ended, play on in the window\n"
            "  --prefs FILE     save store file (default: the user's data folder)\n"
            "  --lang " + langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
            "text language (default: the system's preferred language)\n"
@@ -105,6 +106,8 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
                 *error = "--fonts takes a folder with a fonts.json, not " + out->fonts;
                 return 2;
             }
+        } else if (a == "--play-on") {
+            out->playOn = true;
         } else if (a == "--render") {
             std::string s;
             if (!value(&s)) return 2;
@@ -127,6 +130,10 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
             *error = "unknown option " + a;
             return 2;
         }
+    }
+    if (out->playOn && (out->script.empty() || out->headless)) {
+        *error = "--play-on needs --script and a window (no --headless)";
+        return 2;
     }
     return 0;
 }

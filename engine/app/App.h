@@ -36,6 +36,7 @@ struct AppOptions {
     int width = 0, height = 0;  // 0: default
     RenderPath render = RenderPath::Automatic;  // how a window draws
     bool renderGiven = false;                   // --render was given (else a setting may choose)
+    bool playOn = false;  // a scripted window plays on in the window loop once its script has ended
     bool help = false;
 };
 

@@ -61,6 +61,8 @@ TEST(AppOptions, BadValuesAreUsageErrorsThatNameTheRule) {
         {{"--render", "opengl"}, "--render takes auto, software or gpu, not opengl"},
         {{"--render", "Software"}, "--render takes auto, software or gpu, not Software"},
         {{"--render"}, "option --render needs a value"},
+        {{"--play-on"}, "--play-on needs --script and a window (no --headless)"},
+        {{"--headless", "--script", "a.play", "--play-on"}, "--play-on needs --script and a window (no --headless)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
