@@ -52,13 +52,12 @@ public:
         if (!renderer_) return;
         if (!clip) {
             clip_.reset();
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            return;
+        } else {
+            const int x0 = int(std::lround(clip->x)), y0 = int(std::lround(clip->y));
+            const int x1 = int(std::lround(clip->x + clip->w)), y1 = int(std::lround(clip->y + clip->h));
+            clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         }
-        const int x0 = int(std::lround(clip->x)), y0 = int(std::lround(clip->y));
-        const int x1 = int(std::lround(clip->x + clip->w)), y1 = int(std::lround(clip->y + clip->h));
-        clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        SDL_RenderSetClipRect(renderer_, &*clip_);
+        ApplyClip();
     }
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
@@ -156,9 +155,33 @@ protected:
     // The clear waits for the frame's first drawing: a picture that covers the whole output
     // opaquely makes it unnecessary.
     void Clear(Color clear) {
+        clearBox_.reset();
+        cut_.reset();
         clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         pendingClear_ = clear;
+    }
+
+    // The renderer's own clip: the clip, and within a frame drawn again in part, the part (SDL's
+    // fills only cut, so they are the same pixels either way).
+    void ApplyClip() {
+        if (!cut_) {
+            SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+            return;
+        }
+        SDL_Rect r = *cut_;
+        if (clip_ && clip_->w > 0 && clip_->h > 0 && !SDL_IntersectRect(&*clip_, &*cut_, &r)) r = {cut_->x, cut_->y, 0, 0};
+        // An empty clip rectangle is no clip at all to SDL: a pixel off the surface stands in for it.
+        if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+
+    // A frame drawn again only within box clears only that (SDL's clear ignores the clip).
+    void ClearIn(Color clear, const SDL_Rect& box) {
+        Clear(clear);
+        clearBox_ = box;
+        cut_ = box;
+        ApplyClip();
     }
 
     void FlushClear() {
@@ -167,8 +190,14 @@ protected:
         pendingClear_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-        SDL_RenderClear(renderer_);
-        if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
+        if (clearBox_) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &*clearBox_);
+            clearBox_.reset();
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+        ApplyClip();
     }
 
     // Reads the current render target.
@@ -208,7 +237,7 @@ private:
     // per-pixel loops; nullptr where the pixels are out of reach.
     virtual SDL_Surface* DirectSurface() { return nullptr; }
 
-    DirectTarget Direct() { return {renderer_, DirectSurface(), clip_}; }
+    DirectTarget Direct() { return {renderer_, DirectSurface(), clip_, cut_}; }
 
     static SDL_Color ModOf(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
@@ -258,6 +287,8 @@ private:
     size_t textsMadeWhenDrawn_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
+    std::optional<SDL_Rect> clearBox_;
+    std::optional<SDL_Rect> cut_;  // a frame drawn again only here
 };
 
 // A software renderer on a plain surface: no video subsystem, so it runs without a display.
@@ -374,6 +405,10 @@ public:
 #ifdef __EMSCRIPTEN__
         path = RenderPath::Gpu;  // the browser's canvas is drawn through WebGL
 #endif
+        // The window's surface, where the software path draws, goes to the display directly, not
+        // through a texture of a renderer; set before anything asks for the surface (SDL's own
+        // software renderer does, and SDL decides this once).
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         if (path != RenderPath::Software) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (renderer_ && path == RenderPath::Automatic) {
@@ -394,8 +429,6 @@ public:
         }
         if (path == RenderPath::Software) {
             software_ = true;
-            // The window's surface goes to the display directly, not through a texture of a renderer.
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
             if (!BindSurface()) {
                 *error = std::string("window surface: ") + SDL_GetError();
                 return false;
@@ -427,6 +460,22 @@ public:
         inFrame_ = true;
         if (useTarget_) BindTarget();
         Clear(clear);
+        presentBox_.reset();
+        kept_ = software_;
+    }
+
+    bool BeginFrameIn(Color clear, const PixelBox& box) override {
+        if (!software_ || !kept_ || !renderer_ || !surface_) return false;
+        auto [w, h] = OutputSize();
+        if (surface_->w != w || surface_->h != h) return false;
+        SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        const SDL_Rect all{0, 0, w, h};
+        if (!SDL_IntersectRect(&r, &all, &r)) return false;
+        MakePreparedReady();
+        inFrame_ = true;
+        ClearIn(clear, r);
+        presentBox_ = r;
+        return true;
     }
 
     void EndFrame() override {
@@ -441,7 +490,10 @@ public:
         const Uint64 start = SDL_GetPerformanceCounter();
         if (software_) {
             SDL_RenderFlush(renderer_);
-            SDL_UpdateWindowSurface(window_);
+            if (presentBox_)
+                SDL_UpdateWindowSurfaceRects(window_, &*presentBox_, 1);
+            else
+                SDL_UpdateWindowSurface(window_);
         } else {
             SDL_RenderPresent(renderer_);
         }
@@ -473,6 +525,7 @@ private:
 
     // The software path: a software renderer on the window's surface as it is now.
     bool BindSurface() {
+        kept_ = false;
         ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -509,6 +562,8 @@ private:
     SDL_Texture* target_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, on the software path
     bool software_ = false;
+    bool kept_ = false;                  // the surface holds a whole frame drawn before
+    std::optional<SDL_Rect> presentBox_;  // only this changed in the frame being drawn
     bool videoStarted_ = false;
     bool useTarget_ = false;
     bool targetBound_ = false;

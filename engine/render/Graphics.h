@@ -77,6 +77,10 @@ public:
     virtual void Resize(int width, int height) = 0;
 
     virtual void BeginFrame(Color clear) = 0;
+    // Begins a frame that draws only box again over the pixels of the frame before, which the
+    // window keeps (its software path): what is drawn is clipped to box, and only box is cleared and
+    // presented. False when the last frame's pixels are not kept: nothing is begun.
+    virtual bool BeginFrameIn(Color /*clear*/, const PixelBox& /*box*/) { return false; }
     virtual void EndFrame() = 0;  // present (window) / no-op (headless)
 
     // Letterbox clip: drawing outside it is cut. nullopt clears the clip.
