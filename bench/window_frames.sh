@@ -2,7 +2,9 @@
 # Frame times of the real window on a virtual display (Xvfb) at 1080x1920: the title to the story,
 # the story to the game, and room changes with their fades, a close-up and room 6's turning shine,
 # each played by its script in bench/window/ (a scripted window steps 1/60 s and draws every
-# frame). Three runs each with an empty picture cache and then warm; frames of all three together:
+# frame, 60 a second). Three runs each with an empty picture cache and then warm; frames of all
+# three together, each run's first 5 frames left out (start-up: the boot scene and the first
+# scene being built, measured by the FirstTitleFrame benchmark):
 #   bench/window_frames.sh [ESCAPE_BINARY] [--render software|gpu]
 # Columns: median and longest work a frame (step + drawing + present), frames over 16.7 ms, the
 # present alone (median), the process's CPU time a frame over all threads (median).
@@ -35,13 +37,13 @@ for script in bench/window/*.play; do
       [ $cache = empty ] && rm -rf "$out/cache"
       [ $cache = warm ] && [ ! -d "$out/cache" ] && run "$script" /dev/null
       run "$script" "$out/log" || echo "run failed: $script" >&2
-      cat "$out/log" >> "$out/all"
+      tail -n +6 "$out/log" >> "$out/all"
     done
     # Fields: frame view update draw script picture-bytes text-bytes peak-rss present cpu.
     awk -v part="$(basename "$script" .play)" -v cache=$cache '
-      { work[NR] = $3 + $4; present[NR] = $9; cpu[NR] = $10; if ($3 + $4 > 16.7) over++; if ($3 + $4 > max) max = $3 + $4 }
+      { work[NR] = $3 + $4; present[NR] = $9; cpu[NR] = $10; if ($3 + $4 > 16.7) over++; if ($3 + $4 > max) { max = $3 + $4; at = $2 " frame " $1 } }
       function median(a, n,   i, j, t) { for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
                                           return a[int((n + 1) / 2)] }
-      END { printf "%-16s %-6s %8.1f %8.1f %6d/%-4d %8.2f %8.1f\n", part, cache, median(work, NR), max, over, NR, median(present, NR), median(cpu, NR) }' "$out/all"
+      END { printf "%-16s %-6s %8.1f %8.1f %6d/%-4d %8.2f %8.1f  longest in %s\n", part, cache, median(work, NR), max, over, NR, median(present, NR), median(cpu, NR), at }' "$out/all"
   done
 done

@@ -199,6 +199,12 @@ int main(int argc, char** argv) {
             logFrame({double(drawStart - start) * ms, double(now - drawStart) * ms,
                       app.GetGraphics().PresentSeconds() * 1e3, (eng::ProcessCpuSeconds() - app.FrameStartCpu()) * 1e3},
                      double(start - last) * ms);
+            // A scripted window keeps the window's pace of 60 frames a second, so pictures being
+            // prepared have the time between frames they have in play.
+            if (scriptedWindow) {
+                const double left = 1e3 / 60 - double(SDL_GetPerformanceCounter() - start) * ms;
+                if (left >= 1) SDL_Delay(Uint32(left));
+            }
             last = SDL_GetPerformanceCounter();
         });
     }

@@ -30,7 +30,7 @@ std::string UsageText(const AppIdentity& id) {
            "       " + pad + " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
            "  --headless       run without a window, stepping exactly 1/60 s per frame\n"
            "  --script FILE    play script to run; exit 0 when it runs to its end, 1 on a failed line. Without\n"
-           "                   --headless it drives a window, stepping 1/60 s and drawing every frame\n"
+           "                   --headless it drives a window, 60 frames a second, each drawn\n"
            "  --play-on        with --script in a window: once the script has ended, play on in the window\n"
            "  --prefs FILE     save store file (default: the user's data folder)\n"
            "  --lang " + langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
