@@ -303,6 +303,8 @@ bool App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
     if (!force && shownKnown_ && signature_.Value() == shown_) return false;
+    // Asked for (exposed, restored, resized): what the display shows of the window is not known.
+    if (force) graphics_->DrawWholeNextFrame();
     Draw();
     shown_ = signature_.Value();
     shownKnown_ = true;

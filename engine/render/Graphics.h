@@ -81,6 +81,8 @@ public:
     // window keeps (its software path): what is drawn is clipped to box, and only box is cleared and
     // presented. False when the last frame's pixels are not kept: nothing is begun.
     virtual bool BeginFrameIn(Color /*clear*/, const PixelBox& /*box*/) { return false; }
+    // The next frame is drawn and presented whole, whatever changed (the window was exposed).
+    virtual void DrawWholeNextFrame() {}
     virtual void EndFrame() = 0;  // present (window) / no-op (headless)
 
     // Letterbox clip: drawing outside it is cut. nullopt clears the clip.

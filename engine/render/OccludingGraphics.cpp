@@ -62,6 +62,7 @@ public:
         if (pendingBegin_) BeginTarget(nullptr);  // an empty frame
         target_->EndFrame();
     }
+    void DrawWholeNextFrame() override { lastKnown_ = false; }
     void SetClip(std::optional<RectF> clip) override { clip_ = clip; }
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
