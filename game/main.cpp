@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
     app.safeInsets = Settings::SimulatedSafeAreaInsets();
     app.UpdateOutput();
     // A save file moved aside, held by another copy or with nowhere to go: say so where the player looks.
-    if (!notice.empty() && !options.headless)
-        eng::TellPlayer("escape", notice);
+    if (!notice.empty() && !options.headless) eng::TellPlayer("escape", notice);
     auto commit = [&store, prefsFile] {
         const bool writes = store->HasPending() && store->Writes();
         if (store->Commit() && writes) eng::SaveWritten(prefsFile);
@@ -178,13 +177,14 @@ int main(int argc, char** argv) {
         if (!frameTimes) return;
         frameTimes << app.GetWorld().FrameCount() << ' ' << ShownView(app.GetWorld()) << ' ' << cost.workMs << ' '
                    << cost.drawMs << ' ' << scriptMs << ' ' << app.GetGraphics().CachedImageBytes() << ' '
-                   << app.GetGraphics().CachedTextBytes() << ' ' << PeakResidentBytes() << ' ' << cost.presentMs
-                   << ' ' << cost.cpuMs << '\n';
+                   << app.GetGraphics().CachedTextBytes() << ' ' << PeakResidentBytes() << ' ' << cost.presentMs << ' '
+                   << cost.cpuMs << '\n';
     };
     const bool scriptedWindow = !options.headless && !options.script.empty();
     bool scripted = true;  // false once a scripted window plays on in its loop
     if ((options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) || scriptedWindow) {
-        app.endOfFrame.push_back([&app, &scripted, logFrame, scriptedWindow, last = SDL_GetPerformanceCounter()]() mutable {
+        app.endOfFrame.push_back([&app, &scripted, logFrame, scriptedWindow,
+                                  last = SDL_GetPerformanceCounter()]() mutable {
             if (!scripted) return;
             // A scripted window takes its input from the script alone.
             if (scriptedWindow) {
@@ -208,8 +208,7 @@ int main(int argc, char** argv) {
             last = SDL_GetPerformanceCounter();
         });
     }
-    if (!options.headless)
-        app.frameCost = [logFrame](const eng::App::FrameCost& cost) { logFrame(cost, 0); };
+    if (!options.headless) app.frameCost = [logFrame](const eng::App::FrameCost& cost) { logFrame(cost, 0); };
     // The boot scene is started directly; it sets up the run and loads the first scene.
     app.GetWorld().LoadScene("Boot");
     app.Frame(1.0f / 60.0f);

@@ -26,14 +26,19 @@ std::string UsageText(const AppIdentity& id) {
     const std::string pad(id.program.size(), ' ');
     return "usage: " + id.program + " [--headless] [--script FILE] [--prefs FILE] [--lang " + langs +
            "] [--scene NAME]\n"
-           "       " + pad + " [--render auto|software|gpu] [--play-on]\n"
-           "       " + pad + " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
+           "       " +
+           pad +
+           " [--render auto|software|gpu] [--play-on]\n"
+           "       " +
+           pad +
+           " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
            "  --headless       run without a window, stepping exactly 1/60 s per frame\n"
            "  --script FILE    play script to run; exit 0 when it runs to its end, 1 on a failed line. Without\n"
            "                   --headless it drives a window, 60 frames a second, each drawn\n"
            "  --play-on        with --script in a window: once the script has ended, play on in the window\n"
            "  --prefs FILE     save store file (default: the user's data folder)\n"
-           "  --lang " + langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
+           "  --lang " +
+           langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
            "text language (default: the system's preferred language)\n"
            "  --scene NAME     start in that scene once the start-up objects exist\n"
            "  --shots DIR      folder for screenshots written by scripts\n"
@@ -48,10 +53,14 @@ std::string UsageText(const AppIdentity& id) {
 }
 
 bool ParseRenderPath(const std::string& text, RenderPath* out) {
-    if (text == "auto") *out = RenderPath::Automatic;
-    else if (text == "software") *out = RenderPath::Software;
-    else if (text == "gpu") *out = RenderPath::Gpu;
-    else return false;
+    if (text == "auto")
+        *out = RenderPath::Automatic;
+    else if (text == "software")
+        *out = RenderPath::Software;
+    else if (text == "gpu")
+        *out = RenderPath::Gpu;
+    else
+        return false;
     return true;
 }
 
@@ -254,9 +263,12 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             // Positions are fractions of the window.
             const float x = e.tfinger.x * graphics_->OutputWidth(), y = e.tfinger.y * graphics_->OutputHeight();
-            if (e.type == SDL_FINGERDOWN) touch_.FingerDown(e.tfinger.fingerId, x, y);
-            else if (e.type == SDL_FINGERUP) touch_.FingerUp(e.tfinger.fingerId, x, y);
-            else touch_.FingerMove(e.tfinger.fingerId, x, y);
+            if (e.type == SDL_FINGERDOWN)
+                touch_.FingerDown(e.tfinger.fingerId, x, y);
+            else if (e.type == SDL_FINGERUP)
+                touch_.FingerUp(e.tfinger.fingerId, x, y);
+            else
+                touch_.FingerMove(e.tfinger.fingerId, x, y);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

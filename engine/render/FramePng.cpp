@@ -14,12 +14,13 @@ bool WriteFramePng(SDL_Renderer* renderer, SDL_Surface* direct, const std::strin
     // its alpha changes no colour drawn later, and every frame clears or covers it. A window's
     // surface has the same layout with the alpha byte unused.
     const Uint32 format = direct ? direct->format->format : 0;
-    if (direct && (direct->w != w || direct->h != h ||
-                   (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)))
+    if (direct &&
+        (direct->w != w || direct->h != h || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)))
         direct = nullptr;
     if (direct) SDL_RenderFlush(renderer);
     SDL_Surface* s = direct ? direct : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && (direct || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0);
+    bool ok =
+        s && (direct || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0);
     // The screen shows no transparency; SDL's blending leaves the frame's alpha a step short
     // here and there.
     for (int y = 0; ok && y < h; ++y) {

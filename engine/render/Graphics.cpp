@@ -96,8 +96,10 @@ public:
         if (!t) return;
         // Source columns and rows in raster pixels, destination ones on whole pixels so the nine
         // pieces meet without seams.
-        const int sx[4] = {0, int(std::lround(slices.left * rasterScale)), t->w - int(std::lround(slices.right * rasterScale)), t->w};
-        const int sy[4] = {0, int(std::lround(slices.top * rasterScale)), t->h - int(std::lround(slices.bottom * rasterScale)), t->h};
+        const int sx[4] = {0, int(std::lround(slices.left * rasterScale)),
+                           t->w - int(std::lround(slices.right * rasterScale)), t->w};
+        const int sy[4] = {0, int(std::lround(slices.top * rasterScale)),
+                           t->h - int(std::lround(slices.bottom * rasterScale)), t->h};
         const float dx[4] = {std::round(dst.x), std::round(dst.x + slices.left * scale),
                              std::round(dst.x + dst.w - slices.right * scale), std::round(dst.x + dst.w)};
         const float dy[4] = {std::round(dst.y), std::round(dst.y + slices.top * scale),
@@ -170,7 +172,8 @@ protected:
             return;
         }
         SDL_Rect r = *cut_;
-        if (clip_ && clip_->w > 0 && clip_->h > 0 && !SDL_IntersectRect(&*clip_, &*cut_, &r)) r = {cut_->x, cut_->y, 0, 0};
+        if (clip_ && clip_->w > 0 && clip_->h > 0 && !SDL_IntersectRect(&*clip_, &*cut_, &r))
+            r = {cut_->x, cut_->y, 0, 0};
         // An empty clip rectangle is no clip at all to SDL: a pixel off the surface stands in for it.
         if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer_, &r);
@@ -395,8 +398,7 @@ public:
         }
         videoStarted_ = true;
         window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, config.width), std::max(1, config.height),
-                                   WindowFlags());
+                                   std::max(1, config.width), std::max(1, config.height), WindowFlags());
         if (!window_) {
             *error = std::string("window: ") + SDL_GetError();
             return false;
@@ -562,7 +564,7 @@ private:
     SDL_Texture* target_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, on the software path
     bool software_ = false;
-    bool kept_ = false;                  // the surface holds a whole frame drawn before
+    bool kept_ = false;                   // the surface holds a whole frame drawn before
     std::optional<SDL_Rect> presentBox_;  // only this changed in the frame being drawn
     bool videoStarted_ = false;
     bool useTarget_ = false;

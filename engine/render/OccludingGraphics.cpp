@@ -35,7 +35,8 @@ PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
 PixelBox Around(float x0, float y0, float x1, float y1) {
     constexpr float kLimit = 1 << 24;
     auto c = [&](float v) { return std::clamp(v, -kLimit, kLimit); };
-    return {int(std::floor(c(x0))) - 1, int(std::floor(c(y0))) - 1, int(std::ceil(c(x1))) + 2, int(std::ceil(c(y1))) + 2};
+    return {int(std::floor(c(x0))) - 1, int(std::floor(c(y0))) - 1, int(std::ceil(c(x1))) + 2,
+            int(std::ceil(c(y1))) + 2};
 }
 
 class OccludingGraphics final : public Graphics {
@@ -180,8 +181,12 @@ private:
     }
 
     static bool SameCall(const Call& a, const Call& b) {
-        const auto same = [](const RectF& p, const RectF& q) { return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h; };
-        const auto colour = [](const Color& p, const Color& q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+        const auto same = [](const RectF& p, const RectF& q) {
+            return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+        };
+        const auto colour = [](const Color& p, const Color& q) {
+            return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+        };
         return a.kind == b.kind && a.name == b.name && same(a.dst, b.dst) && colour(a.color, b.color) &&
                Same(a.clip, b.clip) && a.angle == b.angle && a.scale == b.scale && a.flipX == b.flipX &&
                a.flipY == b.flipY && a.slices.left == b.slices.left && a.slices.top == b.slices.top &&
@@ -192,7 +197,9 @@ private:
     // known or is the whole frame (a call added or removed, text changed, nothing changed, which is a
     // frame asked for anyway, a new clear colour or output size).
     std::optional<PixelBox> Changed(Color clear) const {
-        const auto sameColour = [](const Color& p, const Color& q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+        const auto sameColour = [](const Color& p, const Color& q) {
+            return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+        };
         if (!lastKnown_ || last_.size() != count_ || !sameColour(clear, lastClear_)) return std::nullopt;
         if (lastW_ != target_->OutputWidth() || lastH_ != target_->OutputHeight()) return std::nullopt;
         std::optional<PixelBox> box;
@@ -242,9 +249,8 @@ private:
         covers_.clear();
         for (size_t i = count_; i-- > 0;) {
             const std::optional<PixelBox> reach = Reach(calls_[i]);
-            if (reach && (reach->Empty() || std::any_of(covers_.begin(), covers_.end(), [&](const PixelBox& c) {
-                              return Inside(*reach, c);
-                          }))) {
+            if (reach && (reach->Empty() || std::any_of(covers_.begin(), covers_.end(),
+                                                        [&](const PixelBox& c) { return Inside(*reach, c); }))) {
                 hidden_[i] = true;
                 continue;
             }

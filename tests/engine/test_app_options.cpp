@@ -82,7 +82,8 @@ TEST(AppOptions, RenderPathIsChosenOrLeftToTheWindow) {
     const struct {
         const char* given;
         eng::RenderPath path;
-    } cases[] = {{"auto", eng::RenderPath::Automatic}, {"software", eng::RenderPath::Software}, {"gpu", eng::RenderPath::Gpu}};
+    } cases[] = {
+        {"auto", eng::RenderPath::Automatic}, {"software", eng::RenderPath::Software}, {"gpu", eng::RenderPath::Gpu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
         eng::AppOptions options;

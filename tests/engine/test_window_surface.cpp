@@ -25,8 +25,10 @@ public:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     ~DummyVideo() {
-        if (saved_) setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (saved_)
+            setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
     }
 
 private:
