@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
         options.width = Settings::Int("window.width", 540);
         options.height = Settings::Int("window.height", 960);
     }
+    if (!options.renderGiven) {
+        const std::string path = Settings::String("window.render", "auto");
+        if (!eng::ParseRenderPath(path, &options.render))
+            std::cerr << "escape: setting window.render takes auto, software or gpu, not " << path
+                      << ": drawing as auto chooses\n";
+    }
     // Rasterised pictures are kept in the user's cache folder (ESCAPE_CACHE_DIR replaces it);
     // headless runs keep them only where ESCAPE_CACHE_DIR says, never in the user's folder.
     if (const char* cache = SDL_getenv("ESCAPE_CACHE_DIR"); cache && *cache)
@@ -157,29 +163,52 @@ int main(int argc, char** argv) {
     Initializer::languageOption = options.lang.empty() ? Settings::String("language", "") : options.lang;
     if (!options.scene.empty()) BootManager::firstScene = options.scene;
     app.GetWorld().onApplicationPause = [](bool paused) { AdController::OnApplicationPause(paused); };
-    // Benchmarks: a headless run that draws every frame as the window does, optionally logging
-    // each frame as "frame view update draw script picture-bytes text-bytes peak-rss": milliseconds
-    // of the world's step with the end-of-frame work before drawing (the save's commit), of
-    // drawing, and of the script's commands since the last frame (screenshots are encoded there),
-    // the caches' bytes and the most resident memory so far in bytes.
+    // Benchmarks: ESCAPE_FRAME_TIMES=FILE logs each frame as "frame view update draw script
+    // picture-bytes text-bytes peak-rss present cpu": milliseconds of the world's step with the
+    // end-of-frame work before drawing (the save's commit), of drawing (its present included), and
+    // of the script's commands since the last frame (screenshots are encoded there), the caches'
+    // bytes, the most resident memory so far in bytes, then milliseconds of the present alone and
+    // of the process's CPU time over all threads from the frame's start to its end. Headless runs
+    // log when ESCAPE_DRAW_EVERY_FRAME draws every frame as the window does; a window scripted
+    // with --script draws every frame; the window loop logs every frame it steps.
     std::ofstream frameTimes;
-    if (options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) {
-        if (const char* file = SDL_getenv("ESCAPE_FRAME_TIMES")) frameTimes.open(file);
-        app.endOfFrame.push_back([&app, &frameTimes, last = SDL_GetPerformanceCounter()]() mutable {
+    if (const char* file = SDL_getenv("ESCAPE_FRAME_TIMES")) frameTimes.open(file);
+    auto logFrame = [&app, &frameTimes](const eng::App::FrameCost& cost, double scriptMs) {
+        if (!frameTimes) return;
+        frameTimes << app.GetWorld().FrameCount() << ' ' << ShownView(app.GetWorld()) << ' ' << cost.workMs << ' '
+                   << cost.drawMs << ' ' << scriptMs << ' ' << app.GetGraphics().CachedImageBytes() << ' '
+                   << app.GetGraphics().CachedTextBytes() << ' ' << PeakResidentBytes() << ' ' << cost.presentMs << ' '
+                   << cost.cpuMs << '\n';
+    };
+    const bool scriptedWindow = !options.headless && !options.script.empty();
+    bool scripted = true;  // false once a scripted window plays on in its loop
+    if ((options.headless && SDL_getenv("ESCAPE_DRAW_EVERY_FRAME")) || scriptedWindow) {
+        app.endOfFrame.push_back([&app, &scripted, logFrame, scriptedWindow,
+                                  last = SDL_GetPerformanceCounter()]() mutable {
+            if (!scripted) return;
+            // A scripted window takes its input from the script alone.
+            if (scriptedWindow) {
+                SDL_PumpEvents();
+                SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            }
             const Uint64 drawStart = SDL_GetPerformanceCounter();
             app.RenderNow();
             const Uint64 now = SDL_GetPerformanceCounter();
-            if (frameTimes) {
-                const double ms = 1e3 / double(SDL_GetPerformanceFrequency());
-                const Uint64 start = app.FrameStartCounter();
-                frameTimes << app.GetWorld().FrameCount() << ' ' << ShownView(app.GetWorld()) << ' '
-                           << double(drawStart - start) * ms << ' ' << double(now - drawStart) * ms << ' '
-                           << double(start - last) * ms << ' ' << app.GetGraphics().CachedImageBytes() << ' '
-                           << app.GetGraphics().CachedTextBytes() << ' ' << PeakResidentBytes() << '\n';
+            const double ms = 1e3 / double(SDL_GetPerformanceFrequency());
+            const Uint64 start = app.FrameStartCounter();
+            logFrame({double(drawStart - start) * ms, double(now - drawStart) * ms,
+                      app.GetGraphics().PresentSeconds() * 1e3, (eng::ProcessCpuSeconds() - app.FrameStartCpu()) * 1e3},
+                     double(start - last) * ms);
+            // A scripted window keeps the window's pace of 60 frames a second, so pictures being
+            // prepared have the time between frames they have in play.
+            if (scriptedWindow) {
+                const double left = 1e3 / 60 - double(SDL_GetPerformanceCounter() - start) * ms;
+                if (left >= 1) SDL_Delay(Uint32(left));
             }
             last = SDL_GetPerformanceCounter();
         });
     }
+    if (!options.headless) app.frameCost = [logFrame](const eng::App::FrameCost& cost) { logFrame(cost, 0); };
     // The boot scene is started directly; it sets up the run and loads the first scene.
     app.GetWorld().LoadScene("Boot");
     app.Frame(1.0f / 60.0f);
@@ -199,10 +228,15 @@ int main(int argc, char** argv) {
     int rc;
     GameScriptHooks hooks;
     app.readyScene = BootManager::firstScene;
-    if (options.headless) {
+    if (options.headless || scriptedWindow) {
         rc = app.RunHeadless(&hooks);
         // The kill campaign turns its kill moments into frames with this.
-        SDL_Log("headless run ended after %lld frames", app.GetWorld().FrameCount());
+        SDL_Log("%s run ended after %lld frames", options.headless ? "headless" : "scripted window",
+                app.GetWorld().FrameCount());
+        if (rc == 0 && options.playOn) {
+            scripted = false;
+            rc = app.RunWindow(&hooks);
+        }
     } else {
         rc = app.RunWindow(&hooks);
     }

@@ -2,7 +2,10 @@
 # How much of one core the game costs in its window while the screen stands still: the title, a
 # story page and room 1, each in a window of its own on a virtual display (Xvfb) with SDL's software
 # renderer. Each is left to settle, then the process's CPU time (all its threads, from /proc) is read
-# over a number of seconds. Room 1 comes from a save file made headlessly (tutorial done).
+# over a number of seconds. Room 1 comes from a save file made headlessly (tutorial done); room 6,
+# with the god's shine turning, from a script the window plays before it goes on (--play-on).
+# IDLE_CPU_SIZE=WxH sets the window's size (default 540x960); extra options for the game, such as
+# --render gpu, go in IDLE_CPU_OPTIONS.
 # usage: scripts/idle-cpu.sh [BINARY] [SECONDS] [SETTLE_SECONDS]
 # Prints one line per screen: "<screen> <percent of one core>". With IDLE_CPU_SHOTS=DIR it also
 # saves what the display showed at the end of each measurement (ImageMagick's import).
@@ -26,7 +29,7 @@ trap cleanup EXIT
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=software
 # A display of its own, so runs side by side do not meet.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "idle-cpu: Xvfb did not start" >&2; exit 1; }
@@ -48,10 +51,20 @@ cpu_ticks() {  # utime + stime of the whole process (fields 14 and 15, counted a
   sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
 }
 
+cat >"$work/room6.play" <<'EOF'
+settle
+tap ButtonTutorial
+tap ButtonTutorial
+set UseItemBall 1
+room 6
+settle
+EOF
+
 measure() {  # NAME PREFS [OPTIONS...]
   local name=$1 prefs=$2
   shift 2
-  "$bin" --prefs "$prefs" --lang ja "$@" >"$work/$name.log" 2>&1 &
+  # shellcheck disable=SC2086
+  "$bin" --prefs "$prefs" --lang ja --size "${IDLE_CPU_SIZE:-540x960}" ${IDLE_CPU_OPTIONS:-} "$@" >"$work/$name.log" 2>&1 &
   game=$!
   sleep "$settle"
   kill -0 "$game" 2>/dev/null || { echo "idle-cpu: the game ended on $name:" >&2; cat "$work/$name.log" >&2; exit 1; }
@@ -73,3 +86,4 @@ measure() {  # NAME PREFS [OPTIONS...]
 measure title "$work/title.sqlite"
 measure story "$work/story.sqlite" --scene MangaScene
 measure room1 "$work/room1.sqlite" --scene GameScene
+measure room6 "$work/room6.sqlite" --scene GameScene --script "$work/room6.play" --play-on

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <ctime>
 
 #include "engine/app/FramePacer.h"
 #include "engine/platform/PrefStore.h"
@@ -27,9 +28,14 @@ std::string UsageText(const AppIdentity& id) {
            "] [--scene NAME]\n"
            "       " +
            pad +
+           " [--render auto|software|gpu] [--play-on]\n"
+           "       " +
+           pad +
            " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
            "  --headless       run without a window, stepping exactly 1/60 s per frame\n"
-           "  --script FILE    play script to run (headless); exit 0 when it runs to its end, 1 on a failed line\n"
+           "  --script FILE    play script to run; exit 0 when it runs to its end, 1 on a failed line. Without\n"
+           "                   --headless it drives a window, 60 frames a second, each drawn\n"
+           "  --play-on        with --script in a window: once the script has ended, play on in the window\n"
            "  --prefs FILE     save store file (default: the user's data folder)\n"
            "  --lang " +
            langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
@@ -40,7 +46,22 @@ std::string UsageText(const AppIdentity& id) {
            "  --content DIR    content folder (default: beside the binary)\n"
            "  --fonts DIR      draw text with the fonts listed in DIR/fonts.json, such as the content's Fonts\n"
            "                   folder of fonts cut to the game's texts (default: the system's, through fontconfig)\n"
-           "  --size WxH       window size in pixels (default 540x960)\n";
+           "  --size WxH       window size in pixels (default 540x960)\n"
+           "  --render auto|software|gpu  how the window draws: the game's own software drawing straight\n"
+           "                   into the window, or the graphics card's renderer; auto (the default) draws in\n"
+           "                   software when the only renderer computes on the CPU\n";
+}
+
+bool ParseRenderPath(const std::string& text, RenderPath* out) {
+    if (text == "auto")
+        *out = RenderPath::Automatic;
+    else if (text == "software")
+        *out = RenderPath::Software;
+    else if (text == "gpu")
+        *out = RenderPath::Gpu;
+    else
+        return false;
+    return true;
 }
 
 int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions* out, std::string* error) {
@@ -94,6 +115,16 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
                 *error = "--fonts takes a folder with a fonts.json, not " + out->fonts;
                 return 2;
             }
+        } else if (a == "--play-on") {
+            out->playOn = true;
+        } else if (a == "--render") {
+            std::string s;
+            if (!value(&s)) return 2;
+            if (!ParseRenderPath(s, &out->render)) {
+                *error = "--render takes auto, software or gpu, not " + s;
+                return 2;
+            }
+            out->renderGiven = true;
         } else if (a == "--size") {
             std::string s;
             if (!value(&s)) return 2;
@@ -109,8 +140,8 @@ int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions*
             return 2;
         }
     }
-    if (!out->script.empty() && !out->headless) {
-        *error = "--script needs --headless";
+    if (out->playOn && (out->script.empty() || out->headless)) {
+        *error = "--play-on needs --script and a window (no --headless)";
         return 2;
     }
     return 0;
@@ -136,6 +167,7 @@ bool App::Init(const char* argv0, std::string* error) {
     gc.width = options_.width ? options_.width : (options_.headless ? 1080 : 540);
     gc.height = options_.height ? options_.height : (options_.headless ? 1920 : 960);
     gc.title = identity_.title;
+    gc.renderPath = options_.render;
     gc.pictureCacheFolder = options_.pictureCache;
     graphics_ = Graphics::Create(gc, error);
     if (!graphics_) return false;
@@ -150,8 +182,15 @@ bool App::Init(const char* argv0, std::string* error) {
     return true;
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void App::Frame(float dt) {
     frameStart_ = SDL_GetPerformanceCounter();
+    frameStartCpu_ = ProcessCpuSeconds();
     // A paused application is suspended, as on a phone: no frame runs until it comes back.
     if (!paused_) world_->Step(dt);
     for (auto& fn : endOfFrame) fn();
@@ -276,6 +315,8 @@ bool App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
     if (!force && shownKnown_ && signature_.Value() == shown_) return false;
+    // Asked for (exposed, restored, resized): what the display shows of the window is not known.
+    if (force) graphics_->DrawWholeNextFrame();
     Draw();
     shown_ = signature_.Value();
     shownKnown_ = true;

@@ -31,15 +31,22 @@ struct AppIdentity {
 struct AppOptions {
     bool headless = false;
     std::string script, prefs, lang, scene, shots, settings, content;
-    std::string pictureCache;   // folder of rasterised pictures kept between runs; empty: none
-    std::string fonts;          // folder with a fonts.json to draw text with; empty: the system's fonts
-    int width = 0, height = 0;  // 0: default
+    std::string pictureCache;                   // folder of rasterised pictures kept between runs; empty: none
+    std::string fonts;                          // folder with a fonts.json to draw text with; empty: the system's fonts
+    int width = 0, height = 0;                  // 0: default
+    RenderPath render = RenderPath::Automatic;  // how a window draws
+    bool renderGiven = false;                   // --render was given (else a setting may choose)
+    bool playOn = false;  // a scripted window plays on in the window loop once its script has ended
     bool help = false;
 };
 
 // Returns 0 when the options are good; 2 with a message in *error otherwise.
 int ParseOptions(int argc, char** argv, const AppIdentity& identity, AppOptions* out, std::string* error);
 std::string UsageText(const AppIdentity& identity);
+// "auto", "software" or "gpu" as a RenderPath; false for anything else.
+bool ParseRenderPath(const std::string& text, RenderPath* out);
+// CPU seconds the process has used, all threads together.
+double ProcessCpuSeconds();
 // "SIGTERM", "SIGINT", or "signal N".
 std::string SignalName(int signal);
 
@@ -86,6 +93,15 @@ public:
     void Frame(float dt);
     // SDL's performance counter when the last Frame began (frame-time reports split a frame with it).
     uint64_t FrameStartCounter() const { return frameStart_; }
+    // The process's CPU seconds over all its threads when the last Frame began.
+    double FrameStartCpu() const { return frameStartCpu_; }
+    // What a frame of the window loop cost, for frame-time logs: milliseconds of the step with the
+    // end-of-frame work, of drawing (present included, 0 when nothing changed), of the present
+    // alone, and of the process's CPU time over all threads from the frame's start to its present.
+    struct FrameCost {
+        double workMs = 0, drawMs = 0, presentMs = 0, cpuMs = 0;
+    };
+    std::function<void(const FrameCost&)> frameCost;
     void RenderNow();
     bool Screenshot(const std::string& file);
     // Window loop until quit; returns the exit code. It steps the world only while it has work or
@@ -130,6 +146,7 @@ private:
     std::unique_ptr<Graphics> preparer_;  // the world prepares through it on graphics_
     CanvasMapping mapping_;
     uint64_t frameStart_ = 0;
+    double frameStartCpu_ = 0;
     bool paused_ = false;
     bool quit_ = false;
     // The window loop's state: the window seen in events, and the signature of what it shows.

@@ -59,9 +59,17 @@ int App::RunWindow(ScriptHooks*) {
         const FramePacer::Step step = pacer.Start(t);
         if (!paused_) world_->PassIdleTime(step.idlePassed);
         Frame(step.dt);
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+        bool drawn = false;
         if (!paused_) {
-            Present(redraw_);
+            drawn = Present(redraw_);
             redraw_ = false;
+        }
+        if (frameCost) {
+            const double ms = 1e3 / freq;
+            const Uint64 end = SDL_GetPerformanceCounter();
+            frameCost({double(drawStart - frameStart_) * ms, double(end - drawStart) * ms,
+                       drawn ? graphics_->PresentSeconds() * 1e3 : 0, (ProcessCpuSeconds() - frameStartCpu_) * 1e3});
         }
         pacer.Finish(IdleSeconds());
     }

@@ -31,7 +31,7 @@ template <class Draw> bool DrawHere(const DirectTarget& to, const Tex& t, Draw&&
 bool DrawDirect(const DirectTarget& to, const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod) {
     const SDL_Rect placed{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
     return DrawHere(to, t, [&](SDL_Surface* s, const SpanPicture& p, const SDL_Rect& clip) {
-        DrawPicture(s, p, src, placed, clip, mod);
+        DrawPicture(s, p, src, placed, clip, mod, to.cut ? &*to.cut : nullptr);
     });
 }
 
@@ -39,15 +39,17 @@ bool DrawTurnedDirect(const DirectTarget& to, const Tex& t, const SDL_FRect& dst
                       const SDL_FPoint* centre, SDL_RendererFlip flip, SDL_Color mod) {
     const SDL_Rect placed{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
     return DrawHere(to, t, [&](SDL_Surface* s, const SpanPicture& p, const SDL_Rect& clip) {
+        SDL_Rect within = clip;
+        if (to.cut && !SDL_IntersectRect(&clip, &*to.cut, &within)) return;
         DrawRotated(s, p, placed, angleDeg, centre ? *centre : SDL_FPoint{dst.w / 2, dst.h / 2},
-                    (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, clip, mod);
+                    (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, within, mod);
     });
 }
 
 bool FillDirect(const DirectTarget& to, const RectF& dst, SDL_Color color) {
     if (!to.surface) return false;
     SDL_Rect r{int(dst.x), int(dst.y), std::max(1, int(dst.w)), std::max(1, int(dst.h))};
-    if (Visible(to, &r)) {
+    if (Visible(to, &r) && (!to.cut || SDL_IntersectRect(&r, &*to.cut, &r))) {
         SDL_RenderFlush(to.renderer);
         BlendFill(to.surface, r, color);
     }

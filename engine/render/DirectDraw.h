@@ -17,6 +17,9 @@ struct DirectTarget {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     const std::optional<SDL_Rect>& clip;
+    // Where pixels may change, when a frame is drawn again only in part: unlike the clip it moves
+    // no picture's pixels, so the part is the same pixels as the whole frame there.
+    const std::optional<SDL_Rect>& cut;
 };
 
 // The src part of an upright picture stretched to dst as the renderer places a copy (truncated);

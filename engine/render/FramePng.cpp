@@ -11,8 +11,11 @@ bool WriteFramePng(SDL_Renderer* renderer, SDL_Surface* direct, const std::strin
         return false;
     }
     // The software renderer's own surface is written as it is, without a copy of the frame;
-    // its alpha changes no colour drawn later, and every frame clears or covers it.
-    if (direct && (direct->w != w || direct->h != h || direct->format->format != SDL_PIXELFORMAT_ARGB8888))
+    // its alpha changes no colour drawn later, and every frame clears or covers it. A window's
+    // surface has the same layout with the alpha byte unused.
+    const Uint32 format = direct ? direct->format->format : 0;
+    if (direct &&
+        (direct->w != w || direct->h != h || (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)))
         direct = nullptr;
     if (direct) SDL_RenderFlush(renderer);
     SDL_Surface* s = direct ? direct : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

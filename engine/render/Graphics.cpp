@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/platform/Platform.h"
 #include "engine/render/DirectDraw.h"
@@ -50,13 +52,12 @@ public:
         if (!renderer_) return;
         if (!clip) {
             clip_.reset();
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            return;
+        } else {
+            const int x0 = int(std::lround(clip->x)), y0 = int(std::lround(clip->y));
+            const int x1 = int(std::lround(clip->x + clip->w)), y1 = int(std::lround(clip->y + clip->h));
+            clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         }
-        const int x0 = int(std::lround(clip->x)), y0 = int(std::lround(clip->y));
-        const int x1 = int(std::lround(clip->x + clip->w)), y1 = int(std::lround(clip->y + clip->h));
-        clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        SDL_RenderSetClipRect(renderer_, &*clip_);
+        ApplyClip();
     }
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
@@ -156,9 +157,34 @@ protected:
     // The clear waits for the frame's first drawing: a picture that covers the whole output
     // opaquely makes it unnecessary.
     void Clear(Color clear) {
+        clearBox_.reset();
+        cut_.reset();
         clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         pendingClear_ = clear;
+    }
+
+    // The renderer's own clip: the clip, and within a frame drawn again in part, the part (SDL's
+    // fills only cut, so they are the same pixels either way).
+    void ApplyClip() {
+        if (!cut_) {
+            SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+            return;
+        }
+        SDL_Rect r = *cut_;
+        if (clip_ && clip_->w > 0 && clip_->h > 0 && !SDL_IntersectRect(&*clip_, &*cut_, &r))
+            r = {cut_->x, cut_->y, 0, 0};
+        // An empty clip rectangle is no clip at all to SDL: a pixel off the surface stands in for it.
+        if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+
+    // A frame drawn again only within box clears only that (SDL's clear ignores the clip).
+    void ClearIn(Color clear, const SDL_Rect& box) {
+        Clear(clear);
+        clearBox_ = box;
+        cut_ = box;
+        ApplyClip();
     }
 
     void FlushClear() {
@@ -167,8 +193,14 @@ protected:
         pendingClear_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-        SDL_RenderClear(renderer_);
-        if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
+        if (clearBox_) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &*clearBox_);
+            clearBox_.reset();
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+        ApplyClip();
     }
 
     // Reads the current render target.
@@ -208,7 +240,7 @@ private:
     // per-pixel loops; nullptr where the pixels are out of reach.
     virtual SDL_Surface* DirectSurface() { return nullptr; }
 
-    DirectTarget Direct() { return {renderer_, DirectSurface(), clip_}; }
+    DirectTarget Direct() { return {renderer_, DirectSurface(), clip_, cut_}; }
 
     static SDL_Color ModOf(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
@@ -258,6 +290,8 @@ private:
     size_t textsMadeWhenDrawn_ = 0;
     std::optional<SDL_Rect> clip_;
     std::optional<Color> pendingClear_;
+    std::optional<SDL_Rect> clearBox_;
+    std::optional<SDL_Rect> cut_;  // a frame drawn again only here
 };
 
 // A software renderer on a plain surface: no video subsystem, so it runs without a display.
@@ -319,8 +353,32 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-// Frames are drawn into a target texture and copied to the window, so a screenshot can read the
-// finished frame after it was presented (the back buffer is undefined by then).
+// Why the renderer, though called accelerated, computes its pixels on the CPU (SDL's software
+// renderer, or OpenGL on a software rasteriser); empty when it does not, as far as can be told.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
+    if (info.flags & SDL_RENDERER_SOFTWARE) return "SDL's software renderer";
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return {};
+    // The renderer's context is current: its GL_RENDERER string names the rasteriser.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* said = get ? get(kGlRenderer) : nullptr;
+    if (!said) return {};
+    std::string gl = reinterpret_cast<const char*>(said), lower = gl;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(cpu) != std::string::npos) return name + " on " + gl;
+    return {};
+}
+
+// A window, drawn one of two ways. The GPU path: an SDL renderer draws each frame into a target
+// texture that is copied to the window, so a screenshot can read the finished frame after it was
+// presented (the back buffer is undefined by then). The software path: the game's own blitters
+// draw straight into the window's surface, which SDL hands to the display with no OpenGL in
+// between; the surface keeps the frame for screenshots.
 class WindowGraphics final : public RendererGraphics {
 public:
     using RendererGraphics::RendererGraphics;
@@ -345,10 +403,39 @@ public:
             *error = std::string("window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) {
-            SDL_Log("no accelerated renderer (%s); drawing in software", SDL_GetError());
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        RenderPath path = config.renderPath;
+#ifdef __EMSCRIPTEN__
+        path = RenderPath::Gpu;  // the browser's canvas is drawn through WebGL
+#endif
+        // The window's surface, where the software path draws, goes to the display directly, not
+        // through a texture of a renderer; set before anything asks for the surface (SDL's own
+        // software renderer does, and SDL decides this once).
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        if (path != RenderPath::Software) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (renderer_ && path == RenderPath::Automatic) {
+                if (const std::string cpu = SoftwareRasteriser(renderer_); !cpu.empty()) {
+                    SDL_Log("the accelerated renderer draws on the CPU (%s): drawing in software into the window",
+                            cpu.c_str());
+                    SDL_DestroyRenderer(renderer_);
+                    renderer_ = nullptr;
+                    path = RenderPath::Software;
+                }
+            } else if (!renderer_ && path == RenderPath::Automatic) {
+                SDL_Log("no accelerated renderer (%s): drawing in software into the window", SDL_GetError());
+                path = RenderPath::Software;
+            } else if (!renderer_) {
+                SDL_Log("no accelerated renderer (%s): drawing through SDL's software renderer", SDL_GetError());
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+        }
+        if (path == RenderPath::Software) {
+            software_ = true;
+            if (!BindSurface()) {
+                *error = std::string("window surface: ") + SDL_GetError();
+                return false;
+            }
+            return true;
         }
         if (!renderer_) {
             *error = std::string("renderer: ") + SDL_GetError();
@@ -362,15 +449,39 @@ public:
     int OutputWidth() const override { return OutputSize().first; }
     int OutputHeight() const override { return OutputSize().second; }
     void Resize(int, int) override {}  // the user resizes the window
+    bool DrawsInSoftware() const override { return software_; }
 
     void BeginFrame(Color clear) override {
+        if (software_) {
+            // A new window size means a new surface, and a new renderer bound to it.
+            auto [w, h] = OutputSize();
+            if (!surface_ || surface_->w != w || surface_->h != h) BindSurface();
+            if (!renderer_) return;
+        }
         MakePreparedReady();
         inFrame_ = true;
         if (useTarget_) BindTarget();
         Clear(clear);
+        presentBox_.reset();
+        kept_ = software_;
+    }
+
+    bool BeginFrameIn(Color clear, const PixelBox& box) override {
+        if (!software_ || !kept_ || !renderer_ || !surface_) return false;
+        auto [w, h] = OutputSize();
+        if (surface_->w != w || surface_->h != h) return false;
+        SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        const SDL_Rect all{0, 0, w, h};
+        if (!SDL_IntersectRect(&r, &all, &r)) return false;
+        MakePreparedReady();
+        inFrame_ = true;
+        ClearIn(clear, r);
+        presentBox_ = r;
+        return true;
     }
 
     void EndFrame() override {
+        if (!renderer_) return;
         FlushClear();
         if (inFrame_ && targetBound_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -378,10 +489,23 @@ public:
         }
         targetBound_ = false;
         inFrame_ = false;
-        SDL_RenderPresent(renderer_);
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (software_) {
+            SDL_RenderFlush(renderer_);
+            if (presentBox_)
+                SDL_UpdateWindowSurfaceRects(window_, &*presentBox_, 1);
+            else
+                SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
+        presentSeconds_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     }
 
+    double PresentSeconds() const override { return presentSeconds_; }
+
     bool SavePng(const std::string& file) override {
+        if (!renderer_) return false;
         if (!target_ || inFrame_) return WritePng(file);
         SDL_SetRenderTarget(renderer_, target_);
         const bool ok = WritePng(file);
@@ -390,10 +514,31 @@ public:
     }
 
 private:
+    SDL_Surface* DirectSurface() override { return software_ ? surface_ : nullptr; }
+
     std::pair<int, int> OutputSize() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (software_)
+            SDL_GetWindowSizeInPixels(window_, &w, &h);
+        else
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
         return {w, h};
+    }
+
+    // The software path: a software renderer on the window's surface as it is now.
+    bool BindSurface() {
+        kept_ = false;
+        ReleaseTextures();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            SDL_Log("the window cannot be drawn: %s", SDL_GetError());
+            return false;
+        }
+        RendererMade();
+        return true;
     }
 
     void BindTarget() {
@@ -417,10 +562,15 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Texture* target_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's, on the software path
+    bool software_ = false;
+    bool kept_ = false;                   // the surface holds a whole frame drawn before
+    std::optional<SDL_Rect> presentBox_;  // only this changed in the frame being drawn
     bool videoStarted_ = false;
     bool useTarget_ = false;
     bool targetBound_ = false;
     bool inFrame_ = false;
+    double presentSeconds_ = 0;
 };
 
 }  // namespace

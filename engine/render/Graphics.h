@@ -47,9 +47,15 @@ struct TextBox {
     auto operator<=>(const TextBox&) const = default;
 };
 
+// How a window draws: through SDL's accelerated renderer (the GPU path), or by the game's own
+// software blitters straight into the window's surface. Automatic takes the software path when the
+// only accelerated renderer computes on the CPU (OpenGL on a software rasteriser) or there is none.
+enum class RenderPath { Automatic, Software, Gpu };
+
 struct GraphicsConfig {
     bool headless = false;
-    int width = 540;  // window size (or offscreen surface size when headless), in pixels
+    RenderPath renderPath = RenderPath::Automatic;  // a window's
+    int width = 540;                                // window size (or offscreen surface size when headless), in pixels
     int height = 960;
     std::string title = "escape";
     std::string fontFile;  // empty: find a Japanese-capable font through fontconfig
@@ -72,6 +78,12 @@ public:
     virtual void Resize(int width, int height) = 0;
 
     virtual void BeginFrame(Color clear) = 0;
+    // Begins a frame that draws only box again over the pixels of the frame before, which the
+    // window keeps (its software path): what is drawn is clipped to box, and only box is cleared and
+    // presented. False when the last frame's pixels are not kept: nothing is begun.
+    virtual bool BeginFrameIn(Color /*clear*/, const PixelBox& /*box*/) { return false; }
+    // The next frame is drawn and presented whole, whatever changed (the window was exposed).
+    virtual void DrawWholeNextFrame() {}
     virtual void EndFrame() = 0;  // present (window) / no-op (headless)
 
     // Letterbox clip: drawing outside it is cut. nullopt clears the clip.
@@ -137,6 +149,11 @@ public:
     // Pixel bytes of the cached picture and text textures.
     virtual size_t CachedImageBytes() const { return 0; }
     virtual size_t CachedTextBytes() const { return 0; }
+    // Whether frames are drawn by the game's own software blitters (headless, or a window on its
+    // software path).
+    virtual bool DrawsInSoftware() const { return false; }
+    // Seconds the last EndFrame spent handing the frame to the window; 0 headless.
+    virtual double PresentSeconds() const { return 0; }
 };
 
 // A Graphics that draws nothing and prepares on target (Graphics::Prepare, PrepareText) every

@@ -1,6 +1,8 @@
 // A room's background is often hidden almost wholly by an opaque panel drawn over it; copying the
 // hidden picture costs as much as the visible one. The frame's calls are held, and those whose pixels
-// a later opaque call overwrites entirely are left out when the frame is passed on.
+// a later opaque call overwrites entirely are left out when the frame is passed on. Where the target
+// keeps the last frame's pixels (a window's software path), a frame that differs from the one before
+// in a few calls is drawn again only where those calls reach: a turning shine redraws its own box.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -48,16 +50,20 @@ public:
         target_->Resize(width, height);
     }
 
+    // The target's frame begins when the frame's calls are passed on, once it is known how much
+    // of it must be drawn.
     void BeginFrame(Color clear) override {
         Flush();
-        target_->BeginFrame(clear);
+        pendingBegin_ = clear;
         clip_.reset();
         targetClip_.reset();
     }
     void EndFrame() override {
         Flush();
+        if (pendingBegin_) BeginTarget(nullptr);  // an empty frame
         target_->EndFrame();
     }
+    void DrawWholeNextFrame() override { lastKnown_ = false; }
     void SetClip(std::optional<RectF> clip) override { clip_ = clip; }
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
@@ -101,6 +107,8 @@ public:
     size_t CachedTextureCount() const override { return target_->CachedTextureCount(); }
     size_t CachedImageBytes() const override { return target_->CachedImageBytes(); }
     size_t CachedTextBytes() const override { return target_->CachedTextBytes(); }
+    double PresentSeconds() const override { return target_->PresentSeconds(); }
+    bool DrawsInSoftware() const override { return target_->DrawsInSoftware(); }
 
 private:
     enum class Kind { Image, Sliced, Fill, Text };
@@ -172,9 +180,71 @@ private:
         return box.Empty() ? PixelBox{} : box;
     }
 
+    static bool SameCall(const Call& a, const Call& b) {
+        const auto same = [](const RectF& p, const RectF& q) {
+            return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+        };
+        const auto colour = [](const Color& p, const Color& q) {
+            return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+        };
+        return a.kind == b.kind && a.name == b.name && same(a.dst, b.dst) && colour(a.color, b.color) &&
+               Same(a.clip, b.clip) && a.angle == b.angle && a.scale == b.scale && a.flipX == b.flipX &&
+               a.flipY == b.flipY && a.slices.left == b.slices.left && a.slices.top == b.slices.top &&
+               a.slices.right == b.slices.right && a.slices.bottom == b.slices.bottom && a.box == b.box;
+    }
+
+    // The pixels where this frame's calls differ from the last frame's; nullopt when that is not
+    // known or is the whole frame (a call added or removed, text changed, nothing changed, which is a
+    // frame asked for anyway, a new clear colour or output size).
+    std::optional<PixelBox> Changed(Color clear) const {
+        const auto sameColour = [](const Color& p, const Color& q) {
+            return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+        };
+        if (!lastKnown_ || last_.size() != count_ || !sameColour(clear, lastClear_)) return std::nullopt;
+        if (lastW_ != target_->OutputWidth() || lastH_ != target_->OutputHeight()) return std::nullopt;
+        std::optional<PixelBox> box;
+        for (size_t i = 0; i < count_; ++i) {
+            if (SameCall(calls_[i], last_[i])) continue;
+            for (const Call* c : {&calls_[i], &last_[i]}) {
+                const std::optional<PixelBox> reach = Reach(*c);
+                if (!reach) return std::nullopt;
+                if (reach->Empty()) continue;
+                box = box ? PixelBox{std::min(box->x0, reach->x0), std::min(box->y0, reach->y0),
+                                     std::max(box->x1, reach->x1), std::max(box->y1, reach->y1)}
+                          : *reach;
+            }
+        }
+        return box;
+    }
+
+    // Begins the target's frame, only within *box when it is given and the target can.
+    bool BeginTarget(const std::optional<PixelBox>* box) {
+        const Color clear = *pendingBegin_;
+        pendingBegin_.reset();
+        if (box && *box && target_->BeginFrameIn(clear, **box)) return true;
+        target_->BeginFrame(clear);
+        return false;
+    }
+
     // Walks back from the last call, so each is judged against the covers drawn after it.
     void Flush() {
         if (count_ == 0) return;
+        std::optional<PixelBox> partial;
+        if (pendingBegin_) {
+            const Color clear = *pendingBegin_;
+            std::optional<PixelBox> changed = Changed(clear);
+            if (changed && !BeginTarget(&changed)) changed.reset();
+            if (!changed) BeginTarget(nullptr);
+            partial = changed;
+            // What this frame drew, for the next one to compare with.
+            last_.assign(calls_.begin(), calls_.begin() + long(count_));
+            lastClear_ = clear;
+            lastW_ = target_->OutputWidth();
+            lastH_ = target_->OutputHeight();
+            lastKnown_ = true;
+        } else {
+            lastKnown_ = false;  // drawn in pieces: not a whole frame to compare with
+        }
         hidden_.assign(count_, false);
         covers_.clear();
         for (size_t i = count_; i-- > 0;) {
@@ -189,7 +259,7 @@ private:
             if (!cover.Empty()) covers_.push_back(cover);
         }
         for (size_t i = 0; i < count_; ++i)
-            if (!hidden_[i]) Replay(calls_[i]);
+            if (!hidden_[i]) partial ? ReplayIn(calls_[i], *partial) : Replay(calls_[i]);
         count_ = 0;
         if (!Same(targetClip_, clip_)) {
             target_->SetClip(clip_);
@@ -210,7 +280,19 @@ private:
         }
     }
 
+    // c in a frame drawn again only within box (the target cuts its drawing there): left out
+    // when it cannot reach the box.
+    void ReplayIn(const Call& c, const PixelBox& box) {
+        if (const std::optional<PixelBox> reach = Reach(c); reach && Intersect(*reach, box).Empty()) return;
+        Replay(c);
+    }
+
     std::unique_ptr<Graphics> target_;
+    std::optional<Color> pendingBegin_;
+    std::vector<Call> last_;  // the last whole frame's calls
+    Color lastClear_;
+    int lastW_ = 0, lastH_ = 0;
+    bool lastKnown_ = false;
     std::vector<Call> calls_;  // kept between frames so their strings keep their storage
     size_t count_ = 0;
     std::vector<bool> hidden_;

@@ -8,7 +8,8 @@
 namespace eng::render {
 
 bool WritePngFile(const std::string& file, SDL_Surface* argb, std::string* error) {
-    if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // A window's surface (RGB888) has the same layout, its alpha byte set by the caller.
+    if (!argb || (argb->format->format != SDL_PIXELFORMAT_ARGB8888 && argb->format->format != SDL_PIXELFORMAT_RGB888)) {
         *error = "not an ARGB8888 surface";
         return false;
     }

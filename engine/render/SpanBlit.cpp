@@ -209,15 +209,22 @@ SpanTable::SpanTable(const Uint32* pixels, int w, int h, int pitch) {
 }
 
 void DrawPicture(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& src, const SDL_Rect& dst,
-                 const SDL_Rect& clip, SDL_Color mod) {
+                 const SDL_Rect& clip, SDL_Color mod, const SDL_Rect* cut) {
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    if (SDL_Rect v; cut && !SDL_IntersectRect(&clip, cut, &v)) return;
+    // The cut only keeps pixels out, so a part drawn again is the same pixels as the whole.
+    auto within = [cut](const SDL_Rect& r) {
+        SDL_Rect v = r;
+        if (cut && !SDL_IntersectRect(&r, cut, &v)) v = {0, 0, 0, 0};
+        return v;
+    };
     if (src.w == dst.w && src.h == dst.h) {
-        DrawUnscaled(target, pic, src, dst, clip, mod);
+        DrawUnscaled(target, pic, src, dst, within(clip), mod);
         return;
     }
     // A stretch reaching out of the surface is made whole and then cut, so it keeps its proportions.
     if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > target->w || dst.y + dst.h > target->h) {
-        DrawStretched(target, pic, src, dst, clip, mod);
+        DrawStretched(target, pic, src, dst, within(clip), mod);
         return;
     }
     // Inside the surface, the clip cuts the source in proportion, rounded to whole pixels.
@@ -234,9 +241,9 @@ void DrawPicture(SDL_Surface* target, const SpanPicture& pic, const SDL_Rect& sr
     const SDL_Rect whole{0, 0, pic.w, pic.h};
     if (!SDL_IntersectRect(&s, &whole, &s) || !SDL_IntersectRect(&d, &clip, &d)) return;
     if (s.w == d.w && s.h == d.h) {
-        DrawUnscaled(target, pic, s, d, clip, mod);
-    } else {
-        DrawStretched(target, pic, s, d, d, mod);
+        DrawUnscaled(target, pic, s, d, within(clip), mod);
+    } else if (const SDL_Rect part = within(d); part.w > 0 && part.h > 0) {
+        DrawStretched(target, pic, s, d, part, mod);
     }
 }
 

@@ -39,9 +39,10 @@ struct SpanPicture {
 // Draws the src rectangle of the picture onto dst as the software renderer places a copy (dst in
 // whole pixels, every pixel cut by clip, which lies inside the surface): unscaled when the sizes
 // match, else stretched with the renderer's bilinear filter. Colours are modulated by mod first
-// (channel * mod / 255), then blended over the surface.
+// (channel * mod / 255), then blended over the surface. A cut keeps pixels outside it unchanged
+// without moving any inside (the clip cuts a stretch's source in proportion, as the renderer does).
 void DrawPicture(SDL_Surface* target, const SpanPicture& picture, const SDL_Rect& src, const SDL_Rect& dst,
-                 const SDL_Rect& clip, SDL_Color mod);
+                 const SDL_Rect& clip, SDL_Color mod, const SDL_Rect* cut = nullptr);
 
 // The whole picture stretched to dst, mirrored, and turned clockwise by angleDeg about centre (relative
 // to dst), with the renderer's sampling: bilinear between the four nearest pixels, exact at quarter

@@ -58,6 +58,11 @@ TEST(AppOptions, BadValuesAreUsageErrorsThatNameTheRule) {
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT, each from 64 to 8192, not 10x10"},
         {{"--size", "540x9000"}, "--size takes WIDTHxHEIGHT, each from 64 to 8192, not 540x9000"},
         {{"--size", "big"}, "--size takes WIDTHxHEIGHT, each from 64 to 8192, not big"},
+        {{"--render", "opengl"}, "--render takes auto, software or gpu, not opengl"},
+        {{"--render", "Software"}, "--render takes auto, software or gpu, not Software"},
+        {{"--render"}, "option --render needs a value"},
+        {{"--play-on"}, "--play-on needs --script and a window (no --headless)"},
+        {{"--headless", "--script", "a.play", "--play-on"}, "--play-on needs --script and a window (no --headless)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -71,6 +76,29 @@ TEST(AppOptions, BadValuesAreUsageErrorsThatNameTheRule) {
     EXPECT_EQ(Parse(eng::AppIdentity{}, {"--size", "64x8192"}, &options, &error), 0) << error;
     EXPECT_EQ(options.width, 64);
     EXPECT_EQ(options.height, 8192);
+}
+
+TEST(AppOptions, RenderPathIsChosenOrLeftToTheWindow) {
+    const struct {
+        const char* given;
+        eng::RenderPath path;
+    } cases[] = {
+        {"auto", eng::RenderPath::Automatic}, {"software", eng::RenderPath::Software}, {"gpu", eng::RenderPath::Gpu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        eng::AppOptions options;
+        options.render = c.path == eng::RenderPath::Gpu ? eng::RenderPath::Software : eng::RenderPath::Gpu;
+        std::string error;
+        EXPECT_EQ(Parse(eng::AppIdentity{}, {"--render", c.given}, &options, &error), 0) << error;
+        EXPECT_EQ(options.render, c.path);
+        EXPECT_TRUE(options.renderGiven);
+    }
+    eng::AppOptions options;
+    std::string error;
+    EXPECT_EQ(Parse(eng::AppIdentity{}, {"--lang", "en"}, &options, &error), 0);
+    EXPECT_EQ(options.render, eng::RenderPath::Automatic);
+    EXPECT_FALSE(options.renderGiven) << "a setting may still choose";
+    EXPECT_NE(eng::UsageText(eng::AppIdentity{}).find("--render auto|software|gpu"), std::string::npos);
 }
 
 }  // namespace
