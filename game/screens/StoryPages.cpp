@@ -44,7 +44,22 @@ bool MangaSceneManager::ShowStrip(eng::Object* opening, eng::Object* ending) {
     const bool showOpening = !UserData::GetFlag("GameClear");
     if (opening) opening->SetActive(showOpening);
     if (ending) ending->SetActive(!showOpening);
+    ShowPagesTo(showOpening ? opening : ending, 0);
     return showOpening;
+}
+
+void MangaSceneManager::ShowPagesTo(eng::Object* strip, int page) {
+    if (!strip) return;
+    const auto& pages = strip->Children();
+    for (int i = 0; i < int(pages.size()); ++i) {
+        eng::Object* p = pages[size_t(i)].get();
+        const bool show = i <= page + 1;
+        if (show == p->ActiveSelf()) continue;
+        // A page is never hidden again once shown: a page turned back to keeps its pictures.
+        if (!show && page > 0) continue;
+        p->SetActive(show);
+        if (show && p->IsLive()) p->GetWorld()->PrepareObject(p);
+    }
 }
 
 void MangaSceneManager::OnActiveLayout() {
@@ -79,6 +94,7 @@ void MangaSceneManager::OnClickButtonNext() {
         return;
     }
     ++clickCount;
+    ShowPagesTo(moveTF.Get(), clickCount);
     movePosition = moveDistance * clickCount;
     MoveStrip();
     SetButtonReturn();
