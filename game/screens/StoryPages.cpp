@@ -75,6 +75,7 @@ void MangaSceneManager::OnActiveLayout() {
     moveTF = (*GO)[status];
     if (eng::Object* strip = moveTF.Get()) strip->position = {0, 0, 0};
     clickCount = 0;
+    GetWorld().PrepareObject((*GO)["ButtonReturn"].Get());  // shown by the first turn
     AdController::HideBottomBanner();
     AdController::HideTopBanner();
     AdController::HideCompanyBanner();
