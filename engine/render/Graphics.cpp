@@ -46,6 +46,11 @@ public:
         texts_.MakeAllPrepared();
     }
 
+    bool PreparingNeedsFrames() const override { return renderer_ && pictures_.PreparingNeedsFrames(); }
+    void AdvancePreparing() override {
+        if (renderer_) MakePreparedReady();
+    }
+
     void SetClip(std::optional<RectF> clip) override {
         if (!renderer_) return;
         if (!clip) {

@@ -15,7 +15,7 @@ public:
     void OnActiveLayout() override;
     // The opening pages before the game is cleared, the ending after; true for the opening. Of the
     // strip shown, only its first page and the next are active: the others are off screen, and are
-    // shown (and their pictures prepared) one page ahead as the strip moves on.
+    // shown (and their pictures prepared) one page ahead as each turn ends.
     static bool ShowStrip(eng::Object* opening, eng::Object* ending);
     void OnClickButtonNext();
     void OnClickButtonReturn();
@@ -33,7 +33,7 @@ public:
     float movePosition = 0;
 
 private:
-    // Shows the strip's pages up to the one after page (counted from 0), preparing one just shown.
+    // Shows the strip's pages up to page (counted from 0), preparing each one just shown.
     static void ShowPagesTo(eng::Object* strip, int page);
     void MoveStrip();
     bool leaving_ = false;

@@ -129,7 +129,8 @@ TEST_F(ViewPreparation, TheEndingPagesAreReadyByTheirFirstVisibleFrame) {
 
 // The story holds only the page shown and the next one: the fade into it prepares those two, not
 // the pages further on nor the ending, and each turn readies the page after, so that every page
-// has its pictures before it slides in, also when turning back.
+// has its pictures before it slides in, also when turning back. A turn cut short by the next
+// still shows the page that slides in.
 TEST_F(ViewPreparation, EachStoryPageIsReadyBeforeItSlidesIn) {
     Start("TitleScene", "ja", true);
     LayoutController::ChangeScene("MangaScene");
@@ -162,11 +163,23 @@ TEST_F(ViewPreparation, EachStoryPageIsReadyBeforeItSlidesIn) {
     for (int page = 1; page < 5; ++page) {
         turn(true);
         EXPECT_EQ(pages->clickCount, page);
-        EXPECT_TRUE(active(("OpeningPage" + std::to_string(page + 1)).c_str()));
+        if (page < 4) EXPECT_TRUE(active(("OpeningPage" + std::to_string(page + 2)).c_str())) << page;
     }
     turn(false);
     turn(false);
     EXPECT_EQ(pages->clickCount, 2);
+    EXPECT_EQ(g.MadeWhenDrawnCount().pictures, before.pictures);
+
+    // Two turns in one frame: the second page on slides in although the first turn never ended.
+    LayoutController::ChangeScene("MangaScene");
+    ASSERT_EQ(FirstVisibleFrame(true).pictures, 0u);
+    pages = world.FindObject("MangaSceneManager")->GetComponent<MangaSceneManager>();
+    ASSERT_NE(pages, nullptr);
+    pages->OnClickButtonNext();
+    turn(true);
+    EXPECT_EQ(pages->clickCount, 2);
+    EXPECT_TRUE(active("OpeningPage3"));
+    EXPECT_TRUE(active("OpeningPage4"));
     EXPECT_EQ(g.MadeWhenDrawnCount().pictures, before.pictures);
     EXPECT_FALSE(active("Ending"));
 }
