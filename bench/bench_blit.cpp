@@ -36,7 +36,7 @@ enum class Op { Clear, Opaque, Cutout, CutoutAlpha, CutoutTint, CutoutScaled, Op
 enum class Blitter { Hand, Sdl, Pixman };
 
 struct Picture {
-    SDL_Surface* straight = nullptr;   // ARGB8888, straight alpha: what the game's textures hold
+    SDL_Surface* straight = nullptr;    // ARGB8888, straight alpha: what the game's textures hold
     std::vector<Uint32> premultiplied;  // the same for pixman
     std::unique_ptr<SpanTable> spans;
     pixman_image_t* image = nullptr;
@@ -59,15 +59,16 @@ struct Picture {
                 auto ch = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
                 premultiplied[size_t(y) * straight->w + x] = a << 24 | ch(16) | ch(8) | ch(0);
             }
-        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, straight->w, straight->h, premultiplied.data(),
-                                         straight->w * 4);
+        image =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, straight->w, straight->h, premultiplied.data(), straight->w * 4);
     }
     ~Picture() {
         if (image) pixman_image_unref(image);
         if (straight) SDL_FreeSurface(straight);
     }
     SpanPicture Span() const {
-        return {static_cast<const Uint32*>(straight->pixels), straight->w, straight->h, straight->pitch / 4, spans.get()};
+        return {static_cast<const Uint32*>(straight->pixels), straight->w, straight->h, straight->pitch / 4,
+                spans.get()};
     }
 };
 
@@ -136,7 +137,8 @@ private:
                                      kScreen, mod);
         } else {
             const Picture& p = PictureOf(op);
-            eng::render::DrawPicture(surface_, p.Span(), {0, 0, p.straight->w, p.straight->h}, PlaceOf(op), kScreen, mod);
+            eng::render::DrawPicture(surface_, p.Span(), {0, 0, p.straight->w, p.straight->h}, PlaceOf(op), kScreen,
+                                     mod);
         }
     }
 
@@ -195,8 +197,10 @@ private:
             // Destination to source: about the centre, turned back (each step applies after the last).
             const double rad = -kTurn * M_PI / 180;
             pixman_transform_init_translate(&tr, pixman_double_to_fixed(-kW / 2.0), pixman_double_to_fixed(-kH / 2.0));
-            pixman_transform_rotate(&tr, nullptr, pixman_double_to_fixed(std::cos(rad)), pixman_double_to_fixed(std::sin(rad)));
-            pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(kW / 2.0), pixman_double_to_fixed(kH / 2.0));
+            pixman_transform_rotate(&tr, nullptr, pixman_double_to_fixed(std::cos(rad)),
+                                    pixman_double_to_fixed(std::sin(rad)));
+            pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(kW / 2.0),
+                                       pixman_double_to_fixed(kH / 2.0));
         } else {
             pixman_transform_init_scale(&tr, pixman_double_to_fixed(double(p.straight->w) / to.w),
                                         pixman_double_to_fixed(double(p.straight->h) / to.h));
@@ -247,7 +251,8 @@ void BM_Blit(benchmark::State& state, Blitter blitter, Op op, std::optional<eng:
     for (int i = 0; i < kW * kH; ++i) {
         const Uint32 a = target.Pixels()[i], b = reference.Pixels()[i];
         int d = 0;
-        for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+        for (int shift = 0; shift < 24; shift += 8)
+            d = std::max(d, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
         differing += d > 0;
         most = std::max(most, d);
     }
@@ -258,11 +263,12 @@ void BM_Blit(benchmark::State& state, Blitter blitter, Op op, std::optional<eng:
 
 using eng::render::SimdLevel;
 constexpr std::optional<SimdLevel> kWidest;
-#define ESCAPE_BLIT(name, op)                                                                                 \
-    BENCHMARK_CAPTURE(BM_Blit, name##_hand, Blitter::Hand, op, kWidest)->Unit(benchmark::kMillisecond);               \
-    BENCHMARK_CAPTURE(BM_Blit, name##_hand_sse2, Blitter::Hand, op, SimdLevel::Sse2)->Unit(benchmark::kMillisecond);  \
-    BENCHMARK_CAPTURE(BM_Blit, name##_hand_plain, Blitter::Hand, op, SimdLevel::Scalar)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_Blit, name##_sdl, Blitter::Sdl, op, kWidest)->Unit(benchmark::kMillisecond);                 \
+#define ESCAPE_BLIT(name, op)                                                                                        \
+    BENCHMARK_CAPTURE(BM_Blit, name##_hand, Blitter::Hand, op, kWidest)->Unit(benchmark::kMillisecond);              \
+    BENCHMARK_CAPTURE(BM_Blit, name##_hand_sse2, Blitter::Hand, op, SimdLevel::Sse2)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_Blit, name##_hand_plain, Blitter::Hand, op, SimdLevel::Scalar)                              \
+        ->Unit(benchmark::kMillisecond);                                                                             \
+    BENCHMARK_CAPTURE(BM_Blit, name##_sdl, Blitter::Sdl, op, kWidest)->Unit(benchmark::kMillisecond);                \
     BENCHMARK_CAPTURE(BM_Blit, name##_pixman, Blitter::Pixman, op, kWidest)->Unit(benchmark::kMillisecond)
 
 BENCHMARK_CAPTURE(BM_Blit, clear, Blitter::Hand, Op::Clear, kWidest)->Unit(benchmark::kMillisecond);

@@ -62,8 +62,8 @@ void BM_FirstTitleFrameVsBareFloor(benchmark::State& state) {
     const char* before = std::getenv("ESCAPE_BENCH_BEFORE");
     auto game = [&](const std::string& binary, const std::string& cache) {
         fs::remove(dir / "prefs.sqlite");
-        return RunTimed({binary, "--headless", "--script", script, "--prefs", (dir / "prefs.sqlite").string(), "--shots",
-                         dir.string(), "--lang", "ja"},
+        return RunTimed({binary, "--headless", "--script", script, "--prefs", (dir / "prefs.sqlite").string(),
+                         "--shots", dir.string(), "--lang", "ja"},
                         {"ESCAPE_CACHE_DIR=" + cache});
     };
     const std::string warmCache = (dir / "warm").string(), coldCache = (dir / "cold").string();

@@ -92,8 +92,14 @@ void BM_StartupToFirstRenderedFrame(benchmark::State& state, const char* scene) 
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK_CAPTURE(BM_StartupToFirstRenderedFrame, GameScene, "GameScene")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_StartupToFirstRenderedFrame, TitleScene, "TitleScene")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartupToFirstRenderedFrame, GameScene, "GameScene")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartupToFirstRenderedFrame, TitleScene, "TitleScene")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_RoomViewReplacement(benchmark::State& state) {
     Game g("GameScene");
@@ -164,8 +170,8 @@ private:
 struct Still {
     const char* name;
     const char* scene;
-    int room = 0;                  // GameScene: the room shown
-    const char* closeUp = nullptr; // shown over the room
+    int room = 0;                   // GameScene: the room shown
+    const char* closeUp = nullptr;  // shown over the room
     enum Extra { None, FadeHalfway, Popup, Shine } extra = None;
 };
 
@@ -274,7 +280,8 @@ void BM_FrameWithFadeAndTweens(benchmark::State& state) {
         if (n++ % 30 == 0) {
             for (auto* m : movers) {
                 auto seq = eng::Sequence::Create(m);
-                seq.Append(eng::Tween::LocalMove(m, {100, 50, 0}, 0.25f)).Append(eng::Tween::Scale(m, {2, 2, 1}, 0.25f));
+                seq.Append(eng::Tween::LocalMove(m, {100, 50, 0}, 0.25f))
+                    .Append(eng::Tween::Scale(m, {2, 2, 1}, 0.25f));
             }
         }
         g.Frame();

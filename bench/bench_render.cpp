@@ -63,7 +63,18 @@ BENCHMARK(BM_RenderFrame1080x1920)->Unit(benchmark::kMillisecond);
 // One full-screen layer over a cleared 1080x1920 frame, drawn unchanged and changed (alpha, tint,
 // rotation, a blended fill), so each changed draw reads against the plain copy of the same picture
 // in the same run. "clear" is the frame with nothing on it.
-enum class Layer { Clear, Opaque, OpaqueAlpha, OpaqueTint, OpaqueRotated, Fill, Cutout, CutoutAlpha, CutoutTint, CutoutRotated };
+enum class Layer {
+    Clear,
+    Opaque,
+    OpaqueAlpha,
+    OpaqueTint,
+    OpaqueRotated,
+    Fill,
+    Cutout,
+    CutoutAlpha,
+    CutoutTint,
+    CutoutRotated
+};
 
 void BM_FullScreenLayer(benchmark::State& state, Layer layer) {
     auto g = MakeHeadless(1080, 1920);

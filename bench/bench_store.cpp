@@ -110,5 +110,3 @@ void BM_Open(benchmark::State& state) {
 BENCHMARK(BM_Open);
 
 }  // namespace
-
-

@@ -40,8 +40,8 @@ void BM_AllClips(benchmark::State& state) {
         std::size_t bytes = 0;
         for (const fs::path& f : files) {
             synth::Recipe r = synth::LoadRecipeFile(f);
-            bytes += synth::EncodeOgg(synth::Render(r), r.kind == synth::Kind::Music ? synth::kMusicQuality
-                                                                                     : synth::kEffectQuality)
+            bytes += synth::EncodeOgg(synth::Render(r),
+                                      r.kind == synth::Kind::Music ? synth::kMusicQuality : synth::kEffectQuality)
                          .size();
         }
         benchmark::DoNotOptimize(bytes);

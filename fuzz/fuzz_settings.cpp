@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = fuzz::TempDir() / "settings.user.json";
     fuzz::WriteFile(file, data, size);
     Settings::Load(ESCAPE_SOURCE_DIR "/content", file.string());
-    for (const char* path : {"language", "links.platform", "links.privacyPolicy", "links.twitter",
-                             "links.storeAppStore", "links.storePlayStore", "push.applicationId",
-                             "ads.mediationAppKey"}) {
+    for (const char* path :
+         {"language", "links.platform", "links.privacyPolicy", "links.twitter", "links.storeAppStore",
+          "links.storePlayStore", "push.applicationId", "ads.mediationAppKey"}) {
         (void)Settings::String(path, "");
     }
     for (const char* path : {"ads.videoSeconds", "window.width", "window.height", "ads.companyBannerSpotId",

@@ -10,9 +10,9 @@
 #include <iterator>
 #include <vector>
 
-#define ESCAPE_FUZZ_TARGETS(X)                                                           \
-    X(fuzz_prefs_store) X(fuzz_settings) X(fuzz_view) X(fuzz_play_script) X(fuzz_anim_clip) \
-    X(fuzz_svg) X(fuzz_raster_cache)
+#define ESCAPE_FUZZ_TARGETS(X) \
+    X(fuzz_prefs_store)        \
+    X(fuzz_settings) X(fuzz_view) X(fuzz_play_script) X(fuzz_anim_clip) X(fuzz_svg) X(fuzz_raster_cache)
 
 #define DECLARE(name) extern "C" int name##_entry(const uint8_t* data, size_t size);
 ESCAPE_FUZZ_TARGETS(DECLARE)

@@ -129,8 +129,7 @@ int main(int argc, char** argv) {
     app.safeInsets = Settings::SimulatedSafeAreaInsets();
     app.UpdateOutput();
     // A save file moved aside, held by another copy or with nowhere to go: say so where the player looks.
-    if (!notice.empty() && !options.headless)
-        eng::TellPlayer("escape", notice);
+    if (!notice.empty() && !options.headless) eng::TellPlayer("escape", notice);
     auto commit = [&store, prefsFile] {
         const bool writes = store->HasPending() && store->Writes();
         if (store->Commit() && writes) eng::SaveWritten(prefsFile);

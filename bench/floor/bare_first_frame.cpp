@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderFlush(renderer);
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = frame && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) == 0 &&
-                    IMG_SavePNG(frame, argv[2]) == 0;
+    const bool ok =
+        frame && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) == 0 &&
+        IMG_SavePNG(frame, argv[2]) == 0;
     SDL_FreeSurface(frame);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(picture);

@@ -22,9 +22,8 @@ constexpr double kClipEps = 1e-5;  // as for tweens: frame times are sums of flo
 
 bool ParseProperty(const std::string& s, AnimProperty* p) {
     static const std::pair<const char*, AnimProperty> kNames[] = {
-        {"position", AnimProperty::Position}, {"rotation", AnimProperty::Rotation},
-        {"scale", AnimProperty::Scale},       {"alpha", AnimProperty::Alpha},
-        {"active", AnimProperty::Active},     {"sprite", AnimProperty::Sprite},
+        {"position", AnimProperty::Position}, {"rotation", AnimProperty::Rotation}, {"scale", AnimProperty::Scale},
+        {"alpha", AnimProperty::Alpha},       {"active", AnimProperty::Active},     {"sprite", AnimProperty::Sprite},
     };
     for (auto& [name, prop] : kNames)
         if (s == name) {
@@ -277,7 +276,8 @@ void Animator::SetTrigger(const std::string& trigger) {
 void Animator::Play(const std::string& clipName) {
     if (!enabled_ || !GetObject()) return;
     auto found = loaded_.find(clipName);
-    if (found == loaded_.end()) found = loaded_.emplace(clipName, LoadAnimClip(GetWorld().GetResources(), clipName)).first;
+    if (found == loaded_.end())
+        found = loaded_.emplace(clipName, LoadAnimClip(GetWorld().GetResources(), clipName)).first;
     if (!found->second) return;  // logged when it was looked for; whatever plays goes on
 
     clip_ = found->second;
@@ -291,8 +291,8 @@ void Animator::Play(const std::string& clipName) {
         Object* o = track.path.empty() ? GetObject() : GetObject()->Find(track.path);
         Bound b{&track, o, {}, nullptr, nullptr};
         if (!o) {
-            LogOnce("path " + clipName + "/" + track.path, "animation " + clipName + ": no object " + track.path +
-                                                               " under " + NameOf(GetObject()));
+            LogOnce("path " + clipName + "/" + track.path,
+                    "animation " + clipName + ": no object " + track.path + " under " + NameOf(GetObject()));
             continue;
         }
         b.ref = o->weak_from_this();

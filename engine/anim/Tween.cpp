@@ -61,9 +61,7 @@ struct Node {
         }
         return !Dead();
     }
-    double Full() const {
-        return loops < 0 ? std::numeric_limits<double>::infinity() : duration * std::max(loops, 1);
-    }
+    double Full() const { return loops < 0 ? std::numeric_limits<double>::infinity() : duration * std::max(loops, 1); }
     void Reset() {
         Rewind();
         loopIndex = 0;
@@ -212,8 +210,8 @@ struct SeqNode : Node {
     bool IsSequence() const override { return true; }
 
     void Place(Item item) {
-        auto pos = std::upper_bound(items.begin(), items.end(), item.at,
-                                    [](double at, const Item& i) { return at < i.at; });
+        auto pos =
+            std::upper_bound(items.begin(), items.end(), item.at, [](double at, const Item& i) { return at < i.at; });
         items.insert(pos, std::move(item));
     }
 

@@ -30,7 +30,7 @@ class Animator;
 namespace tween_detail {
 struct Node;
 struct SeqNode;
-}
+}  // namespace tween_detail
 
 enum class RotateMode {
     Shortest,   // the short way round: 350 -> 10 turns 20 degrees
@@ -43,14 +43,13 @@ public:
 
     // Builders. A dead target gives an empty handle (logged).
     static Tween LocalMove(ObjRef target, Vec3 to, float duration);
-    static Tween LocalRotate(ObjRef target, float toDegrees, float duration,
-                             RotateMode mode = RotateMode::Shortest);
+    static Tween LocalRotate(ObjRef target, float toDegrees, float duration, RotateMode mode = RotateMode::Shortest);
     static Tween Scale(ObjRef target, Vec3 to, float duration);
     // The alpha of the target's Sprite colour, else its ColorRect's, else its Text's.
     static Tween Fade(ObjRef target, float toAlpha, float duration);
     // Any float through a getter and a setter, bound to owner (an empty owner binds nothing).
-    static Tween Float(ObjRef owner, std::function<float()> getter, std::function<void(float)> setter,
-                       float to, float duration);
+    static Tween Float(ObjRef owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                       float duration);
     // Waits, then runs fn (may be empty); bound to owner.
     static Tween Delay(ObjRef owner, float seconds, std::function<void()> fn = {});
 
@@ -102,19 +101,39 @@ public:
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atTime, std::function<void()> fn);
 
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int count) { Tween::SetLoops(count); return *this; }
-    Sequence& SetUnscaled(bool unscaled = true) { Tween::SetUnscaled(unscaled); return *this; }
-    Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
-    Sequence& BindTo(ObjRef object) { Tween::BindTo(std::move(object)); return *this; }
-    Sequence& PauseWhileHidden(bool pause = true) { Tween::PauseWhileHidden(pause); return *this; }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetLoops(int count) {
+        Tween::SetLoops(count);
+        return *this;
+    }
+    Sequence& SetUnscaled(bool unscaled = true) {
+        Tween::SetUnscaled(unscaled);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> fn) {
+        Tween::OnStart(std::move(fn));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
+    Sequence& BindTo(ObjRef object) {
+        Tween::BindTo(std::move(object));
+        return *this;
+    }
+    Sequence& PauseWhileHidden(bool pause = true) {
+        Tween::PauseWhileHidden(pause);
+        return *this;
+    }
     Sequence& SetEase(Ease) = delete;  // a sequence's timeline is linear; ease its tweens
 
 private:
     using Tween::Tween;
-    static bool Nest(tween_detail::SeqNode* seq, const std::shared_ptr<tween_detail::Node>& child,
-                     double atTime);
+    static bool Nest(tween_detail::SeqNode* seq, const std::shared_ptr<tween_detail::Node>& child, double atTime);
 };
 
 // The per-world system that steps the tweens, then the keyframe animators, after the delayed

@@ -25,11 +25,14 @@ std::string UsageText(const AppIdentity& id) {
     const std::string pad(id.program.size(), ' ');
     return "usage: " + id.program + " [--headless] [--script FILE] [--prefs FILE] [--lang " + langs +
            "] [--scene NAME]\n"
-           "       " + pad + " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
+           "       " +
+           pad +
+           " [--shots DIR] [--settings FILE] [--content DIR] [--fonts DIR] [--size WxH] [--help]\n"
            "  --headless       run without a window, stepping exactly 1/60 s per frame\n"
            "  --script FILE    play script to run (headless); exit 0 when it runs to its end, 1 on a failed line\n"
            "  --prefs FILE     save store file (default: the user's data folder)\n"
-           "  --lang " + langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
+           "  --lang " +
+           langs + std::string(langs.size() < 10 ? 10 - langs.size() : 1, ' ') +
            "text language (default: the system's preferred language)\n"
            "  --scene NAME     start in that scene once the start-up objects exist\n"
            "  --shots DIR      folder for screenshots written by scripts\n"
@@ -224,9 +227,12 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             // Positions are fractions of the window.
             const float x = e.tfinger.x * graphics_->OutputWidth(), y = e.tfinger.y * graphics_->OutputHeight();
-            if (e.type == SDL_FINGERDOWN) touch_.FingerDown(e.tfinger.fingerId, x, y);
-            else if (e.type == SDL_FINGERUP) touch_.FingerUp(e.tfinger.fingerId, x, y);
-            else touch_.FingerMove(e.tfinger.fingerId, x, y);
+            if (e.type == SDL_FINGERDOWN)
+                touch_.FingerDown(e.tfinger.fingerId, x, y);
+            else if (e.type == SDL_FINGERUP)
+                touch_.FingerUp(e.tfinger.fingerId, x, y);
+            else
+                touch_.FingerMove(e.tfinger.fingerId, x, y);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -23,16 +23,16 @@ namespace eng {
 
 // What the engine is told about the game it runs.
 struct AppIdentity {
-    std::string program = "game";       // the command's name, for the usage text
-    std::string title = "Game";         // the window's title
+    std::string program = "game";        // the command's name, for the usage text
+    std::string title = "Game";          // the window's title
     std::vector<std::string> languages;  // what --lang accepts; empty: any
 };
 
 struct AppOptions {
     bool headless = false;
     std::string script, prefs, lang, scene, shots, settings, content;
-    std::string pictureCache;  // folder of rasterised pictures kept between runs; empty: none
-    std::string fonts;         // folder with a fonts.json to draw text with; empty: the system's fonts
+    std::string pictureCache;   // folder of rasterised pictures kept between runs; empty: none
+    std::string fonts;          // folder with a fonts.json to draw text with; empty: the system's fonts
     int width = 0, height = 0;  // 0: default
     bool help = false;
 };
@@ -54,7 +54,8 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    struct sigaction term_ {}, interrupt_ {};
+    struct sigaction term_ {
+    }, interrupt_{};
 };
 
 struct PageLoop;

@@ -73,8 +73,7 @@ std::vector<std::string> SplitScriptLine(const std::string& line, bool* ok) {
     return words;
 }
 
-bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames,
-                     std::string* expected) {
+bool ParseWaitFrames(const std::string& command, const std::string& number, long long* frames, std::string* expected) {
     const bool seconds = command == "wait-seconds";
     *expected = seconds ? "a number of seconds from 0 to " + std::to_string(kMaxWaitFrames / 60)
                         : "a frame count from 0 to " + std::to_string(kMaxWaitFrames);
@@ -110,7 +109,8 @@ bool ParseTapOffset(const std::string& number, float* fraction, std::string* exp
 
 std::string ScriptUsage(const ScriptHooks* hooks) {
     std::string usage =
-        "commands: tap NAME | tap NAME at DX DY | wait N | wait-seconds S | settle | pause | resume | expect scene NAME |\n"
+        "commands: tap NAME | tap NAME at DX DY | wait N | wait-seconds S | settle | pause | resume | expect scene "
+        "NAME |\n"
         "  expect active NAME yes|no | expect text NAME \"TEXT\" | screenshot FILE";
     if (hooks && !hooks->Usage().empty()) usage += " |\n  " + hooks->Usage();
     return usage + "\n";
@@ -151,7 +151,7 @@ bool ParseScript(std::istream& in, const ScriptHooks* hooks, std::vector<ScriptL
 namespace {
 // What keeps the game from settling, for a failed `settle`.
 std::string SettleHoldUp(const World& world, bool busy) {
-    return busy ? "still busy"
+    return busy                                                  ? "still busy"
            : world.pendingSetups > 0 || world.SceneLoadPending() ? "views still being set up"
                                                                  : "views set up too recently";
 }

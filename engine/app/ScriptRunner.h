@@ -38,8 +38,8 @@ public:
 std::vector<std::string> SplitScriptLine(const std::string& line, bool* ok);
 
 struct ScriptLine {
-    int number = 0;     // 1-based
-    std::string text;   // the line without surrounding blanks, as failures print it
+    int number = 0;    // 1-based
+    std::string text;  // the line without surrounding blanks, as failures print it
     std::vector<std::string> words;
 };
 struct ScriptError {

@@ -25,7 +25,8 @@ void TouchTaps::FingerUp(int64_t finger, float x, float y) {
         DeliverLifted();
         return;
     }
-    auto it = std::find_if(others_.begin(), others_.end(), [&](const Finger& f) { return f.id == finger && !f.lifted; });
+    auto it =
+        std::find_if(others_.begin(), others_.end(), [&](const Finger& f) { return f.id == finger && !f.lifted; });
     if (it == others_.end()) return;  // a finger this never saw go down
     it->lifted = true;
     it->upX = x;

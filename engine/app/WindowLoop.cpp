@@ -23,7 +23,6 @@ void App::Wake() {
     SDL_PushEvent(&e);
 }
 
-
 int App::RunWindow(ScriptHooks*) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };

@@ -20,18 +20,18 @@ struct SpriteAsset {
 // Where the object of a drawing component lands this frame.
 struct DrawContext {
     Graphics& g;
-    float px, py;      // the object's centre in pixels
-    float sx, sy;      // its world scale; negative mirrors
-    float toPixels;    // reference units to pixels
-    float angle;       // degrees, screen direction
-    bool pressed;      // under a button held down: pictures darken a little
+    float px, py;    // the object's centre in pixels
+    float sx, sy;    // its world scale; negative mirrors
+    float toPixels;  // reference units to pixels
+    float angle;     // degrees, screen direction
+    bool pressed;    // under a button held down: pictures darken a little
 };
 
 class Sprite : public Component {
 public:
     const SpriteAsset* asset = nullptr;  // nullptr: an image element without a picture (draws nothing)
     Color color;
-    float width = 100, height = 100;     // reference units
+    float width = 100, height = 100;  // reference units
     void SetSprite(const SpriteAsset* a) { asset = a; }
     void SetNativeSize() {
         if (asset) {
@@ -84,8 +84,7 @@ public:
     void RemoveAllListeners() { onClick.clear(); }
 
     bool HandlesPointer(PointerKind k) const override {
-        return k == PointerKind::Click || k == PointerKind::Down || k == PointerKind::Up ||
-               k == PointerKind::Exit;
+        return k == PointerKind::Click || k == PointerKind::Down || k == PointerKind::Up || k == PointerKind::Exit;
     }
     void OnPointer(PointerKind k) override;
     bool Pressed() const { return pressed_; }

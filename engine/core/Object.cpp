@@ -14,9 +14,7 @@ World& Component::GetWorld() const { return *object_->GetWorld(); }
 int Component::StartRoutine(Routine routine) { return GetWorld().StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(int id) { GetWorld().StopRoutine(id); }
 void Component::StopAllRoutines() { GetWorld().StopRoutinesOf(this); }
-void Component::Invoke(std::function<void()> fn, float seconds) {
-    GetWorld().Invoke(this, std::move(fn), seconds);
-}
+void Component::Invoke(std::function<void()> fn, float seconds) { GetWorld().Invoke(this, std::move(fn), seconds); }
 void Component::CancelInvokes() { GetWorld().CancelInvokesOf(this); }
 
 Object::Object(std::string name) : name_(std::move(name)), world_(CurrentWorld()) {}

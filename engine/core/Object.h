@@ -32,8 +32,8 @@ public:
     // As it is put on its object, before the object is in the world: settles what the object
     // shows from the start (a view built to be prepared then draws as it will be shown).
     virtual void OnAttached() {}
-    virtual void Awake() {}       // once, right after being added
-    virtual void OnEnable() {}    // each time it becomes active in hierarchy (also the first time)
+    virtual void Awake() {}     // once, right after being added
+    virtual void OnEnable() {}  // each time it becomes active in hierarchy (also the first time)
     virtual void OnDisable() {}
     virtual void Update(float /*dt*/) {}
     virtual void OnDestroy() {}
@@ -89,8 +89,8 @@ public:
     Object* FindDeep(const std::string& name) const;
     int SiblingIndex() const;
 
-    Vec3 position;            // local, reference units, y up
-    float rotation = 0;       // degrees, counter-clockwise
+    Vec3 position;       // local, reference units, y up
+    float rotation = 0;  // degrees, counter-clockwise
     Vec3 scale{1, 1, 1};
     // Draw layer: 0 draws with the parent; any other value draws this subtree in that layer, above
     // every lower layer whatever the tree order (kept overlays, a screen's popups). Roots start at 0.
@@ -99,21 +99,18 @@ public:
     // still find it, so only the picture waits.
     bool drawHeld = false;
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const Object* o = this; o; o = o->parent_)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
@@ -122,10 +119,7 @@ public:
     void AttachComponent(std::unique_ptr<Component> c);
     // Detaches and destroys the first component of type T (disabled first); false if there is none.
     // Safe inside that object's own pointer handlers: a removed handler is not called again.
-    template <class T>
-    bool RemoveComponent() {
-        return RemoveComponent(GetComponent<T>());
-    }
+    template <class T> bool RemoveComponent() { return RemoveComponent(GetComponent<T>()); }
     bool RemoveComponent(Component* c);
 
     bool IsDestroyed() const { return destroyed_; }
@@ -162,8 +156,8 @@ private:
     // while this object's local transform, its parent and the parent's matrix stay the same.
     struct WorldMatrix {
         Affine matrix;
-        Placement placement;                  // how drawing places it (Affine::PlacementFor), worked
-        unsigned long long placementStamp = 0;  // out for the matrix of this stamp, when asked
+        Placement placement;                               // how drawing places it (Affine::PlacementFor), worked
+        unsigned long long placementStamp = 0;             // out for the matrix of this stamp, when asked
         float x = 0, y = 0, rotation = 0, sx = 0, sy = 0;  // the local transform it was made from
         const Object* parent = nullptr;
         unsigned long long parentStamp = 0;
@@ -178,7 +172,7 @@ private:
 class ObjRef {
 public:
     ObjRef() = default;
-    ObjRef(Object* o);  // NOLINT: handles are made from objects everywhere
+    ObjRef(Object* o);                         // NOLINT: handles are made from objects everywhere
     ObjRef(const std::shared_ptr<Object>& o);  // NOLINT
 
     // The object, or nullptr (logged) when it is gone or was never set.
@@ -192,8 +186,7 @@ public:
     void SetActive(bool a) const;
     bool ActiveInHierarchy() const;
     bool ActiveSelf() const;
-    template <class T>
-    T* Component() const {
+    template <class T> T* Component() const {
         Object* o = Get();
         return o ? o->GetComponent<T>() : nullptr;
     }

@@ -28,9 +28,10 @@ std::map<std::string, std::set<std::string>>& ConfigKeys() {
 // Every key BuildObject and BindButtons read on an object. "handlersFrom" is read by the content
 // checker on a view placed under a controller of code.
 const std::set<std::string> kObjectKeys = {
-    "name", "active", "pos", "rot", "scale", "order", "keep", "size", "color", "sprite", "atlas", "rect",
-    "text", "fontSize", "align", "minFontSize", "font", "padding", "textColor", "hit", "button", "guard",
-    "buttonArg", "controller", "config", "components", "children", "handlersFrom", "defaultAtlas",
+    "name",   "active",     "pos",       "rot",          "scale",        "order",    "keep",      "size",
+    "color",  "sprite",     "atlas",     "rect",         "text",         "fontSize", "align",     "minFontSize",
+    "font",   "padding",    "textColor", "hit",          "button",       "guard",    "buttonArg", "controller",
+    "config", "components", "children",  "handlersFrom", "defaultAtlas",
 };
 
 bool ParseColor(const json& j, Color* out) {
@@ -167,11 +168,10 @@ const json* Resources::LoadScene(const std::string& sceneName) {
     return j;
 }
 
-std::string Resources::SoundFile(const std::string& path) const {
-    return (fs::path(dir_) / (path + ".ogg")).string();
-}
+std::string Resources::SoundFile(const std::string& path) const { return (fs::path(dir_) / (path + ".ogg")).string(); }
 
-std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string& path, const std::string& inheritedAtlas) {
+std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string& path,
+                                               const std::string& inheritedAtlas) {
     auto o = std::make_shared<Object>(j.value("name", std::string("Object")));
     // The atlas of this object's and its descendants' sprites that name none.
     const std::string defaultAtlas = j.value("defaultAtlas", inheritedAtlas);
@@ -215,7 +215,8 @@ std::shared_ptr<Object> Resources::BuildObject(const json& j, const std::string&
             const Atlas* atlas = atlasPath.empty() ? nullptr : LoadAtlas(atlasPath);
             auto a = atlas ? atlas->find(name) : Atlas::const_iterator();
             if (atlasPath.empty())
-                problem("picture " + name + " of " + o->Name() + " names no atlas, and its view gives no default atlas");
+                problem("picture " + name + " of " + o->Name() +
+                        " names no atlas, and its view gives no default atlas");
             else if (!atlas)
                 problem("atlas " + in + " of " + o->Name() + " not found");
             else if (a == atlas->end())

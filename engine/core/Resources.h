@@ -54,7 +54,8 @@ public:
     std::function<void(const std::string& problem)> onProblem;
 
 private:
-    std::shared_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& path, const std::string& inheritedAtlas);
+    std::shared_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& path,
+                                        const std::string& inheritedAtlas);
     void BindButtons(Object* o, const nlohmann::json& j, const std::string& path, Object* viewRoot);
     std::string dir_;
     std::map<std::string, std::unique_ptr<Atlas>> atlases_;
@@ -64,8 +65,7 @@ private:
 // The factory REGISTER_COMPONENT uses: T::FromConfig(config) where T reads settings from its view,
 // else a default-constructed T.
 // The settings T reads are T::kConfigKeys (a component without FromConfig reads none).
-template <class T>
-bool RegisterComponentType(const char* type) {
+template <class T> bool RegisterComponentType(const char* type) {
     std::vector<std::string> keys;
     if constexpr (requires { T::kConfigKeys; }) keys.assign(std::begin(T::kConfigKeys), std::end(T::kConfigKeys));
     Resources::RegisterComponent(
@@ -88,9 +88,11 @@ std::string FindContentDir(const std::string& option, const char* argv0);
 // Makes a component type available to views under its class name, or under the name given:
 //   REGISTER_COMPONENT(Room1Controller);
 //   REGISTER_COMPONENT(LocalizedText, "Localized");
-#define REGISTER_COMPONENT(Type, ...) \
-    [[maybe_unused]] static const bool Type##_registered = eng::RegisterComponentType<Type>(ESCAPE_TYPE_NAME(Type __VA_OPT__(, ) __VA_ARGS__))
-#define ESCAPE_TYPE_NAME(...) ESCAPE_TYPE_NAME_PICK(__VA_ARGS__, ESCAPE_TYPE_NAME_GIVEN, ESCAPE_TYPE_NAME_OWN)(__VA_ARGS__)
+#define REGISTER_COMPONENT(Type, ...)                      \
+    [[maybe_unused]] static const bool Type##_registered = \
+        eng::RegisterComponentType<Type>(ESCAPE_TYPE_NAME(Type __VA_OPT__(, ) __VA_ARGS__))
+#define ESCAPE_TYPE_NAME(...) \
+    ESCAPE_TYPE_NAME_PICK(__VA_ARGS__, ESCAPE_TYPE_NAME_GIVEN, ESCAPE_TYPE_NAME_OWN)(__VA_ARGS__)
 #define ESCAPE_TYPE_NAME_PICK(a, b, chosen, ...) chosen
 #define ESCAPE_TYPE_NAME_OWN(Type) #Type
 #define ESCAPE_TYPE_NAME_GIVEN(Type, name) name

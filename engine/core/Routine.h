@@ -23,9 +23,7 @@ public:
     struct promise_type {
         WaitState wait;
         bool finished = false;
-        Routine get_return_object() {
-            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept {
             finished = true;
@@ -80,9 +78,7 @@ struct NextFrame {
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {WaitKind::ScaledSeconds, seconds, {}};
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::ScaledSeconds, seconds, {}}; }
     void await_resume() const noexcept {}
 };
 

@@ -59,7 +59,8 @@ Affine Affine::Inverse() const {
 Placement Affine::PlacementFor(const Placement& chain) const {
     const Affine simple = Local(tx, ty, chain.angle, chain.sx, chain.sy);
     const float size = std::fabs(a) + std::fabs(b) + std::fabs(c) + std::fabs(d);
-    const float off = std::fabs(simple.a - a) + std::fabs(simple.b - b) + std::fabs(simple.c - c) + std::fabs(simple.d - d);
+    const float off =
+        std::fabs(simple.a - a) + std::fabs(simple.b - b) + std::fabs(simple.c - c) + std::fabs(simple.d - d);
     if (off <= 1e-4f * size) return {tx, ty, chain.sx, chain.sy, chain.angle};
     return Decompose();
 }

@@ -58,7 +58,8 @@ void World::PrepareSprite(Object* object, const SpriteAsset* asset) {
     float sx = 1, sy = 1;
     WorldScale(object, &sx, &sy);
     const float k = preparingMapping->scale;
-    if (sprite->color.a > 0) preparing->Prepare(asset->file, sprite->width * std::fabs(sx) * k, sprite->height * std::fabs(sy) * k);
+    if (sprite->color.a > 0)
+        preparing->Prepare(asset->file, sprite->width * std::fabs(sx) * k, sprite->height * std::fabs(sy) * k);
 }
 
 void World::PrepareScene(const std::string& name) {
@@ -76,7 +77,8 @@ void World::PrepareScene(const std::string& name) {
 void World::PrepareWorld() {
     if (!preparing || !preparingMapping) return;
     for (auto& root : roots_)
-        if (root->ActiveSelf() && !root->IsDestroyed()) PrepareTree(root.get(), Affine{}, Placement{}, *preparingMapping, *preparing);
+        if (root->ActiveSelf() && !root->IsDestroyed())
+            PrepareTree(root.get(), Affine{}, Placement{}, *preparingMapping, *preparing);
 }
 
 }  // namespace eng

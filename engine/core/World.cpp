@@ -25,8 +25,7 @@ bool CanvasMapping::Fit(int w, int h, float match) {
     scale = match == 0 ? w / kWidth : h / kHeight;
     originX = w * 0.5f;
     originY = h * 0.5f;
-    canvasRect = {originX - kWidth * 0.5f * scale, originY - kHeight * 0.5f * scale, kWidth * scale,
-                  kHeight * scale};
+    canvasRect = {originX - kWidth * 0.5f * scale, originY - kHeight * 0.5f * scale, kWidth * scale, kHeight * scale};
     return true;
 }
 
@@ -219,7 +218,6 @@ void World::ApplySceneLoad() {
     }
     if (onSceneLoaded) onSceneLoaded(name);
 }
-
 
 void World::QueuePointerDown(float x, float y) { pointerQueue_.push_back({PointerInput::Down, x, y}); }
 void World::QueuePointerUp(float x, float y) { pointerQueue_.push_back({PointerInput::Up, x, y}); }
@@ -512,8 +510,7 @@ const std::vector<Object*>& World::DrawOrder() const {
     std::vector<std::pair<int, Object*>> layered;
     for (auto& r : roots_) CollectDrawOrder(r.get(), 0, layered);
     // Tree order within a layer; a layer is drawn (and hit) above every lower one.
-    std::stable_sort(layered.begin(), layered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(layered.begin(), layered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     drawOrder_.clear();
     drawOrderSorts_.clear();
     for (auto& [layer, o] : layered) {

@@ -30,10 +30,10 @@ public:
 
 // Maps the 1080 x 1920 reference canvas (centre origin, y up) onto output pixels.
 struct CanvasMapping {
-    float scale = 0.5f;       // pixels per reference unit
-    float originX = 270;      // pixel position of the canvas centre
+    float scale = 0.5f;   // pixels per reference unit
+    float originX = 270;  // pixel position of the canvas centre
     float originY = 480;
-    RectF canvasRect;         // the canvas's 1080 x 1920 area in pixels (letterbox clip)
+    RectF canvasRect;  // the canvas's 1080 x 1920 area in pixels (letterbox clip)
     static constexpr float kWidth = 1080, kHeight = 1920;
     // match 0 scales by width, 1 by height; anything else picks by the aspect rule (width on tall
     // narrow screens, aspect <= 0.55). A zero-sized output keeps the previous mapping (returns false).

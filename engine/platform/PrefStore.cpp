@@ -4,8 +4,7 @@
 
 namespace eng {
 
-std::optional<int32_t> PendingPrefWrites::Overlay(const std::string& key,
-                                                  std::optional<int32_t> committed) const {
+std::optional<int32_t> PendingPrefWrites::Overlay(const std::string& key, std::optional<int32_t> committed) const {
     if (auto it = sets_.find(key); it != sets_.end()) return it->second;
     if (deleteAll_) return std::nullopt;
     return committed;

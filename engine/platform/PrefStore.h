@@ -15,16 +15,16 @@ namespace eng {
 // damaged (and moved aside when opened); everything here leaves the file as it is.
 enum class SaveProblem {
     None,
-    DiskFull,    // no room left on the disk; saving resumes once there is
-    ReadOnly,    // the file, its folder or the disk may not be written
-    NoFolder,    // the save file's folder does not exist
-    InUse,       // another program holds the file
+    DiskFull,        // no room left on the disk; saving resumes once there is
+    ReadOnly,        // the file, its folder or the disk may not be written
+    NoFolder,        // the save file's folder does not exist
+    InUse,           // another program holds the file
     AlreadyRunning,  // another copy of the game plays on this save: this one never writes to it
     PathTooLong,     // the save file's path is too long for the file system
     NoSaveFolder,    // no user folder to keep a save in: progress lives in memory only
-    Unreadable,  // the file cannot be read (or is damaged and cannot be moved aside): never written to
-    StorageRefused,     // the platform's own storage does not keep the save (a browser's private window, its quota)
-    DiskError,   // any other input/output error
+    Unreadable,      // the file cannot be read (or is damaged and cannot be moved aside): never written to
+    StorageRefused,  // the platform's own storage does not keep the save (a browser's private window, its quota)
+    DiskError,       // any other input/output error
 };
 struct SaveStatus {
     SaveProblem problem = SaveProblem::None;

@@ -21,17 +21,17 @@ namespace eng {
 
 const char* SaveProblemName(SaveProblem problem) {
     switch (problem) {
-    case SaveProblem::None: return "saving works";
-    case SaveProblem::DiskFull: return "the disk is full";
-    case SaveProblem::ReadOnly: return "the save file or its folder is read-only";
-    case SaveProblem::NoFolder: return "the save folder does not exist";
-    case SaveProblem::InUse: return "another program is using the save file";
-    case SaveProblem::AlreadyRunning: return "the game is already running on this save";
-    case SaveProblem::PathTooLong: return "the save file's path is too long for the file system";
-    case SaveProblem::NoSaveFolder: return "there is no user folder to keep a save in";
-    case SaveProblem::Unreadable: return "the save file cannot be read";
-    case SaveProblem::StorageRefused: return "the browser's storage does not keep the save";
-    case SaveProblem::DiskError: return "the disk reports an error";
+        case SaveProblem::None: return "saving works";
+        case SaveProblem::DiskFull: return "the disk is full";
+        case SaveProblem::ReadOnly: return "the save file or its folder is read-only";
+        case SaveProblem::NoFolder: return "the save folder does not exist";
+        case SaveProblem::InUse: return "another program is using the save file";
+        case SaveProblem::AlreadyRunning: return "the game is already running on this save";
+        case SaveProblem::PathTooLong: return "the save file's path is too long for the file system";
+        case SaveProblem::NoSaveFolder: return "there is no user folder to keep a save in";
+        case SaveProblem::Unreadable: return "the save file cannot be read";
+        case SaveProblem::StorageRefused: return "the browser's storage does not keep the save";
+        case SaveProblem::DiskError: return "the disk reports an error";
     }
     return "unknown";
 }
@@ -235,16 +235,16 @@ private:
                              &rows)) != SQLITE_OK)
             return Fail(failure, rc);
         if (mode != want) {
-            failure->status = {SaveProblem::DiskError, std::string("cannot use journal mode ") + want + " (journal mode " +
-                                                           mode + ")"};
+            failure->status = {SaveProblem::DiskError,
+                               std::string("cannot use journal mode ") + want + " (journal mode " + mode + ")"};
             failure->reason = failure->status.detail;
             return false;
         }
-        const std::string setup = options.rollbackJournal
-                                      ? std::string("PRAGMA synchronous=NORMAL;")
-                                      : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" +
-                                            std::to_string(kCheckpointPages) + "; PRAGMA journal_size_limit=" +
-                                            std::to_string(kLogSizeLimitBytes) + ";";
+        const std::string setup =
+            options.rollbackJournal
+                ? std::string("PRAGMA synchronous=NORMAL;")
+                : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                      "; PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes) + ";";
         if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(failure, rc);
         if (options.maxPageCount > 0) {
             std::string pages;
@@ -252,8 +252,8 @@ private:
             if ((rc = PragmaText(sql.c_str(), &pages, &rows)) != SQLITE_OK) return Fail(failure, rc);
         }
         if (!hasTable) {
-            rc = sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
-                              nullptr, nullptr);
+            rc = sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr, nullptr,
+                              nullptr);
             if (rc != SQLITE_OK) return Fail(failure, rc);
         }
         if ((rc = Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -261,8 +261,7 @@ private:
                           &upsert_)) != SQLITE_OK ||
             (rc = Prepare("DELETE FROM prefs", &deleteAll_)) != SQLITE_OK ||
             (rc = Prepare("BEGIN IMMEDIATE", &begin_)) != SQLITE_OK ||
-            (rc = Prepare("COMMIT", &commit_)) != SQLITE_OK ||
-            (rc = Prepare("ROLLBACK", &rollback_)) != SQLITE_OK) {
+            (rc = Prepare("COMMIT", &commit_)) != SQLITE_OK || (rc = Prepare("ROLLBACK", &rollback_)) != SQLITE_OK) {
             return Fail(failure, rc);
         }
         SetKeepLogOnClose(false);
@@ -353,8 +352,7 @@ private:
             return false;
         }
         // The key outlives the step, so SQLite need not copy it.
-        const int rc =
-            sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         return rc == SQLITE_OK || Fail(failure, rc);
     }
 
@@ -374,8 +372,12 @@ public:
     // mayWrite false: the file could not be read, so nothing this run makes may replace it.
     SqlitePrefStore(std::string file, SqlitePrefStoreOptions options, std::unique_ptr<Connection> writer,
                     std::map<std::string, int32_t> values, SaveStatus status, bool mayWrite)
-        : file_(std::move(file)), options_(options), writer_(std::move(writer)), values_(std::move(values)),
-          status_(std::move(status)), mayWrite_(mayWrite) {}
+        : file_(std::move(file)),
+          options_(options),
+          writer_(std::move(writer)),
+          values_(std::move(values)),
+          status_(std::move(status)),
+          mayWrite_(mayWrite) {}
 
     ~SqlitePrefStore() override {
         // Quit without a final end of frame: save what the last frame wrote.
@@ -593,10 +595,9 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& file, std::str
            " and the game starts fresh");
     if (!writer) {
         Log("A fresh save file " + file + " cannot be made yet (" + fresh.reason + "); retrying at every save");
-        return std::make_unique<SqlitePrefStore>(file, options, nullptr, std::map<std::string, int32_t>{},
-                                                 fresh.damaged ? SaveStatus{SaveProblem::DiskError, fresh.reason}
-                                                               : fresh.status,
-                                                 true);
+        return std::make_unique<SqlitePrefStore>(
+            file, options, nullptr, std::map<std::string, int32_t>{},
+            fresh.damaged ? SaveStatus{SaveProblem::DiskError, fresh.reason} : fresh.status, true);
     }
     return std::make_unique<SqlitePrefStore>(file, options, std::move(writer), std::move(values), SaveStatus{}, true);
 }

@@ -17,8 +17,7 @@ bool Visible(const DirectTarget& to, SDL_Rect* r) {
 
 // Draws t into the surface through draw(surface, picture, clip); false when its pixels are out
 // of reach.
-template <class Draw>
-bool DrawHere(const DirectTarget& to, const Tex& t, Draw&& draw) {
+template <class Draw> bool DrawHere(const DirectTarget& to, const Tex& t, Draw&& draw) {
     if (!to.surface || !t.pixels) return false;
     SDL_Rect clip{0, 0, to.surface->w, to.surface->h};
     if (!Visible(to, &clip)) return true;

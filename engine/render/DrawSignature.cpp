@@ -84,8 +84,8 @@ void DrawSignature::FillRect(const RectF& dst, Color color) {
     Mix(color);
 }
 
-void DrawSignature::DrawTextBox(const std::string& utf8, const TextBox& box, float scale, Color color,
-                                const RectF& dst, float angleDeg) {
+void DrawSignature::DrawTextBox(const std::string& utf8, const TextBox& box, float scale, Color color, const RectF& dst,
+                                float angleDeg) {
     Mix(uint64_t{kText});
     Mix(utf8);
     Mix(box.size);

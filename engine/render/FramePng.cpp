@@ -16,7 +16,8 @@ bool WriteFramePng(SDL_Renderer* renderer, SDL_Surface* direct, const std::strin
         direct = nullptr;
     if (direct) SDL_RenderFlush(renderer);
     SDL_Surface* s = direct ? direct : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && (direct || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0);
+    bool ok =
+        s && (direct || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0);
     // The screen shows no transparency; SDL's blending leaves the frame's alpha a step short
     // here and there.
     for (int y = 0; ok && y < h; ++y) {

@@ -87,7 +87,8 @@ public:
 
     void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
                          Color tint) override {
-        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0) || OffScreen(dst, 0)) return;
+        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0) || OffScreen(dst, 0))
+            return;
         float nw = 0, nh = 0;
         if (!SvgNativeSize(svgFile, &nw, &nh) || !(nw > 0) || !(nh > 0)) {
             DrawImage(svgFile, dst, 0, tint, false, false);
@@ -100,8 +101,10 @@ public:
         if (!t) return;
         // Source columns and rows in raster pixels, destination ones on whole pixels so the nine
         // pieces meet without seams.
-        const int sx[4] = {0, int(std::lround(slices.left * rasterScale)), t->w - int(std::lround(slices.right * rasterScale)), t->w};
-        const int sy[4] = {0, int(std::lround(slices.top * rasterScale)), t->h - int(std::lround(slices.bottom * rasterScale)), t->h};
+        const int sx[4] = {0, int(std::lround(slices.left * rasterScale)),
+                           t->w - int(std::lround(slices.right * rasterScale)), t->w};
+        const int sy[4] = {0, int(std::lround(slices.top * rasterScale)),
+                           t->h - int(std::lround(slices.bottom * rasterScale)), t->h};
         const float dx[4] = {std::round(dst.x), std::round(dst.x + slices.left * scale),
                              std::round(dst.x + dst.w - slices.right * scale), std::round(dst.x + dst.w)};
         const float dy[4] = {std::round(dst.y), std::round(dst.y + slices.top * scale),
@@ -362,8 +365,7 @@ public:
         }
         videoStarted_ = true;
         window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, config.width), std::max(1, config.height),
-                                   WindowFlags());
+                                   std::max(1, config.width), std::max(1, config.height), WindowFlags());
         if (!window_) {
             *error = std::string("window: ") + SDL_GetError();
             return false;

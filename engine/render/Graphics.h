@@ -49,13 +49,14 @@ struct TextBox {
 
 struct GraphicsConfig {
     bool headless = false;
-    int width = 540;    // window size (or offscreen surface size when headless), in pixels
+    int width = 540;  // window size (or offscreen surface size when headless), in pixels
     int height = 960;
     std::string title = "escape";
-    std::string fontFile;   // empty: find a Japanese-capable font through fontconfig
+    std::string fontFile;  // empty: find a Japanese-capable font through fontconfig
     // Folder of rasterised pictures kept between runs; empty: none.
     std::string pictureCacheFolder;
-    uint64_t pictureCacheBytes = uint64_t(64) << 20;  // on disk (every picture of the game at one size packs to about 8 MB)
+    uint64_t pictureCacheBytes = uint64_t(64)
+                                 << 20;  // on disk (every picture of the game at one size packs to about 8 MB)
 };
 
 class Graphics {
@@ -80,8 +81,8 @@ public:
     // dst, rotated by angleDeg clockwise about the centre of dst, tinted by tint (alpha multiplies).
     // A file that cannot be loaded draws nothing and is logged once, naming the file.
     // flipX / flipY mirror the picture (an object turned round by a negative scale).
-    virtual void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint,
-                           bool flipX = false, bool flipY = false) = 0;
+    virtual void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX = false,
+                           bool flipY = false) = 0;
 
     // A frame by nine slices: the corners of the picture (slices, in its own units) drawn unscaled
     // at cornerScale pixels per unit, its edges stretched along their length and its middle both

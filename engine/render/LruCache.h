@@ -9,8 +9,7 @@
 
 namespace eng::render {
 
-template <class Key, class Value>
-class LruCache {
+template <class Key, class Value> class LruCache {
 public:
     using Evict = std::function<void(Value&)>;
     using Keep = std::function<bool(const Value&)>;

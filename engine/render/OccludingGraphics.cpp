@@ -33,7 +33,8 @@ PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
 PixelBox Around(float x0, float y0, float x1, float y1) {
     constexpr float kLimit = 1 << 24;
     auto c = [&](float v) { return std::clamp(v, -kLimit, kLimit); };
-    return {int(std::floor(c(x0))) - 1, int(std::floor(c(y0))) - 1, int(std::ceil(c(x1))) + 2, int(std::ceil(c(y1))) + 2};
+    return {int(std::floor(c(x0))) - 1, int(std::floor(c(y0))) - 1, int(std::ceil(c(x1))) + 2,
+            int(std::ceil(c(y1))) + 2};
 }
 
 class OccludingGraphics final : public Graphics {
@@ -178,9 +179,8 @@ private:
         covers_.clear();
         for (size_t i = count_; i-- > 0;) {
             const std::optional<PixelBox> reach = Reach(calls_[i]);
-            if (reach && (reach->Empty() || std::any_of(covers_.begin(), covers_.end(), [&](const PixelBox& c) {
-                              return Inside(*reach, c);
-                          }))) {
+            if (reach && (reach->Empty() || std::any_of(covers_.begin(), covers_.end(),
+                                                        [&](const PixelBox& c) { return Inside(*reach, c); }))) {
                 hidden_[i] = true;
                 continue;
             }

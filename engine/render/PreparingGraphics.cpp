@@ -32,7 +32,9 @@ public:
         target_.Prepare(svgFile, nw * scale, nh * scale);
     }
     void FillRect(const RectF&, Color) override {}
-    void Prepare(const std::string& svgFile, float drawW, float drawH) override { target_.Prepare(svgFile, drawW, drawH); }
+    void Prepare(const std::string& svgFile, float drawW, float drawH) override {
+        target_.Prepare(svgFile, drawW, drawH);
+    }
     void DrawTextBox(const std::string& utf8, const TextBox& box, float scale, Color color, const RectF&,
                      float) override {
         if (color.a > 0) target_.PrepareText(utf8, box, scale);
@@ -49,6 +51,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Graphics> MakePreparingGraphics(Graphics& target) { return std::make_unique<PreparingGraphics>(target); }
+std::unique_ptr<Graphics> MakePreparingGraphics(Graphics& target) {
+    return std::make_unique<PreparingGraphics>(target);
+}
 
 }  // namespace eng

@@ -101,17 +101,17 @@ SDL_Surface* RasterCache::Load(const RasterKey& key) {
     const std::string file = FileFor(key);
     std::string bytes;
     switch (ReadRegularFile(file, &bytes)) {
-    case FileRead::Ok: break;
-    case FileRead::NotAFile: {
-        // Removed where it can be (an empty folder, a FIFO), so the picture can be stored again.
-        std::error_code ec;
-        const bool removed = fs::remove(file, ec);
-        SDL_Log("picture cache %s is not a regular file: skipped%s", file.c_str(),
-                removed ? " and removed" : " (it cannot be removed)");
-        return nullptr;
-    }
-    case FileRead::Missing:
-    case FileRead::Failed: return nullptr;  // not cached yet, or unreadable: made again
+        case FileRead::Ok: break;
+        case FileRead::NotAFile: {
+            // Removed where it can be (an empty folder, a FIFO), so the picture can be stored again.
+            std::error_code ec;
+            const bool removed = fs::remove(file, ec);
+            SDL_Log("picture cache %s is not a regular file: skipped%s", file.c_str(),
+                    removed ? " and removed" : " (it cannot be removed)");
+            return nullptr;
+        }
+        case FileRead::Missing:
+        case FileRead::Failed: return nullptr;  // not cached yet, or unreadable: made again
     }
     auto damaged = [&](const char* why) -> SDL_Surface* {
         SDL_Log("picture cache file %s ignored (%s); it is made again", file.c_str(), why);
@@ -124,7 +124,8 @@ SDL_Surface* RasterCache::Load(const RasterKey& key) {
     Header h;
     if (bytes.size() < sizeof h) return damaged("truncated header");
     std::memcpy(&h, bytes.data(), sizeof h);
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.headerHash != ContentHash(&h, offsetof(Header, headerHash)))
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
+        h.headerHash != ContentHash(&h, offsetof(Header, headerHash)))
         return damaged("damaged header");
     // An older layout or rasteriser: stale rather than damaged, but replaced all the same.
     if (h.version != kFormatVersion || h.rasteriser != RasteriserVersion() || h.pixelFormat != SDL_PIXELFORMAT_ARGB8888)
@@ -207,8 +208,10 @@ bool RasterCache::Store(const RasterKey& key, SDL_Surface* argb) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    if (!counted_) CountLocked();  // counts the new file too
-    else diskBytes_ += out.size();
+    if (!counted_)
+        CountLocked();  // counts the new file too
+    else
+        diskBytes_ += out.size();
     if (diskBytes_ > maxBytes_) TrimLocked();
     return true;
 }

@@ -102,9 +102,7 @@ RasterWorkers::~RasterWorkers() {
     for (auto& r : stores_) SDL_FreeSurface(r.surface);  // only when there are no threads left to write
 }
 
-size_t RasterWorkers::Bytes(const RasterResult& r) {
-    return r.surface ? size_t(r.surface->pitch) * r.surface->h : 0;
-}
+size_t RasterWorkers::Bytes(const RasterResult& r) { return r.surface ? size_t(r.surface->pitch) * r.surface->h : 0; }
 
 bool RasterWorkers::Request(const std::string& file, int width, int height, int tag) {
     {
@@ -174,8 +172,7 @@ std::vector<std::pair<std::string, RasterResult>> RasterWorkers::TakeReady(size_
     std::vector<std::map<Key, Entry>::iterator> ready;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         if (it->second.state == State::Ready && it->second.result.surface) ready.push_back(it);
-    std::sort(ready.begin(), ready.end(),
-              [](auto& a, auto& b) { return a->second.readyOrder < b->second.readyOrder; });
+    std::sort(ready.begin(), ready.end(), [](auto& a, auto& b) { return a->second.readyOrder < b->second.readyOrder; });
     std::vector<std::pair<std::string, RasterResult>> out;
     size_t bytes = 0;
     for (auto it : ready) {
@@ -221,8 +218,7 @@ void RasterWorkers::RunSlice(double seconds) {
 void RasterWorkers::WaitIdle() {
     std::unique_lock lock(mutex_);
     if (threads_.empty()) {
-        while (RunOne(lock)) {
-        }
+        while (RunOne(lock)) {}
         return;
     }
     done_.wait(lock, [&] { return ((queue_.empty() || Full()) && stores_.empty() && busy_ == 0) || threads_.empty(); });

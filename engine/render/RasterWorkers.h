@@ -77,7 +77,9 @@ private:
     struct Key {
         std::string file;
         int width, height;
-        bool operator<(const Key& o) const { return std::tie(file, width, height) < std::tie(o.file, o.width, o.height); }
+        bool operator<(const Key& o) const {
+            return std::tie(file, width, height) < std::tie(o.file, o.width, o.height);
+        }
         bool operator==(const Key& o) const { return file == o.file && width == o.width && height == o.height; }
     };
     enum class State { Queued, Running, Ready };

@@ -14,9 +14,9 @@ namespace eng::render {
 namespace {
 
 struct Turn {
-    SDL_Rect box;        // bounding box of the turned picture, relative to its destination
-    double cosA, sinA;   // of the angle turned back, as the sampler uses them
-    int quarter = -1;    // 0..3 for a multiple of 90 degrees
+    SDL_Rect box;       // bounding box of the turned picture, relative to its destination
+    double cosA, sinA;  // of the angle turned back, as the sampler uses them
+    int quarter = -1;   // 0..3 for a multiple of 90 degrees
 };
 
 Turn TurnOf(int w, int h, double angle, SDL_FPoint centre) {
@@ -30,8 +30,10 @@ Turn TurnOf(int w, int h, double angle, SDL_FPoint centre) {
         ys[i] = s * x + c * y + centre.y;
     }
     Turn t;
-    const int minX = int(std::floor(*std::min_element(xs, xs + 4))), maxX = int(std::ceil(*std::max_element(xs, xs + 4)));
-    const int minY = int(std::floor(*std::min_element(ys, ys + 4))), maxY = int(std::ceil(*std::max_element(ys, ys + 4)));
+    const int minX = int(std::floor(*std::min_element(xs, xs + 4))),
+              maxX = int(std::ceil(*std::max_element(xs, xs + 4)));
+    const int minY = int(std::floor(*std::min_element(ys, ys + 4))),
+              maxY = int(std::ceil(*std::max_element(ys, ys + 4)));
     t.box = {minX, minY, maxX - minX, maxY - minY};
     t.sinA = -s;
     t.cosA = c;
@@ -70,8 +72,7 @@ inline __m128i MulFraction(__m128i d, __m128i e) {
 
 // Lerp4 for the four pixels around p, the fractions in every lane of exv and eyv: kFlip bit 0
 // mirrors them left to right, bit 1 top to bottom.
-template <int kFlip>
-inline Uint32 Lerp4Sse(const Uint32* p, int pitch, __m128i exv, __m128i eyv) {
+template <int kFlip> inline Uint32 Lerp4Sse(const Uint32* p, int pitch, __m128i exv, __m128i eyv) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch));
@@ -109,8 +110,7 @@ void KeepInside(int64_t a, int64_t b, int64_t lo, int64_t hi, int* k0, int* k1) 
 }
 
 // The top-left of the four pixels around the sample at 16.16 position (sdx, sdy), mirrored.
-template <int kFlip>
-inline const Uint32* CornerOf(const Uint32* px, int w, int h, int pitch, int sdx, int sdy) {
+template <int kFlip> inline const Uint32* CornerOf(const Uint32* px, int w, int h, int pitch, int sdx, int sdy) {
     int dx = sdx >> 16, dy = sdy >> 16;
     if constexpr ((kFlip & 1) != 0) dx = w - 1 - dx;
     if constexpr ((kFlip & 2) != 0) dy = h - 1 - dy;
@@ -126,8 +126,7 @@ inline __m128i PixelPairs(const Uint32* a, const Uint32* b) {
 
 // Lerp4Sse for the samples around p0 and p1 at once: the top and bottom pixel pairs of both, with
 // the first sample's fractions in the low four lanes of ex and ey, the second's in the high four.
-template <int kFlip>
-inline __m128i LerpPairSse(const Uint32* p0, const Uint32* p1, int pitch, __m128i ex, __m128i ey) {
+template <int kFlip> inline __m128i LerpPairSse(const Uint32* p0, const Uint32* p1, int pitch, __m128i ex, __m128i ey) {
     const int upper = (kFlip & 2) != 0 ? pitch : 0, lower = pitch - upper;
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = PixelPairs(p0 + upper, p1 + upper), bottom = PixelPairs(p0 + lower, p1 + lower);
@@ -151,7 +150,8 @@ int SampleFourSse(const Uint32* px, int w, int h, int pitch, int sdx, int sdy, i
                   Uint32* out) {
     __m128i exA = FractionPair(sdx, icos), exB = FractionPair(sdx + 2 * icos, icos);
     __m128i eyA = FractionPair(sdy, isin), eyB = FractionPair(sdy + 2 * isin, isin);
-    const __m128i stepX = _mm_set1_epi16(short((4 * icos) & 0xFFFF)), stepY = _mm_set1_epi16(short((4 * isin) & 0xFFFF));
+    const __m128i stepX = _mm_set1_epi16(short((4 * icos) & 0xFFFF)),
+                  stepY = _mm_set1_epi16(short((4 * isin) & 0xFFFF));
     int k = k0;
     for (; k + 4 <= k1; k += 4, sdx += 4 * icos, sdy += 4 * isin) {
         const Uint32* p0 = CornerOf<kFlip>(px, w, h, pitch, sdx, sdy);

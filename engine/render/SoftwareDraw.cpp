@@ -65,9 +65,7 @@ inline __m128i SpreadAlpha(__m128i px16) {
 }
 
 // The modulation over the 16-bit lanes of two pixels.
-inline __m128i ModLanes(SDL_Color mod) {
-    return _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
-}
+inline __m128i ModLanes(SDL_Color mod) { return _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b); }
 
 inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
@@ -86,8 +84,7 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i mod, bool modulate) {
     const __m128i a = SpreadAlpha(s);
     const __m128i out = OverTwo(s, d, a);
     // The shifts lose a step at the ends: opaque pixels are copied, clear ones leave the destination.
-    return Select(_mm_cmpeq_epi16(a, _mm_setzero_si128()), d,
-                  Select(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), s, out));
+    return Select(_mm_cmpeq_epi16(a, _mm_setzero_si128()), d, Select(_mm_cmpeq_epi16(a, _mm_set1_epi16(255)), s, out));
 }
 #endif
 
@@ -120,21 +117,19 @@ ESCAPE_AVX2 inline __m256i SelectWide(__m256i mask, __m256i yes, __m256i no) {
 
 ESCAPE_AVX2 inline __m256i BlendFour(__m256i s, __m256i d, __m256i mod, bool modulate) {
     if (modulate) s = Div255DownWide(_mm256_mullo_epi16(s, mod));
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i a =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     const __m256i out = OverFour(s, d, a);
     return SelectWide(_mm256_cmpeq_epi16(a, _mm256_setzero_si256()), d,
                       SelectWide(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255)), s, out));
 }
 
-ESCAPE_AVX2 inline __m256i Load8(const Uint32* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
+ESCAPE_AVX2 inline __m256i Load8(const Uint32* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
 ESCAPE_AVX2 inline void Store8(Uint32* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // BlendRowImpl's loop eight pixels a step; returns the pixels done.
-template <bool kModulate>
-ESCAPE_AVX2 int BlendRowAvx2(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+template <bool kModulate> ESCAPE_AVX2 int BlendRowAvx2(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i mod16 = _mm256_broadcastsi128_si256(ModLanes(mod));
@@ -207,8 +202,7 @@ ESCAPE_AVX2 int FillRowAvx2(Uint32* p, int n, Uint32 src, Uint32 a) {
 }
 #endif
 
-template <bool kModulate>
-void BlendRowImpl(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
+template <bool kModulate> void BlendRowImpl(Uint32* dst, const Uint32* src, int n, SDL_Color mod) {
 #if ESCAPE_SIMD_X86
     const SimdLevel level = SimdInUse();
     const __m128i zero = _mm_setzero_si128();

@@ -95,7 +95,8 @@ void StretchRowSse(const Uint32* row0, const Uint32* row1, Uint32 wy0, Uint32 wy
     }
     for (; c < count; ++c) {
         const Uint32 a = row0[first + c], b = row1[first + c];
-        for (int ch = 0; ch < 4; ++ch) v[c * 4 + ch] = int16_t(((a >> (8 * ch)) & 0xFF) * wy0 + ((b >> (8 * ch)) & 0xFF) * wy1);
+        for (int ch = 0; ch < 4; ++ch)
+            v[c * 4 + ch] = int16_t(((a >> (8 * ch)) & 0xFF) * wy0 + ((b >> (8 * ch)) & 0xFF) * wy1);
     }
     auto column = [&](const Tap& t) {
         const __m128i left = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (t.i0 - first) * 4));

@@ -71,8 +71,7 @@ public:
         for (size_t i = 1; i < n; ++i) {
             const char32_t a = g_[i - 1].cp, b = g_[i].cp;
             quotes = std::max(0, quotes + (a == U'「' || a == U'『') - (a == U'」' || a == U'』'));
-            if (breakBefore_[i])
-                penalty_[i] = BreakPenalty(a, b) + (quotes > 0 ? kInQuotationPenalty : 0);
+            if (breakBefore_[i]) penalty_[i] = BreakPenalty(a, b) + (quotes > 0 ? kInQuotationPenalty : 0);
         }
         // The lines that may start at each glyph, no wider than the paragraph's width: measured
         // once, shared by every width tried while balancing.

@@ -21,8 +21,8 @@ constexpr int kMaxFontPixels = 1024;
 // *middle: the row halfway between the top of the first line's ink and the bottom of the last
 // line's, descenders left out, where the eye puts the middle of the text (a label with capitals,
 // with kana, on two lines), whatever room the font leaves above and below.
-SDL_Surface* RenderTextSurface(FontSet& fonts, const std::vector<std::string>& lines, TextFace face,
-                               int pixels, TextAlign align, float* middle) {
+SDL_Surface* RenderTextSurface(FontSet& fonts, const std::vector<std::string>& lines, TextFace face, int pixels,
+                               TextAlign align, float* middle) {
     const int skip = fonts.LineSkip(face, pixels);
     const int lineHeight = fonts.Height(face, pixels);
     const int baseline = fonts.Ascent(face, pixels);

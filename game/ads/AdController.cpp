@@ -31,12 +31,12 @@ void AdController::ResetForTests() {
 AdController::AdController() {
     wantsUpdate_ = true;
     Handlers(this, {
-        {"CloseInterstitial", &AdController::CloseInterstitial},
-        {"CloseCompanySpot", &AdController::CloseCompanySpot},
-        {"CloseVideo", &AdController::CloseVideo},
-        {"CloseVideoEarly", &AdController::CloseVideoEarly},
-        {"OnClickBanner", &AdController::VisitAdvertiser},
-    });
+                       {"CloseInterstitial", &AdController::CloseInterstitial},
+                       {"CloseCompanySpot", &AdController::CloseCompanySpot},
+                       {"CloseVideo", &AdController::CloseVideo},
+                       {"CloseVideoEarly", &AdController::CloseVideoEarly},
+                       {"OnClickBanner", &AdController::VisitAdvertiser},
+                   });
 }
 
 void AdController::VisitAdvertiser() {

@@ -25,7 +25,8 @@ std::string Share::Send(const std::string& text, const std::string& link) {
     eng::ShareText(text, link,
                    IsJapanese() ? "リンクをコピーしました。シェアしたい場所に貼り付けてください。"
                                 : "The link was copied: paste it where you want to share it.");
-    std::string file = (std::filesystem::path(g_folder) / ("share-" + std::to_string(std::time(nullptr)) + ".png")).string();
+    std::string file =
+        (std::filesystem::path(g_folder) / ("share-" + std::to_string(std::time(nullptr)) + ".png")).string();
     eng::World* w = eng::CurrentWorld();
     if (!w || !w->captureScreen || !w->captureScreen(file)) {
         SDL_Log("shared text (no screen capture): %s", g_lastShared.c_str());

@@ -65,8 +65,7 @@ void ClickEventBase::MainAction() {
 }
 
 namespace {
-template <class T>
-void Bind(const eng::ObjRef& ref, ClickEvent::Action action, bool enableChainClick, int uniqueId) {
+template <class T> void Bind(const eng::ObjRef& ref, ClickEvent::Action action, bool enableChainClick, int uniqueId) {
     eng::Object* o = ref.Get();
     if (!o) return;
     if (!o->GetComponent<eng::HitArea>()) o->AddComponent<eng::HitArea>();

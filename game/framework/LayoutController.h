@@ -35,9 +35,9 @@ public:
 
 protected:
     // The handlers a view's buttons may name, as one table (MethodTable.h).
-    template <class Self>
-    void Handlers(Self* self, MethodTable<std::type_identity_t<Self>> table) {
-        BindMethods(self, table, [this](const char* name, std::function<void()> fn) { handlers_[name] = std::move(fn); });
+    template <class Self> void Handlers(Self* self, MethodTable<std::type_identity_t<Self>> table) {
+        BindMethods(self, table,
+                    [this](const char* name, std::function<void()> fn) { handlers_[name] = std::move(fn); });
     }
     // A handler that receives the button's argument.
     void RegisterHandler(const std::string& name, std::function<void(int)> fn) { intHandlers_[name] = std::move(fn); }

@@ -15,9 +15,12 @@ void LocalizedSprite::OnAttached() {
 }
 
 static const bool kLocalizedSpriteRegistered = [] {
-    eng::Resources::RegisterComponent("LocalizedSprite", [](const nlohmann::json& config) {
-        return std::unique_ptr<eng::Component>(
-            new LocalizedSprite(config.value("atlas", std::string()), config.value("sprite", std::string())));
-    }, {"atlas", "sprite"});
+    eng::Resources::RegisterComponent(
+        "LocalizedSprite",
+        [](const nlohmann::json& config) {
+            return std::unique_ptr<eng::Component>(
+                new LocalizedSprite(config.value("atlas", std::string()), config.value("sprite", std::string())));
+        },
+        {"atlas", "sprite"});
     return true;
 }();

@@ -8,16 +8,14 @@
 #include <type_traits>
 #include <utility>
 
-template <class Self>
-struct Method {
+template <class Self> struct Method {
     Method(void (Self::*m)()) : member(m) {}  // NOLINT: tables are written with plain method names
     Method(void (*f)()) : plain(f) {}         // NOLINT
     void (Self::*member)() = nullptr;
     void (*plain)() = nullptr;
 };
 
-template <class Self>
-using MethodTable = std::initializer_list<std::pair<const char*, Method<Self>>>;
+template <class Self> using MethodTable = std::initializer_list<std::pair<const char*, Method<Self>>>;
 
 // Hands add each name with a call of its method on self.
 template <class Self, class Add>

@@ -26,9 +26,10 @@ std::string RoomView(int n) { return "Prefabs/Room" + std::to_string(n) + "/Room
 }  // namespace
 
 void GameManager::DeclareNames(NameList& names) {
-    names.Objects({"RoomLayer", "DetailLayer", "Detail2Layer", "PopupLayer", "CanvasUI", "NText", "IText", "RoomName",
-                   "TextArea", "NormalText", "IconText", "Icon", "LeftButton", "RightButton", "DownButton",
-                   "ArrowButton", "HintButton"})
+    names
+        .Objects({"RoomLayer", "DetailLayer", "Detail2Layer", "PopupLayer", "CanvasUI", "NText", "IText", "RoomName",
+                  "TextArea", "NormalText", "IconText", "Icon", "LeftButton", "RightButton", "DownButton",
+                  "ArrowButton", "HintButton"})
         .ObjectRange("ItemBag_", 1, maxItemCount)
         .ObjectRange("Item_", 1, maxItemCount)
         .ObjectRange("ItemSelect_", 1, maxItemCount)
@@ -39,12 +40,12 @@ void GameManager::DeclareNames(NameList& names) {
 GameManager::GameManager() {
     wantsUpdate_ = true;
     Handlers(this, {
-        {"OnClickLeftButton", &GameManager::OnClickLeftButton},
-        {"OnClickRightButton", &GameManager::OnClickRightButton},
-        {"OnClickDownButton", &GameManager::OnClickDownButton},
-        {"OnClickHintButton", &GameManager::OnClickHintButton},
-        {"HideTapText", &GameManager::HideTapText},
-    });
+                       {"OnClickLeftButton", &GameManager::OnClickLeftButton},
+                       {"OnClickRightButton", &GameManager::OnClickRightButton},
+                       {"OnClickDownButton", &GameManager::OnClickDownButton},
+                       {"OnClickHintButton", &GameManager::OnClickHintButton},
+                       {"HideTapText", &GameManager::HideTapText},
+                   });
 }
 
 const char* SharedAtlasPath(SharedAtlas atlas) {
@@ -260,14 +261,22 @@ void GameManager::SetArrow(const std::string& _arrow) {
             set(false, false, true);
         return;
     }
-    if (_arrow == "L") set(true, false, false);
-    else if (_arrow == "R") set(false, true, false);
-    else if (_arrow == "LR") set(true, true, false);
-    else if (_arrow == "BL") set(true, false, true);
-    else if (_arrow == "BR") set(false, true, true);
-    else if (_arrow == "A") set(true, true, true);
-    else if (_arrow == "B") set(false, false, true);
-    else if (_arrow == "N") set(false, false, false);
+    if (_arrow == "L")
+        set(true, false, false);
+    else if (_arrow == "R")
+        set(false, true, false);
+    else if (_arrow == "LR")
+        set(true, true, false);
+    else if (_arrow == "BL")
+        set(true, false, true);
+    else if (_arrow == "BR")
+        set(false, true, true);
+    else if (_arrow == "A")
+        set(true, true, true);
+    else if (_arrow == "B")
+        set(false, false, true);
+    else if (_arrow == "N")
+        set(false, false, false);
 }
 
 // --- the screen's buttons ---

@@ -21,13 +21,17 @@ const char* const kHintAtlas = "Images/GameUI_Texture";
 }
 
 void HintManager::DeclareNames(NameList& names) {
-    names.Objects({"Canvas", "HintMenu", "HintFirst", "HintSecond", "Answer", "TextFirst", "TextSecond", "TextAnswer",
-                   "ButtonHintFirst", "ButtonHintSecond", "KeyHint", "ButtonAnswer", "KeyAnswer", "Image", "ButtonBack",
-                   "ButtonTutorial", "HintSetting", "Popup", "Paper", "Heading", "ButtonMenu"})
+    names
+        .Objects({"Canvas",     "HintMenu",   "HintFirst",       "HintSecond",       "Answer",      "TextFirst",
+                  "TextSecond", "TextAnswer", "ButtonHintFirst", "ButtonHintSecond", "KeyHint",     "ButtonAnswer",
+                  "KeyAnswer",  "Image",      "ButtonBack",      "ButtonTutorial",   "HintSetting", "Popup",
+                  "Paper",      "Heading",    "ButtonMenu"})
         .Sprites(kHintAtlas, {"HintMenuBaseAfter", "HintMenuBaseBefore", "HintMenuKeyAfter", "HintMenuKeyBefore"})
         .Clips({"pyoko"});
 }
-void ShowMovieController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonShow", "ButtonClose"}); }
+void ShowMovieController::DeclareNames(NameList& names) {
+    names.Objects({"Frame", "Text", "ButtonShow", "ButtonClose"});
+}
 void NoMovieController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonClose"}); }
 
 NamedObjectsPtr ShowMovieController::popupGO = std::make_shared<NamedObjects>();
@@ -35,25 +39,24 @@ NamedObjectsPtr NoMovieController::popupGO = std::make_shared<NamedObjects>();
 
 namespace {
 // The chain of progress flags: the stage is the position of the first one not yet set.
-const char* const kStageFlags[] = {"UseItemButtonAsh",   "ShelfButtonQuestClear", "WindowBottomQuestClear",
-                                   "OnClickTrap",        "DoorQuestClear",        "GetItemSword",
-                                   "ShelfDoorQuestClear", "GetItemGrilledFish",   "GetItemHairRestorer",
-                                   "WoodBoxQuestClear",  "SynthesisItemBrush",    "UseItemBall",
-                                   "UseItemPropeller",   "ToolBoxQuestClear",     "UseItemKey",
-                                   "GetItemDish"};
+const char* const kStageFlags[] = {
+    "UseItemButtonAsh",   "ShelfButtonQuestClear", "WindowBottomQuestClear", "OnClickTrap",         "DoorQuestClear",
+    "GetItemSword",       "ShelfDoorQuestClear",   "GetItemGrilledFish",     "GetItemHairRestorer", "WoodBoxQuestClear",
+    "SynthesisItemBrush", "UseItemBall",           "UseItemPropeller",       "ToolBoxQuestClear",   "UseItemKey",
+    "GetItemDish"};
 
 }  // namespace
 
 HintManager::HintManager() {
     wantsUpdate_ = true;
     Handlers(this, {
-        {"ShowHintMenu", &HintManager::ShowHintMenu},
-        {"ShowHintFirst", &HintManager::ShowHintFirst},
-        {"ShowHintSecond", &HintManager::ShowHintSecond},
-        {"ShowAnswer", &HintManager::ShowAnswer},
-        {"OnClickButtonBack", &HintManager::OnClickButtonBack},
-        {"OpenPopupTutorial", &HintManager::OpenPopupTutorial},
-    });
+                       {"ShowHintMenu", &HintManager::ShowHintMenu},
+                       {"ShowHintFirst", &HintManager::ShowHintFirst},
+                       {"ShowHintSecond", &HintManager::ShowHintSecond},
+                       {"ShowAnswer", &HintManager::ShowAnswer},
+                       {"OnClickButtonBack", &HintManager::OnClickButtonBack},
+                       {"OpenPopupTutorial", &HintManager::OpenPopupTutorial},
+                   });
 }
 
 int HintManager::showHintNumber() {
@@ -240,20 +243,22 @@ void HintManager::MovieFinishAction() {
 
 ShowMovieController::ShowMovieController() {
     Handlers(this, {
-        {"OnClickShow", &ShowMovieController::OnClickShow},
-        {"Hide", &ShowMovieController::Hide},
-    });
+                       {"OnClickShow", &ShowMovieController::OnClickShow},
+                       {"Hide", &ShowMovieController::Hide},
+                   });
 }
 
 void ShowMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    eng::SetText((*popupGO)["Text"], IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Watch a video to see the hint?");
+    eng::SetText((*popupGO)["Text"],
+                 IsJapanese() ? "動画を視聴して\nヒントを見ますか？" : "Watch a video to see the hint?");
     // Over the whole hint list, so that no button shows half under it, and under the screen's
     // heading plate, which stays whole.
     constexpr float kCoversTheHintButtons = 610;
     OneLabelSize({LabelOf((*popupGO)["ButtonShow"]), LabelOf((*popupGO)["ButtonClose"])});
-    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonShow"], (*popupGO)["ButtonClose"]}, 56}},
+    StackOnFrame((*popupGO)["Frame"],
+                 {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonShow"], (*popupGO)["ButtonClose"]}, 56}},
                  kCoversTheHintButtons);
 }
 
@@ -271,8 +276,9 @@ NoMovieController::NoMovieController() { Handlers(this, {{"Hide", &NoMovieContro
 void NoMovieController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    eng::SetText((*popupGO)["Text"], IsJapanese() ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
-                                             : "No video is available right now.\nPlease try again later.");
+    eng::SetText((*popupGO)["Text"], IsJapanese()
+                                         ? "ただいま見れる動画はありません\n時間をおいてから\n再度お試しください"
+                                         : "No video is available right now.\nPlease try again later.");
     // Laid over the gate's card, so that only one OK button shows.
     constexpr float kCoversTheGateCard = 700;
     StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Text"]}}, {{(*popupGO)["ButtonClose"]}, 56}}, kCoversTheGateCard);

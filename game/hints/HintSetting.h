@@ -17,7 +17,7 @@ public:
     // A copy of the stage's row in the current language; English where the overseas table has none.
     HintSettingBase GetHintData(int hintID) const;
 
-    static const std::map<int, HintSettingBase>& hintSetting();            // Japanese
-    static const std::map<int, HintSettingBase>& hintSetting_Overseas();   // other languages (no rows)
+    static const std::map<int, HintSettingBase>& hintSetting();           // Japanese
+    static const std::map<int, HintSettingBase>& hintSetting_Overseas();  // other languages (no rows)
     static const std::map<int, HintSettingBase>& english();
 };

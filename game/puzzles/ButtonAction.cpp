@@ -92,4 +92,3 @@ void ButtonAction::DeclareNames(NameList& names) {
     if (rest.empty()) return;
     names.Sprites(SharedAtlasPath(kAtlas), {rest, rest + "Push"});
 }
-

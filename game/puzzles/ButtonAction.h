@@ -16,7 +16,8 @@ public:
     std::string buttonName;  // resting sprite (type 3)
     int buttonNumber = 0;    // in the sprite name (type 2)
 
-    static constexpr const char* kConfigKeys[] = {"actionType", "scale", "buttonName", "buttonNumber"};  // what FromConfig reads
+    static constexpr const char* kConfigKeys[] = {"actionType", "scale", "buttonName",
+                                                  "buttonNumber"};  // what FromConfig reads
     static std::unique_ptr<eng::Component> FromConfig(const nlohmann::json& config);
     void OnEnable() override;
     void DeclareNames(NameList& names) override;

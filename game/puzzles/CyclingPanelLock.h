@@ -13,19 +13,19 @@ struct CyclingPanelLock {
     static constexpr int kPanels = 4;
     // What a tap on a panel or OK does once the lock is solved.
     enum class WhenSolved {
-        Leave,        // panel taps are ignored; OK closes the close-up (and opens leaveTo, if any)
-        SolvedTap,    // panel taps and OK call the controller's OnSolvedTap (the mouse box opens)
+        Leave,      // panel taps are ignored; OK closes the close-up (and opens leaveTo, if any)
+        SolvedTap,  // panel taps and OK call the controller's OnSolvedTap (the mouse box opens)
     };
 
-    const char* keyPrefix;         // saved value of panel i: keyPrefix + i
-    int startValue;                // a never-saved panel, a reset and a wrap give this value
-    int lastValue;                 // the highest value shown; a tap on it (or above) wraps to startValue
+    const char* keyPrefix;  // saved value of panel i: keyPrefix + i
+    int startValue;         // a never-saved panel, a reset and a wrap give this value
+    int lastValue;          // the highest value shown; a tap on it (or above) wraps to startValue
     std::array<int, kPanels> answer;
     SharedAtlas atlas;
-    const char* spritePrefix;      // the picture of value v: spritePrefix + v
+    const char* spritePrefix;  // the picture of value v: spritePrefix + v
     const char* clearFlag;
     WhenSolved whenSolved = WhenSolved::Leave;
-    const char* leaveTo = "";      // a close-up OK opens after closing this one, when solved
+    const char* leaveTo = "";  // a close-up OK opens after closing this one, when solved
 };
 
 // The state of one lock while its close-up is open: the panel values (index 0 unused and 0) and

@@ -6,8 +6,13 @@
 // Digits 0 to 9: a never-saved digit reads 0 and nothing is written; a wrong code turns every digit
 // back to 0. Once solved, a digit or OK opens the box.
 inline const CyclingPanelLock kMouseBox{
-    .keyPrefix = "MouseBoxQuestNumber", .startValue = 0, .lastValue = 9, .answer = {6, 2, 3, 4},
-    .atlas = SharedAtlas::Room4, .spritePrefix = "DetailMouseBox_Panel", .clearFlag = "MouseBoxQuestClear",
+    .keyPrefix = "MouseBoxQuestNumber",
+    .startValue = 0,
+    .lastValue = 9,
+    .answer = {6, 2, 3, 4},
+    .atlas = SharedAtlas::Room4,
+    .spritePrefix = "DetailMouseBox_Panel",
+    .clearFlag = "MouseBoxQuestClear",
     .whenSolved = CyclingPanelLock::WhenSolved::SolvedTap,
 };
 

@@ -10,8 +10,9 @@ public:
     static constexpr int kPanels = 16;
     // Index 0 is never used. Numbered row by row from the top left: the four corners and the two
     // inner squares of the diagonal from top left to bottom right.
-    static constexpr std::array<bool, kPanels + 1> correctAnswer = {
-        false, true, false, false, true, false, true, false, false, false, false, true, false, true, false, false, true};
+    static constexpr std::array<bool, kPanels + 1> correctAnswer = {false, true,  false, false, true,  false,
+                                                                    true,  false, false, false, false, true,
+                                                                    false, true,  false, false, true};
 
     DetailToolBoxController() : ViewControllerOf(CloseUp()) {}
 

@@ -29,8 +29,7 @@ void PushOrder::Reset() {
 
 bool PushOrder::Solved() const { return UserData::GetFlag(lock_.clearFlag); }
 
-PushOrderLockController::PushOrderLockController(const PushOrderLock& lock)
-    : ViewController(CloseUp()), order_(lock) {}
+PushOrderLockController::PushOrderLockController(const PushOrderLock& lock) : ViewController(CloseUp()), order_(lock) {}
 
 TapTable PushOrderLockController::Taps() {
     TapTable taps;

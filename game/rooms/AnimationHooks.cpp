@@ -43,8 +43,7 @@ bool AnimationHooks::NeedsFrame() const {
     const eng::Animator* a = Animator();
     const bool playing = a && a->IsPlaying();
     // Watch would note a new playing.
-    if (playing && finishers_.count(a->CurrentClip()) &&
-        (a->CurrentClip() != pending_ || a->ClipTime() < pendingTime_))
+    if (playing && finishers_.count(a->CurrentClip()) && (a->CurrentClip() != pending_ || a->ClipTime() < pendingTime_))
         return true;
     // Update would run the finishing hook.
     return !pending_.empty() && !(playing && a->CurrentClip() == pending_);

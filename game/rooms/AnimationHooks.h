@@ -25,8 +25,7 @@ public:
 
 protected:
     // The hooks the clips may call, as one table (MethodTable.h).
-    template <class Self>
-    void Hooks(Self* self, MethodTable<std::type_identity_t<Self>> table) {
+    template <class Self> void Hooks(Self* self, MethodTable<std::type_identity_t<Self>> table) {
         BindMethods(self, table, [this](const char* name, std::function<void()> fn) { hooks_[name] = std::move(fn); });
     }
     // The hook that ends the clip started by trigger; it runs exactly once per playing of it.
@@ -44,7 +43,7 @@ private:
     std::map<std::string, std::function<void()>> hooks_;
     std::map<std::string, std::string> finishers_;     // clip -> hook
     std::map<std::string, std::string> triggerClips_;  // trigger -> clip
-    std::string pending_;  // the clip whose finishing hook has not run yet
+    std::string pending_;                              // the clip whose finishing hook has not run yet
     float pendingTime_ = -1;
     bool leaving_ = false;
 };

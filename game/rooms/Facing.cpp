@@ -66,8 +66,8 @@ eng::Tween Turn(const eng::ObjRef& object, float toDegrees, float duration) {
             *from = Angle(object);
             return 0.0f;
         },
-        [object, from, toDegrees](float p) { Set(object, *from + ShortestDelta(*from, toDegrees) * p); },
-        1.0f, duration);
+        [object, from, toDegrees](float p) { Set(object, *from + ShortestDelta(*from, toDegrees) * p); }, 1.0f,
+        duration);
 }
 
 }  // namespace facing

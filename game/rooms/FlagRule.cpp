@@ -37,8 +37,6 @@ FlagRule& FlagRule::Then(std::function<void()> code) {
     return *this;
 }
 
-bool FlagRule::Applies() const {
-    return UserData::GetFlag(flag_) && (unless_.empty() || !UserData::GetFlag(unless_));
-}
+bool FlagRule::Applies() const { return UserData::GetFlag(flag_) && (unless_.empty() || !UserData::GetFlag(unless_)); }
 
 void FlagRule::Add(Action action, std::string object) { steps_.push_back({action, std::move(object)}); }

@@ -29,13 +29,11 @@ public:
 
     explicit FlagRule(std::string flag) : flag_(std::move(flag)) {}
     FlagRule& Unless(std::string clearFlag);
-    template <class... Names>
-    FlagRule& Show(const Names&... names) {
+    template <class... Names> FlagRule& Show(const Names&... names) {
         (Add(Action::Show, names), ...);
         return *this;
     }
-    template <class... Names>
-    FlagRule& Hide(const Names&... names) {
+    template <class... Names> FlagRule& Hide(const Names&... names) {
         (Add(Action::Hide, names), ...);
         return *this;
     }

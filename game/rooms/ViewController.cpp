@@ -28,7 +28,8 @@ void ViewController::OnActiveLayout() {
     gameManager->SetArrow(shape_.arrowCode);
     Prepare();
     if (shape_.kind == Kind::CloseUp)
-        Bind({"ButtonBatsu", [this] { Close(); },
+        Bind({"ButtonBatsu",
+              [this] { Close(); },
               {.waitsForAnimation = shape_.close == CloseButton::NotWhileAnimating}});
     for (const Tap& tap : Taps()) Bind(tap);
     StartAnimations();
@@ -80,7 +81,8 @@ void ViewController::DeclareNames(NameList& names) {
     for (const FlagRule& rule : Rules())
         for (const FlagRule::Step& step : rule.Steps()) {
             if (!step.object.empty()) names.objects.push_back(step.object);
-            if (step.action == FlagRule::Action::Sprite) names.sprites.emplace_back(SharedAtlasPath(step.atlas), step.sprite);
+            if (step.action == FlagRule::Action::Sprite)
+                names.sprites.emplace_back(SharedAtlasPath(step.atlas), step.sprite);
         }
     MoreNames(names);
 }
@@ -95,8 +97,8 @@ eng::ObjRef ViewController::Named(const std::string& name) {
     if (!declared_.count(name)) {
         declared_.insert(name);  // once per name and view
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> type(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                                    std::free);
+        std::unique_ptr<char, void (*)(void*)> type(
+            abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
         SDL_Log("undeclared name: %s looks up %s", status == 0 ? type.get() : typeid(*this).name(), name.c_str());
     }
     return (*Dictionary())[name];

@@ -46,7 +46,9 @@ public:
     static Shape Room(std::string arrowCode, Keeps d = Keeps::SharedDictionary) {
         return {Kind::Room, std::move(arrowCode), d};
     }
-    static Shape CloseUp(CloseButton close = CloseButton::Always) { return {Kind::CloseUp, "", Keeps::OwnDictionary, close}; }
+    static Shape CloseUp(CloseButton close = CloseButton::Always) {
+        return {Kind::CloseUp, "", Keeps::OwnDictionary, close};
+    }
 
     // The activation steps, in order: BeforeActivation, isDetail, gather the named objects (and
     // start a fresh shared dictionary for own ones), find the game screen, SetArrow, Prepare, bind
@@ -61,10 +63,10 @@ protected:
     explicit ViewController(Shape shape);
 
     // Hooks of the activation, each empty unless a view needs it.
-    virtual void BeforeActivation() {}   // before anything else (room 2 sends its analytics event)
-    virtual void Prepare() {}            // after SetArrow, before the taps are bound
+    virtual void BeforeActivation() {}  // before anything else (room 2 sends its analytics event)
+    virtual void Prepare() {}           // after SetArrow, before the taps are bound
     virtual TapTable Taps() { return {}; }
-    virtual void StartAnimations() {}    // after the taps, before the visuals by flag
+    virtual void StartAnimations() {}  // after the taps, before the visuals by flag
     virtual FlagRules Rules() { return {}; }
     virtual void AfterChangeImages() {}  // last (the glass starts the leaf's drift)
     // Names that code looks up or builds beyond the tap table and the rules: objects reached with
@@ -103,7 +105,6 @@ protected:
 
     GameManager* gameManager = nullptr;
 
-
 private:
     void Bind(const Tap& tap);
     eng::Routine ReleaseWhenKilled(eng::Tween animation, std::shared_ptr<bool> hold);
@@ -117,8 +118,7 @@ private:
 // Each controller class keeps its own static dictionary of named objects. Base is ViewController,
 // or a mechanism built on it (a lock): class DetailDoorQuestController
 //     : public ViewControllerOf<DetailDoorQuestController, CyclingPanelLockController>
-template <class Derived, class Base = ViewController>
-class ViewControllerOf : public Base {
+template <class Derived, class Base = ViewController> class ViewControllerOf : public Base {
 public:
     static NamedObjectsPtr roomGO;
 

@@ -31,12 +31,12 @@ NamedObjectsPtr ReviewController::popupGO = std::make_shared<NamedObjects>();
 
 ClearManager::ClearManager() {
     Handlers(this, {
-        {"OnClickButtonTop", &ClearManager::OnClickButtonTop},
-        {"OnClickButtonReview", &ClearManager::OnClickButtonReview},
-        {"OnClickOtherApp", &ClearManager::OnClickOtherApp},
-        {"OnClickBanner", &ClearManager::OnClickBanner},
-        {"OnClickButtonTwitter", &ClearManager::OnClickButtonTwitter},
-    });
+                       {"OnClickButtonTop", &ClearManager::OnClickButtonTop},
+                       {"OnClickButtonReview", &ClearManager::OnClickButtonReview},
+                       {"OnClickOtherApp", &ClearManager::OnClickOtherApp},
+                       {"OnClickBanner", &ClearManager::OnClickBanner},
+                       {"OnClickButtonTwitter", &ClearManager::OnClickButtonTwitter},
+                   });
 }
 
 void ClearManager::OnActiveLayout() {
@@ -75,10 +75,10 @@ void EndAnimationController::SetSoundFinish() { Sound::PlaySE("Owari", 1); }
 
 ReviewController::ReviewController() {
     Handlers(this, {
-        {"OnClickButtonReview", &ReviewController::OnClickButtonReview},
-        {"Hide", &ReviewController::Hide},
-        {"OnClickButtonNotShow", &ReviewController::OnClickButtonNotShow},
-    });
+                       {"OnClickButtonReview", &ReviewController::OnClickButtonReview},
+                       {"Hide", &ReviewController::Hide},
+                       {"OnClickButtonNotShow", &ReviewController::OnClickButtonNotShow},
+                   });
 }
 
 void ReviewController::OnActiveLayout() {
@@ -95,8 +95,7 @@ void ReviewController::OnActiveLayout() {
                                   {"ButtonReview", "ButtonEvaluation"},
                                   {"ButtonLater", "ButtonLater"},
                                   {"ButtonNotShow", "ButtonNotShow"}};
-        for (auto& row : table)
-            SetSprite((*popupGO)[row[0]], atlasSprite.get(), row[1], SpriteSize::Keep);
+        for (auto& row : table) SetSprite((*popupGO)[row[0]], atlasSprite.get(), row[1], SpriteSize::Keep);
         // The overseas plates carry an icon in their left end (its slice): each label takes the
         // plain part right of it.
         constexpr float kIconEnd = 110, kRightEnd = 40;  // plate units
@@ -115,11 +114,12 @@ void ReviewController::OnActiveLayout() {
     // both languages, its bottom edge in the gap between the title's buttons and its round buttons, so
     // that none of them shows half under it.
     constexpr float kReviewHeight = 1120;
-    StackOnFrame((*popupGO)["Frame"], {{{(*popupGO)["Image"]}},
-                                       {{(*popupGO)["Text"]}, 24},
-                                       {{(*popupGO)["ButtonReview"]}, 40},
-                                       {{(*popupGO)["ButtonLater"]}, 22},
-                                       {{(*popupGO)["ButtonNotShow"]}, 22}},
+    StackOnFrame((*popupGO)["Frame"],
+                 {{{(*popupGO)["Image"]}},
+                  {{(*popupGO)["Text"]}, 24},
+                  {{(*popupGO)["ButtonReview"]}, 40},
+                  {{(*popupGO)["ButtonLater"]}, 22},
+                  {{(*popupGO)["ButtonNotShow"]}, 22}},
                  kReviewHeight);
 }
 

@@ -20,8 +20,8 @@ void GameOverManager::DeclareNames(NameList& names) {
 MovieAdBeforeManager::MovieAdBeforeManager() {
     wantsUpdate_ = true;
     Handlers(this, {
-        {"OnClickButtonOk", &MovieAdBeforeManager::OnClickButtonOk},
-    });
+                       {"OnClickButtonOk", &MovieAdBeforeManager::OnClickButtonOk},
+                   });
 }
 
 void MovieAdBeforeManager::OnActiveLayout() {
@@ -83,9 +83,9 @@ void MovieAdBeforeManager::MovieFinishAction() {
 
 GameOverManager::GameOverManager() {
     Handlers(this, {
-        {"OnClickButtonContinue", &GameOverManager::OnClickButtonContinue},
-        {"OnClickButtonTwitter", &GameOverManager::OnClickButtonTwitter},
-    });
+                       {"OnClickButtonContinue", &GameOverManager::OnClickButtonContinue},
+                       {"OnClickButtonTwitter", &GameOverManager::OnClickButtonTwitter},
+                   });
 }
 
 void GameOverManager::OnActiveLayout() {

@@ -27,17 +27,19 @@ void SynopsisController::DeclareNames(NameList& names) {
 NamedObjectsPtr SynopsisController::popupGO = std::make_shared<NamedObjects>();
 
 const char* const SynopsisController::kJapanese =
-    "人違いで海賊につかまってしまった猫のヒーロー。海賊船からなんとか逃げ出し、そこで出会ったネズミといっしょに小舟で家を目指す。\n\n"
+    "人違いで海賊につかまってしまった猫のヒーロー。海賊船からなんとか逃げ出し、そこで出会ったネズミといっしょに小舟で家"
+    "を目指す。\n\n"
     "ところが舟は海をただよい、どこへ流れ着くのやら・・";
 const char* const SynopsisController::kEnglish =
     "Our cat hero was taken for someone else and captured by pirates. He somehow escaped from the pirate ship and, "
-    "with a mouse he met there, set out in a little boat to go home.\n\nBut the boat drifted over the sea, and where it "
+    "with a mouse he met there, set out in a little boat to go home.\n\nBut the boat drifted over the sea, and where "
+    "it "
     "would wash up, nobody knew...";
 
 MangaSceneManager::MangaSceneManager() {
     Handlers(this, {
-        {"OpenPopupSynopsis", &MangaSceneManager::OpenPopupSynopsis},
-    });
+                       {"OpenPopupSynopsis", &MangaSceneManager::OpenPopupSynopsis},
+                   });
 }
 
 bool MangaSceneManager::ShowStrip(eng::Object* opening, eng::Object* ending) {
@@ -115,7 +117,9 @@ void MangaSceneManager::MoveStrip() {
     if (eng::Object* strip = moveTF.Get()) {
         if (eng::AnimationSystem* t = eng::AnimationSystem::Current()) t->KillBoundTo(strip);
         // The page after next is made while the player reads this one, not while the strip moves.
-        eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f).OnComplete([this] { ShowPagesTo(moveTF.Get(), clickCount + 1); });
+        eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f).OnComplete([this] {
+            ShowPagesTo(moveTF.Get(), clickCount + 1);
+        });
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-
 #include "engine/core/Components.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -18,8 +17,9 @@
 REGISTER_COMPONENT(TitleManager);
 REGISTER_COMPONENT(ContinueController);
 void TitleManager::DeclareNames(NameList& names) {
-    names.Objects({"SoundON", "SoundOFF", "Popup", "ButtonStart", "ButtonContinue", "ButtonOtherApp", "ButtonBanner",
-                   "ButtonPrivacyPolicy", "ButtonSound"})
+    names
+        .Objects({"SoundON", "SoundOFF", "Popup", "ButtonStart", "ButtonContinue", "ButtonOtherApp", "ButtonBanner",
+                  "ButtonPrivacyPolicy", "ButtonSound"})
         .Clips({"Title", "pyoko"});
 }
 void ContinueController::DeclareNames(NameList& names) { names.Objects({"Frame", "Text", "ButtonYes", "ButtonNo"}); }
@@ -37,13 +37,13 @@ bool SceneChangePending() {
 
 TitleManager::TitleManager() {
     Handlers(this, {
-        {"OnClickStart", &TitleManager::OnClickStart},
-        {"OnClickContinue", &TitleManager::OnClickContinue},
-        {"OnClickOtherApp", &TitleManager::OnClickOtherApp},
-        {"OnClickBanner", &TitleManager::OnClickBanner},
-        {"OnClickPrivacyPolicy", &TitleManager::OnClickPrivacyPolicy},
-        {"SoundSwitchChange", &TitleManager::SoundSwitchChange},
-    });
+                       {"OnClickStart", &TitleManager::OnClickStart},
+                       {"OnClickContinue", &TitleManager::OnClickContinue},
+                       {"OnClickOtherApp", &TitleManager::OnClickOtherApp},
+                       {"OnClickBanner", &TitleManager::OnClickBanner},
+                       {"OnClickPrivacyPolicy", &TitleManager::OnClickPrivacyPolicy},
+                       {"SoundSwitchChange", &TitleManager::SoundSwitchChange},
+                   });
 }
 
 void TitleManager::OnActiveLayout() {
@@ -154,17 +154,19 @@ bool ContinueController::IsOpen() { return g_openContinuePopups > 0; }
 
 ContinueController::ContinueController() {
     Handlers(this, {
-        {"OnClickButtonYes", &ContinueController::OnClickButtonYes},
-        {"OnClickButtonNo", &ContinueController::OnClickButtonNo},
-    });
+                       {"OnClickButtonYes", &ContinueController::OnClickButtonYes},
+                       {"OnClickButtonNo", &ContinueController::OnClickButtonNo},
+                   });
 }
 
 void ContinueController::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     if (auto* t = (*popupGO)["Text"].Component<eng::Text>())
-        t->text = IsJapanese() ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
-                               : "You have a saved game.\nStarting over will erase it.\nIs that OK?";
+        t->text =
+            IsJapanese()
+                ? "途中までの保存データがあります。\n最初から始める場合保存データは\n削除されます。\nよろしいですか？"
+                : "You have a saved game.\nStarting over will erase it.\nIs that OK?";
     OneLabelSize({LabelOf((*popupGO)["ButtonYes"]), LabelOf((*popupGO)["ButtonNo"])});
     // One height in both languages, its bottom edge in the gap between the title's two buttons, so
     // that neither shows half under it.

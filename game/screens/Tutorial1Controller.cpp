@@ -6,20 +6,28 @@
 #include "game/services/UserData.h"
 
 REGISTER_COMPONENT(Tutorial1Controller);
-void Tutorial1Controller::DeclareNames(NameList& names) { names.Objects({"Tutorial1", "Tutorial2", "ButtonTutorial", "Title1", "Body1", "Title2", "Body2"}); }
+void Tutorial1Controller::DeclareNames(NameList& names) {
+    names.Objects({"Tutorial1", "Tutorial2", "ButtonTutorial", "Title1", "Body1", "Title2", "Body2"});
+}
 
 NamedObjectsPtr Tutorial1Controller::popupGO = std::make_shared<NamedObjects>();
 
-Tutorial1Controller::Tutorial1Controller() { Handlers(this, {{"OnClickTutorial", &Tutorial1Controller::OnClickTutorial}}); }
+Tutorial1Controller::Tutorial1Controller() {
+    Handlers(this, {{"OnClickTutorial", &Tutorial1Controller::OnClickTutorial}});
+}
 
 void Tutorial1Controller::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
     if (IsJapanese()) return;
     eng::SetText((*popupGO)["Title1"], "How to play 1/2");
-    eng::SetText((*popupGO)["Body1"], "Tap anything that catches your eye.\nThe side arrows lead to the next room,\nand the down arrow leads back.");
+    eng::SetText(
+        (*popupGO)["Body1"],
+        "Tap anything that catches your eye.\nThe side arrows lead to the next room,\nand the down arrow leads back.");
     eng::SetText((*popupGO)["Title2"], "How to play 2/2");
-    eng::SetText((*popupGO)["Body2"], "Found items go into the bag. Tap one to select it, then tap where to use it. Tap it again to look closer.");
+    eng::SetText(
+        (*popupGO)["Body2"],
+        "Found items go into the bag. Tap one to select it, then tap where to use it. Tap it again to look closer.");
 }
 
 void Tutorial1Controller::OnClickTutorial() {

@@ -77,8 +77,8 @@ std::optional<eng::ScriptResult> GameScriptHooks::Command(const std::vector<std:
     if (k == "flag") {
         bool want = w[3] == "1";
         bool is = UserData::GetFlag(w[2]);
-        return check(want == is, w[2] + " " + w[3], w[2] + " " + (is ? "1" : "0") + " (stored " +
-                                                        std::to_string(UserData::GetInt(w[2])) + ")");
+        return check(want == is, w[2] + " " + w[3],
+                     w[2] + " " + (is ? "1" : "0") + " (stored " + std::to_string(UserData::GetInt(w[2])) + ")");
     }
     if (k == "int") {
         ParseInt(w[3], &a);

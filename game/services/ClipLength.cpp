@@ -37,7 +37,9 @@ ClipLength OggVorbisLength(const std::string& file) {
     std::vector<unsigned char> buf(static_cast<std::size_t>(tail));
     in.seekg(size - tail);
     if (!in.read(reinterpret_cast<char*>(buf.data()), tail)) return {};
-    auto seconds = [rate](std::uint64_t end) { return static_cast<float>(static_cast<double>(end) / static_cast<double>(rate)); };
+    auto seconds = [rate](std::uint64_t end) {
+        return static_cast<float>(static_cast<double>(end) / static_cast<double>(rate));
+    };
     // A page is whole when its segments fit in the file; "OggS" may also occur inside a page's data,
     // so a candidate counts only where it ends at the file's end or at the next page.
     auto wholePageLength = [&buf](std::size_t at) -> std::size_t {

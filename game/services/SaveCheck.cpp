@@ -62,8 +62,8 @@ std::vector<std::string> SaveCheck(const eng::PrefStore& store) {
         c.Fail("ItemCount is " + std::to_string(c.Int("ItemCount")) + " but " + std::to_string(filled) +
                " slots are filled");
     if (c.Flag("ItemMax") != (filled == GameManager::maxItemCount))
-        c.Fail(std::string("ItemMax is ") + (c.Flag("ItemMax") ? "set" : "clear") + " with " +
-               std::to_string(filled) + " slots filled");
+        c.Fail(std::string("ItemMax is ") + (c.Flag("ItemMax") ? "set" : "clear") + " with " + std::to_string(filled) +
+               " slots filled");
 
     // Each item is in the bag exactly while it has arrived and not left.
     const auto& table = ItemLifeTable();
@@ -103,7 +103,7 @@ std::vector<std::string> SaveCheck(const eng::PrefStore& store) {
 
     // Facts that only follow others.
     static const std::pair<const char*, const char*> kOnlyAfter[] = {
-        {"GameClear", "GetItemBag"},  // the escape door opens only with the treasure
+        {"GameClear", "GetItemBag"},   // the escape door opens only with the treasure
         {"BattleEnd", "UseItemFish"},  // the bear leaves only for the fish
     };
     for (const auto& [later, earlier] : kOnlyAfter)
@@ -118,8 +118,8 @@ bool IsProgressFlag(const std::string& key) {
     auto ends = [&](const std::string& suffix) {
         return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
-    for (const char* prefix : {"GetItem", "UseItem", "OnClick", "ItemSynthesis", "SynthesisItem", "HintSecondOpen_",
-                               "AnswerOpen_"})
+    for (const char* prefix :
+         {"GetItem", "UseItem", "OnClick", "ItemSynthesis", "SynthesisItem", "HintSecondOpen_", "AnswerOpen_"})
         if (starts(prefix)) return true;
     for (const char* key2 : {"GameStart", "TutorialFinish", "GameClear", "BattleEnd"})
         if (key == key2) return true;

@@ -9,7 +9,7 @@
 #include "engine/platform/SaveLock.h"
 
 struct SaveFile {
-    std::string file;  // empty: no save file
+    std::string file;                     // empty: no save file
     std::unique_ptr<eng::SaveLock> lock;  // held for the whole run
     std::unique_ptr<eng::PrefStore> store;
     std::string notice;  // for the player when not empty (also logged)

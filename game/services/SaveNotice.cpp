@@ -31,43 +31,52 @@ void SaveNotice::Create(eng::World& world) {
 
 std::string SaveNotice::Message(eng::SaveProblem problem, bool ja) {
     using P = eng::SaveProblem;
-    const std::string playOn = ja ? "このまま遊べます。保存は自動で試し続けます。"
-                                  : " You can play on; the game keeps trying to save.";
+    const std::string playOn =
+        ja ? "このまま遊べます。保存は自動で試し続けます。" : " You can play on; the game keeps trying to save.";
     switch (problem) {
-    case P::None: return ja ? "進行状況の保存を再開しました。" : "Progress is being saved again.";
-    case P::DiskFull:
-        return ja ? "ディスクがいっぱいのため、いまは進行状況を保存できません。このまま遊べます。空きができると保存を再開します。"
-                  : "Progress cannot be saved right now: the disk is full. You can play on; saving resumes when "
-                    "there is room.";
-    case P::ReadOnly:
-        return (ja ? "保存ファイルかそのフォルダが書き込み禁止のため、いまは進行状況を保存できません。"
-                   : "Progress cannot be saved right now: the save file or its folder is read-only.") + playOn;
-    case P::NoFolder:
-        return (ja ? "保存フォルダがないため、いまは進行状況を保存できません。"
-                   : "Progress cannot be saved right now: the save folder is missing.") + playOn;
-    case P::DiskError:
-        return (ja ? "ディスクのエラーのため、いまは進行状況を保存できません。"
-                   : "Progress cannot be saved right now: the disk reports an error.") + playOn;
-    case P::InUse:
-        return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
-                  : "Progress won't be saved in this session: another program is using the save file.";
-    case P::AlreadyRunning:
-        return ja ? "このセーブデータのゲームがほかのウィンドウかタブですでに動いています。こちらでの進行状況は保存されません。"
-                  : "The game is already running on this save in another window or tab. Progress made here won't be "
-                    "saved.";
-    case P::PathTooLong:
-        return (ja ? "保存ファイルの場所を示すパスが長すぎるため、いまは進行状況を保存できません。"
-                   : "Progress cannot be saved right now: the save file's path is too long.") + playOn;
-    case P::NoSaveFolder:
-        return ja ? "保存に使えるユーザーフォルダがないため、今回の進行状況は保存されません。"
-                  : "Progress won't be kept in this session: there is no user folder to save it in.";
-    case P::StorageRefused:
-        return ja ? "このブラウザが保存を許可していない（プライベートウィンドウ、または保存容量がいっぱい）ため、いまは進行状況を保存できません。このまま遊べます。"
-                  : "Progress cannot be saved right now: this browser does not keep the game's data (a private "
-                    "window, or its storage is full). You can play on.";
-    case P::Unreadable:
-        return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
-                  : "Progress won't be saved in this session: the save file cannot be read, so it is left untouched.";
+        case P::None: return ja ? "進行状況の保存を再開しました。" : "Progress is being saved again.";
+        case P::DiskFull:
+            return ja ? "ディスクがいっぱいのため、いまは進行状況を保存できません。このまま遊べます。空きができると保存"
+                        "を再開します。"
+                      : "Progress cannot be saved right now: the disk is full. You can play on; saving resumes when "
+                        "there is room.";
+        case P::ReadOnly:
+            return (ja ? "保存ファイルかそのフォルダが書き込み禁止のため、いまは進行状況を保存できません。"
+                       : "Progress cannot be saved right now: the save file or its folder is read-only.") +
+                   playOn;
+        case P::NoFolder:
+            return (ja ? "保存フォルダがないため、いまは進行状況を保存できません。"
+                       : "Progress cannot be saved right now: the save folder is missing.") +
+                   playOn;
+        case P::DiskError:
+            return (ja ? "ディスクのエラーのため、いまは進行状況を保存できません。"
+                       : "Progress cannot be saved right now: the disk reports an error.") +
+                   playOn;
+        case P::InUse:
+            return ja ? "ほかのプログラムが保存ファイルを使っているため、今回の進行状況は保存されません。"
+                      : "Progress won't be saved in this session: another program is using the save file.";
+        case P::AlreadyRunning:
+            return ja ? "このセーブデータのゲームがほかのウィンドウかタブですでに動いています。こちらでの進行状況は保存"
+                        "されません。"
+                      : "The game is already running on this save in another window or tab. Progress made here won't "
+                        "be "
+                        "saved.";
+        case P::PathTooLong:
+            return (ja ? "保存ファイルの場所を示すパスが長すぎるため、いまは進行状況を保存できません。"
+                       : "Progress cannot be saved right now: the save file's path is too long.") +
+                   playOn;
+        case P::NoSaveFolder:
+            return ja ? "保存に使えるユーザーフォルダがないため、今回の進行状況は保存されません。"
+                      : "Progress won't be kept in this session: there is no user folder to save it in.";
+        case P::StorageRefused:
+            return ja ? "このブラウザが保存を許可していない（プライベートウィンドウ、または保存容量がいっぱい）ため、い"
+                        "まは進行状況を保存できません。このまま遊べます。"
+                      : "Progress cannot be saved right now: this browser does not keep the game's data (a private "
+                        "window, or its storage is full). You can play on.";
+        case P::Unreadable:
+            return ja ? "保存ファイルを読み込めないため、ファイルはそのままにして、今回の進行状況は保存しません。"
+                      : "Progress won't be saved in this session: the save file cannot be read, so it is left "
+                        "untouched.";
     }
     return "";
 }

@@ -28,8 +28,10 @@ std::string QuoteOverflowingNumbers(const std::string& text, const std::string& 
         const char c = text[i];
         if (inString) {
             out += c;
-            if (c == '\\' && i + 1 < text.size()) out += text[++i];
-            else if (c == '"') inString = false;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
+            else if (c == '"')
+                inString = false;
             ++i;
             continue;
         }
@@ -58,14 +60,14 @@ std::string g_baseName = "settings.json", g_userName;
 bool ReadFile(const std::string& file, nlohmann::json* out) {
     std::string text, error;
     switch (eng::ReadRegularFile(file, &text, &error)) {
-    case eng::FileRead::Ok: break;
-    case eng::FileRead::Missing: error = "it does not exist"; [[fallthrough]];
-    case eng::FileRead::Failed:
-        SDL_Log("settings file %s cannot be read (%s): using the defaults", file.c_str(), error.c_str());
-        return false;
-    case eng::FileRead::NotAFile:
-        SDL_Log("settings file %s is not a regular file: using the defaults", file.c_str());
-        return false;
+        case eng::FileRead::Ok: break;
+        case eng::FileRead::Missing: error = "it does not exist"; [[fallthrough]];
+        case eng::FileRead::Failed:
+            SDL_Log("settings file %s cannot be read (%s): using the defaults", file.c_str(), error.c_str());
+            return false;
+        case eng::FileRead::NotAFile:
+            SDL_Log("settings file %s is not a regular file: using the defaults", file.c_str());
+            return false;
     }
     try {
         *out = nlohmann::json::parse(QuoteOverflowingNumbers(text, file));

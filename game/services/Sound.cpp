@@ -41,7 +41,7 @@ bool g_deviceOpen = false;
 struct Clip {
     Mix_Chunk* chunk = nullptr;
     float seconds = 0;
-    int players = 0;             // live players started on it: its chunk is not freed under them
+    int players = 0;              // live players started on it: its chunk is not freed under them
     unsigned long long used = 0;  // when it was last started, for freeing the longest unused first
 };
 std::map<std::string, Clip>& Clips() {
@@ -221,8 +221,7 @@ void Sound::Initialize() {
 void Sound::PlayBGM(const std::string& fileName, float volume) {
     if (BGM.count(fileName)) return;
     StopBGM(0.2f);
-    if (StartPlayer(BGM, fileName, "BGM_" + fileName, "Sounds/BGM/" + fileName, volume, true))
-        Started(fileName);
+    if (StartPlayer(BGM, fileName, "BGM_" + fileName, "Sounds/BGM/" + fileName, volume, true)) Started(fileName);
 }
 
 void Sound::StopBGM(float fadeTime) { FadeOutAll(BGM, fadeTime); }
@@ -230,8 +229,7 @@ void Sound::StopBGM(float fadeTime) { FadeOutAll(BGM, fadeTime); }
 void Sound::PlaySE(const std::string& fileName, float volume) {
     StopSE(fileName);
     StopAllVoice();
-    if (StartPlayer(SE, fileName, "SE_" + fileName, "Sounds/SE/" + fileName, volume, false))
-        Started(fileName);
+    if (StartPlayer(SE, fileName, "SE_" + fileName, "Sounds/SE/" + fileName, volume, false)) Started(fileName);
 }
 
 void Sound::StopSE(const std::string& fileName) { FadeOutEntry(SE, fileName, 0.5f); }
@@ -308,8 +306,10 @@ void SoundPlayer::Play(const std::string& clipPath, float vol, bool isLoop) {
     duration = c.seconds;
     startTime_ = GetWorld().UnscaledTime();
     if (c.chunk) StartChannel(c.chunk);
-    if (!loop) StartRoutine(AutoDestroy());
-    else if (duration <= 0) StartRoutine(WaitForClip());
+    if (!loop)
+        StartRoutine(AutoDestroy());
+    else if (duration <= 0)
+        StartRoutine(WaitForClip());
 }
 
 void SoundPlayer::StartChannel(void* chunk) {

@@ -31,7 +31,8 @@ void Startup::CreateKeptObjects(eng::World& world) {
     // The story's pages as its set-up will show them, before the scene's first frames prepare them.
     world.onSceneLoaded = [&world](const std::string& scene) {
         UserData::isAnimation.Clear();
-        if (scene == "MangaScene") MangaSceneManager::ShowStrip(world.FindObject("Opening"), world.FindObject("Ending"));
+        if (scene == "MangaScene")
+            MangaSceneManager::ShowStrip(world.FindObject("Opening"), world.FindObject("Ending"));
     };
     // What screens show once set up: the game screen its room and banners, the title the
     // company's banner.

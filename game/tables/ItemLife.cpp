@@ -4,7 +4,10 @@
 
 const std::vector<ItemLife>& ItemLifeTable() {
     static const std::vector<ItemLife> table = {
-        {item::kHandkerchief, "GetItemHandkerchief", {"UseItemHandkerchief"}, item::kWetHandkerchief},  // soaked at the vase
+        {item::kHandkerchief,
+         "GetItemHandkerchief",
+         {"UseItemHandkerchief"},
+         item::kWetHandkerchief},  // soaked at the vase
         {item::kWetHandkerchief, "GetItemWater", {"ItemSynthesis4Get"}, item::kButton},
         {item::kAshButton, "GetItemButtonAsh", {"ItemSynthesis4Get"}, item::kButton},
         {item::kButton, "ItemSynthesis4Get", {"UseItemButtonAsh"}},

@@ -26,7 +26,7 @@ public:
     // an overseas row the English name is used and the other fields come from the Japanese row.
     ItemSettingBase GetItemData(int itemID) const;
 
-    std::map<int, ItemSettingBase> itemSetting;            // Japanese
-    std::map<int, ItemSettingBase> itemSetting_Overseas;   // other languages (no rows)
+    std::map<int, ItemSettingBase> itemSetting;           // Japanese
+    std::map<int, ItemSettingBase> itemSetting_Overseas;  // other languages (no rows)
     std::map<int, std::string> englishNames;
 };

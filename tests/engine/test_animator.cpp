@@ -75,7 +75,8 @@ protected:
     }
     int LogsWith(std::initializer_list<std::string> parts) const {
         return static_cast<int>(std::count_if(logs.begin(), logs.end(), [&](const std::string& m) {
-            return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return m.find(p) != std::string::npos; });
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const std::string& p) { return m.find(p) != std::string::npos; });
         }));
     }
     // Room (hooks) > Fish (animator) > Lid (sprite), Arm > Hand.
@@ -253,7 +254,6 @@ TEST_F(AnimatorTest, DestroyingTheAnimatedObjectStopsItsHooks) {
     world->Destroy(fish);
     Step(80);
     EXPECT_EQ(CallsOf(roomHooks, base), (Calls{{"StartAnimation", 1}}));
-
 }
 
 TEST_F(AnimatorTest, AHookThatStopsThePlaybackSkipsTheHooksAfterItOnItsFrame) {

@@ -32,7 +32,8 @@ public:  // the cases below change the fixture through lambdas
         fs::create_directories(dir / "Scenes");
         std::ofstream(dir / "Prefabs/View.json")
             << R"({"name": "N", "children": [{"name": "N"}, {"name": "N", "active": false, "children": [{"name": "N"}]}]})";
-        std::ofstream(dir / "Scenes/Next.json") << R"({"name": "N", "children": [{"name": "N"}, {"name": "N", "order": -1}]})";
+        std::ofstream(dir / "Scenes/Next.json")
+            << R"({"name": "N", "children": [{"name": "N"}, {"name": "N", "order": -1}]})";
         resources = std::make_unique<eng::Resources>(dir.string());
         world = std::make_unique<eng::World>(resources.get());
         a = world->CreateObject("N");
@@ -93,39 +94,42 @@ TEST_P(DrawOrderChange, ShowsInTheNextLookup) {
     EXPECT_NE(after, before) << c.name << ": the change should have changed the order";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChangeOfTheTree, DrawOrderChange, ::testing::ValuesIn(std::vector<TreeChange>{
-    {"a new root", [](DrawOrderTest& t) { t.world->CreateObject("N"); }},
-    {"a new child of a live object", [](DrawOrderTest& t) { t.world->CreateObject("N", t.a1); }},
-    {"a child added on the object", [](DrawOrderTest& t) { t.a2x->AddChild("N"); }},
-    {"a parent deactivated", [](DrawOrderTest& t) { t.a2->SetActive(false); }},
-    {"a parent activated again", [](DrawOrderTest& t) { t.a->SetActive(true); },
-     [](DrawOrderTest& t) { t.a->SetActive(false); }},
-    {"an inactive child activated", [](DrawOrderTest& t) { t.a1->SetActive(true); },
-     [](DrawOrderTest& t) { t.a1->SetActive(false); }},
-    {"a destroy, before the end of the frame", [](DrawOrderTest& t) { t.world->Destroy(t.a2); }},
-    {"a destroy, after the end of the frame",
-     [](DrawOrderTest& t) {
-         t.world->Destroy(t.a);
-         t.world->Step(1.0f / 60);
-     }},
-    {"children destroyed", [](DrawOrderTest& t) { t.world->DestroyChildren(t.a); }},
-    {"moved under another parent", [](DrawOrderTest& t) { t.a1->SetParent(t.c1); }},
-    {"moved to the end among its siblings", [](DrawOrderTest& t) { t.a1->SetParent(t.a); }},
-    {"moved out to be a root", [](DrawOrderTest& t) { t.a2->SetParent(nullptr); }},
-    {"a root raised above the others", [](DrawOrderTest& t) { t.a->sortOrder = 10; }},
-    {"a root lowered below the others", [](DrawOrderTest& t) { t.c->sortOrder = -3; }},
-    {"a child lifted into a layer of its own", [](DrawOrderTest& t) { t.a1->sortOrder = 7; }},
-    {"a child's layer dropped", [](DrawOrderTest& t) { t.a1->sortOrder = 0; },
-     [](DrawOrderTest& t) { t.a1->sortOrder = 9; }},
-    {"a view built under a parent", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", t.b); }},
-    {"a view built as a root", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", nullptr); }},
-    {"a scene change keeping one root",
-     [](DrawOrderTest& t) {
-         t.b->SetKeptAcrossScenes(true);
-         t.world->LoadScene("Next");
-         t.world->Step(1.0f / 60);
-     }},
-}), [](const auto& info) { return CaseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryChangeOfTheTree, DrawOrderChange,
+    ::testing::ValuesIn(std::vector<TreeChange>{
+        {"a new root", [](DrawOrderTest& t) { t.world->CreateObject("N"); }},
+        {"a new child of a live object", [](DrawOrderTest& t) { t.world->CreateObject("N", t.a1); }},
+        {"a child added on the object", [](DrawOrderTest& t) { t.a2x->AddChild("N"); }},
+        {"a parent deactivated", [](DrawOrderTest& t) { t.a2->SetActive(false); }},
+        {"a parent activated again", [](DrawOrderTest& t) { t.a->SetActive(true); },
+         [](DrawOrderTest& t) { t.a->SetActive(false); }},
+        {"an inactive child activated", [](DrawOrderTest& t) { t.a1->SetActive(true); },
+         [](DrawOrderTest& t) { t.a1->SetActive(false); }},
+        {"a destroy, before the end of the frame", [](DrawOrderTest& t) { t.world->Destroy(t.a2); }},
+        {"a destroy, after the end of the frame",
+         [](DrawOrderTest& t) {
+             t.world->Destroy(t.a);
+             t.world->Step(1.0f / 60);
+         }},
+        {"children destroyed", [](DrawOrderTest& t) { t.world->DestroyChildren(t.a); }},
+        {"moved under another parent", [](DrawOrderTest& t) { t.a1->SetParent(t.c1); }},
+        {"moved to the end among its siblings", [](DrawOrderTest& t) { t.a1->SetParent(t.a); }},
+        {"moved out to be a root", [](DrawOrderTest& t) { t.a2->SetParent(nullptr); }},
+        {"a root raised above the others", [](DrawOrderTest& t) { t.a->sortOrder = 10; }},
+        {"a root lowered below the others", [](DrawOrderTest& t) { t.c->sortOrder = -3; }},
+        {"a child lifted into a layer of its own", [](DrawOrderTest& t) { t.a1->sortOrder = 7; }},
+        {"a child's layer dropped", [](DrawOrderTest& t) { t.a1->sortOrder = 0; },
+         [](DrawOrderTest& t) { t.a1->sortOrder = 9; }},
+        {"a view built under a parent", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", t.b); }},
+        {"a view built as a root", [](DrawOrderTest& t) { t.world->Instantiate("Prefabs/View", nullptr); }},
+        {"a scene change keeping one root",
+         [](DrawOrderTest& t) {
+             t.b->SetKeptAcrossScenes(true);
+             t.world->LoadScene("Next");
+             t.world->Step(1.0f / 60);
+         }},
+    }),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 // Hit tests and frames see the same order: what is moved to the front takes the taps.
 TEST_F(DrawOrderTest, HitTestsFollowAReorderAtOnce) {

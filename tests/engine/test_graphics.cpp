@@ -57,7 +57,6 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
     return p.string();
 }
 
-
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Rgba kClear{0, 0, 0, 255};
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
@@ -149,27 +148,74 @@ TEST(GraphicsHeadless, RefusesAnEmptySurface) {
 TEST(GraphicsHeadless, DrawsPicturesWherePlacedTintedAndClipped) {
     // quad.svg: red top-left, green top-right, blue bottom-left, white bottom-right.
     const std::vector<ImageCase> cases = {
-        {"placed", {50, 50, 100, 100}, 0, {}, std::nullopt,
-         {{75, 75, kRed}, {125, 75, kGreen}, {75, 125, kBlue}, {125, 125, kWhite},
-          {45, 100, kClear}, {155, 100, kClear}, {100, 45, kClear}, {100, 155, kClear}}},
-        {"stretched", {20, 40, 160, 40}, 0, {}, std::nullopt,
+        {"placed",
+         {50, 50, 100, 100},
+         0,
+         {},
+         std::nullopt,
+         {{75, 75, kRed},
+          {125, 75, kGreen},
+          {75, 125, kBlue},
+          {125, 125, kWhite},
+          {45, 100, kClear},
+          {155, 100, kClear},
+          {100, 45, kClear},
+          {100, 155, kClear}}},
+        {"stretched",
+         {20, 40, 160, 40},
+         0,
+         {},
+         std::nullopt,
          {{60, 50, kRed}, {140, 50, kGreen}, {60, 70, kBlue}, {140, 70, kWhite}, {100, 35, kClear}, {100, 85, kClear}}},
-        {"smaller than native", {50, 50, 60, 60}, 0, {}, std::nullopt,
+        {"smaller than native",
+         {50, 50, 60, 60},
+         0,
+         {},
+         std::nullopt,
          {{62, 62, kRed}, {98, 62, kGreen}, {98, 98, kWhite}, {115, 80, kClear}}},
-        {"tinted", {50, 50, 100, 100}, 0, {1, 0.5f, 0, 1}, std::nullopt,
+        {"tinted",
+         {50, 50, 100, 100},
+         0,
+         {1, 0.5f, 0, 1},
+         std::nullopt,
          {{75, 75, kRed}, {125, 75, {0, 128, 0, 255}}, {75, 125, kClear}, {125, 125, {255, 128, 0, 255}}}},
-        {"half transparent", {50, 50, 100, 100}, 0, {1, 1, 1, 0.5f}, std::nullopt,
+        {"half transparent",
+         {50, 50, 100, 100},
+         0,
+         {1, 1, 1, 0.5f},
+         std::nullopt,
          {{75, 75, {128, 0, 0, 255}}, {125, 125, {128, 128, 128, 255}}}},
         {"invisible", {50, 50, 100, 100}, 0, {1, 1, 1, 0}, std::nullopt, {{75, 75, kClear}, {125, 125, kClear}}},
-        {"clipped to the left half", {50, 50, 100, 100}, 0, {}, RectF{0, 0, 100, 200},
+        {"clipped to the left half",
+         {50, 50, 100, 100},
+         0,
+         {},
+         RectF{0, 0, 100, 200},
          {{75, 75, kRed}, {75, 125, kBlue}, {125, 75, kClear}, {125, 125, kClear}}},
         {"clipped away", {50, 50, 100, 100}, 0, {}, RectF{0, 0, 0, 0}, {{75, 75, kClear}, {125, 125, kClear}}},
-        {"rotated clockwise", {50, 50, 100, 100}, 90, {}, std::nullopt,
+        {"rotated clockwise",
+         {50, 50, 100, 100},
+         90,
+         {},
+         std::nullopt,
          {{125, 75, kRed}, {125, 125, kGreen}, {75, 75, kBlue}, {75, 125, kWhite}}},
-        {"rotated by 45 degrees", {50, 50, 100, 100}, 45, {}, std::nullopt,
-         {{100, 60, kRed}, {140, 100, kGreen}, {100, 140, kWhite}, {60, 100, kBlue},
-          {55, 55, kClear}, {145, 55, kClear}, {145, 145, kClear}}},
-        {"rotated and clipped", {50, 50, 100, 100}, 180, {}, RectF{0, 0, 200, 100},
+        {"rotated by 45 degrees",
+         {50, 50, 100, 100},
+         45,
+         {},
+         std::nullopt,
+         {{100, 60, kRed},
+          {140, 100, kGreen},
+          {100, 140, kWhite},
+          {60, 100, kBlue},
+          {55, 55, kClear},
+          {145, 55, kClear},
+          {145, 145, kClear}}},
+        {"rotated and clipped",
+         {50, 50, 100, 100},
+         180,
+         {},
+         RectF{0, 0, 200, 100},
          {{75, 75, kWhite}, {125, 75, kBlue}, {75, 125, kClear}, {125, 125, kClear}}},
     };
     auto g = Headless(200, 200);
@@ -271,14 +317,16 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
         RectF dst;
         float cornerScale;
     };
-    for (const Case& c : {Case{{10, 20, 300, 100}, 1.0f}, Case{{10, 20, 300, 100}, 1.5f}, Case{{10, 20, 60, 40}, 2.0f}}) {
+    for (const Case& c :
+         {Case{{10, 20, 300, 100}, 1.0f}, Case{{10, 20, 300, 100}, 1.5f}, Case{{10, 20, 60, 40}, 2.0f}}) {
         g->BeginFrame(kBlack);
         g->DrawImageSliced(file, c.dst, slices, c.cornerScale, {1, 1, 1, 1});
         g->EndFrame();
         const PixelGrid px = Capture(*g);
         // Corners keep their size (shrunk together only when the frame is smaller than two corners).
         const float corner = 20 * std::min({c.cornerScale, c.dst.w / 40, c.dst.h / 40});
-        const int x0 = int(c.dst.x), y0 = int(c.dst.y), x1 = int(c.dst.x + c.dst.w) - 1, y1 = int(c.dst.y + c.dst.h) - 1;
+        const int x0 = int(c.dst.x), y0 = int(c.dst.y), x1 = int(c.dst.x + c.dst.w) - 1,
+                  y1 = int(c.dst.y + c.dst.h) - 1;
         const int in = int(corner) - 3, out = int(corner) + 3;
         for (auto [x, y] : {std::pair{x0 + in, y0 + in}, {x1 - in, y0 + in}, {x0 + in, y1 - in}, {x1 - in, y1 - in}})
             EXPECT_TRUE(Near(px.At(x, y), kRed, 40)) << c.dst.w << " corner at " << x << "," << y;
@@ -287,7 +335,8 @@ TEST(GraphicsHeadless, NineSlicesKeepCornersAndStretchEdges) {
             EXPECT_TRUE(Near(px.At(x0 + out, y0 + 2), kGreen, 40)) << c.dst.w;
             EXPECT_TRUE(Near(px.At(x1 - out, y1 - 2), kGreen, 40)) << c.dst.w;
             const Rgba mid = px.At(int(c.dst.x + c.dst.w / 2), int(c.dst.y + c.dst.h / 2));
-            EXPECT_TRUE(Near(mid, kBlue, 40)) << c.dst.w << " " << c.cornerScale << ": " << mid.r << "," << mid.g << "," << mid.b;
+            EXPECT_TRUE(Near(mid, kBlue, 40))
+                << c.dst.w << " " << c.cornerScale << ": " << mid.r << "," << mid.g << "," << mid.b;
         }
         EXPECT_TRUE(Near(px.At(x0 - 2, y0 + 10), kClear, 0));  // nothing outside
         EXPECT_TRUE(Near(px.At(x1 + 2, y0 + 10), kClear, 0));
@@ -397,8 +446,8 @@ TEST(SvgRaster, StepsStayJustAboveTheDrawnSize) {
     struct Case {
         float nw, nh, dw, dh;
     };
-    const std::vector<Case> cases = {{100, 100, 37, 37},   {100, 100, 250, 250}, {860, 900, 1080, 1130},
-                                     {64, 64, 8, 8},       {150, 150, 300, 60},  {1080, 1920, 540, 960},
+    const std::vector<Case> cases = {{100, 100, 37, 37},   {100, 100, 250, 250},   {860, 900, 1080, 1130},
+                                     {64, 64, 8, 8},       {150, 150, 300, 60},    {1080, 1920, 540, 960},
                                      {300, 110, 301, 110}, {40, 20, 39.5f, 19.75f}};
     for (const Case& c : cases) {
         render::SvgRaster r = PickSvgRaster(c.nw, c.nh, c.dw, c.dh, 8192, 1 << 26);
@@ -477,7 +526,7 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         {"あいう。えお", 30, {"あい", "う。", "えお"}},
         {"あい「う」", 30, {"あい", "「う」"}},
         {"かぎをhold する", 50, {"かぎを", "hold", "する"}},
-        {"おおきなはこ ふすま", 80, {"おおきなはこ", "ふすま"}},  // at the space between phrases
+        {"おおきなはこ ふすま", 80, {"おおきなはこ", "ふすま"}},   // at the space between phrases
         {"はこ ふすまのおくの", 80, {"はこ ふす", "まのおくの"}},  // unless the line would be too short
         {"ab\n\ncd", 0, {"ab", "", "cd"}},
         {"ab\r\ncd\n", 100, {"ab", "cd", ""}},
@@ -492,7 +541,7 @@ TEST(BreakLines, WrapsWordsAndJapaneseWithLineStartRules) {
         // English breaks after a hyphen or a slash rather than cutting the word.
         {"a well-known cat", 70, {"a well-", "known", "cat"}},
         {"and/or", 40, {"and/", "or"}},
-        {"-abcd", 40, {"-abc", "d"}},  // a leading hyphen belongs to what follows it
+        {"-abcd", 40, {"-abc", "d"}},                      // a leading hyphen belongs to what follows it
         {"say \"hi\" now", 60, {"say", "\"hi\"", "now"}},  // a quote opens after a space
         {"(ab) cd", 40, {"(ab)", "cd"}},
     };
@@ -510,13 +559,13 @@ TEST(BreakLines, BreaksJapaneseWherePhrasesEnd) {
         {"ほんと？すごいね", 60, {"ほんと？", "すごいね"}},
         {"ボタンを手に入れた", 60, {"ボタンを", "手に入れた"}},  // not "に入れた"
         {"花瓶から水がこぼれる", 80, {"花瓶から", "水がこぼれる"}},
-        {"ほらお手玉だよ", 50, {"ほら", "お手玉だよ"}},         // the polite prefix stays with its word
+        {"ほらお手玉だよ", 50, {"ほら", "お手玉だよ"}},              // the polite prefix stays with its word
         {"これは「竹の棒」です", 70, {"これは", "「竹の棒」です"}},  // a quoted name stays whole
         {"きゃきゃきゃ", 30, {"きゃ", "きゃ", "きゃ"}},
         {"あいうえおっ", 50, {"あいう", "えおっ"}},
         {"ねこ」ーあいう", 40, {"ねこ」ー", "あいう"}},
         {"ハンカチ、", 40, {"ハンカ", "チ、"}},  // a word cut to fit does not leave the comma alone
-        {"ab 、cd", 40, {"ab 、", "cd"}},       // nor does a space allow it
+        {"ab 、cd", 40, {"ab 、", "cd"}},        // nor does a space allow it
         {"ab ・cd", 40, {"ab ・", "cd"}},
         {"ab …cd", 40, {"ab …", "cd"}},
         {"にゃ～ん", 30, {"にゃ～", "ん"}},      // the wave dash does not start a line
@@ -655,12 +704,18 @@ TEST(GraphicsText, CentresTheInkOfLabelsVertically) {
         float size;
     };
     const std::vector<Case> cases = {
-        {"Continue", TextFace::Heading, 56},     {"Hint 1", TextFace::Heading, 56},
-        {"Watch", TextFace::Heading, 40},        {"Answer", TextFace::Body, 34},
-        {"OK", TextFace::Body, 72},              {"はじめから", TextFace::Heading, 56},
-        {"ヒント1", TextFace::Heading, 56},      {"見る", TextFace::Heading, 40},
-        {"メニューへ", TextFace::Body, 34},      {"脱出成功！", TextFace::Heading, 72},
-        {"HINT\nMENU", TextFace::Heading, 48}, {"つづきから\nはじめから", TextFace::Body, 40},
+        {"Continue", TextFace::Heading, 56},
+        {"Hint 1", TextFace::Heading, 56},
+        {"Watch", TextFace::Heading, 40},
+        {"Answer", TextFace::Body, 34},
+        {"OK", TextFace::Body, 72},
+        {"はじめから", TextFace::Heading, 56},
+        {"ヒント1", TextFace::Heading, 56},
+        {"見る", TextFace::Heading, 40},
+        {"メニューへ", TextFace::Body, 34},
+        {"脱出成功！", TextFace::Heading, 72},
+        {"HINT\nMENU", TextFace::Heading, 48},
+        {"つづきから\nはじめから", TextFace::Body, 40},
     };
     auto g = Headless(400, 240);
     ASSERT_TRUE(g);

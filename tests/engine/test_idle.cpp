@@ -54,8 +54,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         fs::create_directories(dir / "Animations");
-        std::ofstream(dir / "Animations/Nod.json")
-            << R"({"length": 0.5, "tracks": [{"path": "", "property": "rotation",
+        std::ofstream(dir / "Animations/Nod.json") << R"({"length": 0.5, "tracks": [{"path": "", "property": "rotation",
                   "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 30}]}]})";
         std::ofstream(dir / "Animations/Sway.json")
             << R"({"loop": true, "length": 0.5, "tracks": [{"path": "", "property": "rotation",
@@ -113,7 +112,11 @@ TEST_F(IdleTest, BusyWhileSomethingNeedsEveryFrameAndIdleAfter) {
              owner->Invoke([&] { ready = true; }, 0.1f);
          },
          7},
-        {"a tween", [&] { eng::Tween::LocalMove(cat, {100, 0, 0}, 0.5f); }, 30},
+        {"a tween",
+         [&] {
+             eng::Tween::LocalMove(cat, {100, 0, 0}, 0.5f);
+         },
+         30},
         {"an animation", [&] { cat->AddComponent<eng::Animator>()->Play("Nod"); }, 30},
         {"a tap queued", [&] { world->QueuePointerDown(0, 0); }, 1},
         {"a scene to load", [&] { world->LoadScene("Nowhere"); }, 1},

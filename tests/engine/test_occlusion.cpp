@@ -54,14 +54,14 @@ const RectF kScreen{0, 0, 1080, 1920}, kPanel{0, 360, 1080, 1200};
 TEST(Occlusion, LeavesOutOnlyWhatALaterOpaqueDrawingCoversWholly) {
     Fixture f;
     f.g->BeginFrame({});
-    f.g->DrawImage("bg.svg", kScreen, 0, {});            // sticks out above and below the panel
+    f.g->DrawImage("bg.svg", kScreen, 0, {});                  // sticks out above and below the panel
     f.g->DrawImage("under.svg", {100, 400, 200, 200}, 0, {});  // inside the panel: hidden
     f.g->DrawImage("spun.svg", {100, 600, 200, 200}, 45, {});  // its turned corners still inside
     f.g->FillRect({100, 500, 800, 100}, {0, 0, 0, 0.5f});      // blended, inside: hidden
     f.g->DrawText("label", 40, {}, eng::TextAlign::Center, {100, 700, 300, 60}, 0);  // may overflow: kept
-    f.g->DrawImage("edge.svg", {0, 359, 100, 100}, 0, {});     // one row above the panel: kept
+    f.g->DrawImage("edge.svg", {0, 359, 100, 100}, 0, {});                           // one row above the panel: kept
     f.g->DrawImage("opaque_panel.svg", kPanel, 0, {});
-    f.g->DrawImage("top.svg", {100, 400, 200, 200}, 0, {});    // drawn after: kept
+    f.g->DrawImage("top.svg", {100, 400, 200, 200}, 0, {});  // drawn after: kept
     f.g->EndFrame();
     EXPECT_EQ(f.log, (std::vector<std::string>{"begin", "bg.svg", "text label", "edge.svg", "opaque_panel.svg",
                                                "top.svg", "end"}));

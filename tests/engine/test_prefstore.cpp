@@ -55,7 +55,8 @@ public:
     ~RawDb() { sqlite3_close(db_); }
     void Exec(const std::string& sql) {
         char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+            << (err ? err : "") << " in " << sql;
         sqlite3_free(err);
     }
     // Every row of a query, columns joined by '|'.
@@ -176,9 +177,11 @@ TEST_P(StoreContract, DeleteAllIsOrderedWithTheFramesSets) {
     const std::vector<Case> cases = {
         {"erase alone", {{nullptr, 0}}, {}},
         {"erase then count the title screen", {{nullptr, 0}, {"PlayCount", 1}}, {{"PlayCount", 1}}},
-        {"writes before the erase are erased", {{"Item3", 4}, {"PlayCount", 6}, {nullptr, 0}, {"GameStart", 1}},
+        {"writes before the erase are erased",
+         {{"Item3", 4}, {"PlayCount", 6}, {nullptr, 0}, {"GameStart", 1}},
          {{"GameStart", 1}}},
-        {"two erases in one frame", {{"Item3", 4}, {nullptr, 0}, {"Item4", 2}, {nullptr, 0}, {"Item5", 1}},
+        {"two erases in one frame",
+         {{"Item3", 4}, {nullptr, 0}, {"Item4", 2}, {nullptr, 0}, {"Item5", 1}},
          {{"Item5", 1}}},
         {"no erase keeps saved keys", {{"Item2", 1}}, {{"PlayCount", 5}, {"Sound_enable", 0}, {"Item2", 1}}},
     };
@@ -300,9 +303,9 @@ TEST_F(SqliteStore, AKillBeforeTheCommitLosesTheWholeFrameAndNothingElse) {
     ASSERT_TRUE(game->Commit());
     auto afterCommit = Open();
     ASSERT_NE(afterCommit, nullptr);
-    EXPECT_EQ(Contents(*afterCommit),
-              (std::map<std::string, int32_t>{
-                  {"GameStart", 0}, {"GetItemHandkerchief", 1}, {"Item1", 1}, {"ItemCount", 1}}));
+    EXPECT_EQ(
+        Contents(*afterCommit),
+        (std::map<std::string, int32_t>{{"GameStart", 0}, {"GetItemHandkerchief", 1}, {"Item1", 1}, {"ItemCount", 1}}));
 }
 
 TEST_F(SqliteStore, ClosingSavesWhatTheLastFrameWrote) {
@@ -400,9 +403,10 @@ const std::vector<Damage>& Damages() {
          [](const fs::path& f) { WithRaw(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); }, false},
         {"cut in half",
          [](const fs::path& f) {
-             WithRaw(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                        "INSERT INTO prefs SELECT 'HintSecondOpen_' || i, i FROM n");
+             WithRaw(f,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                     "INSERT INTO prefs SELECT 'HintSecondOpen_' || i, i FROM n");
              fs::resize_file(f, fs::file_size(f) / 2);
          },
          true},
@@ -468,7 +472,8 @@ TEST_F(SqliteStore, ARowOrColumnItCannotUseIsReadAsAbsentAndEverythingElseKept) 
         fs::remove_all(dir_);
         fs::create_directory(dir_);
         std::string sql = std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, ") + c.table + ");";
-        for (const auto& [k, v] : good) sql += "INSERT INTO prefs(key, value) VALUES('" + k + "', " + std::to_string(v) + ");";
+        for (const auto& [k, v] : good)
+            sql += "INSERT INTO prefs(key, value) VALUES('" + k + "', " + std::to_string(v) + ");";
         WithRaw(file_, sql + c.odd);
         const auto rowsBefore = RawDb(file_).Rows("SELECT * FROM prefs ORDER BY key");
 
@@ -546,7 +551,8 @@ TEST_F(SqliteStore, APathThatIsNotASaveFileIsNeverTouched) {
     const std::vector<Case> cases = {
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
         {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); }},
-        {"a link to a folder", [](const fs::path& p) {
+        {"a link to a folder",
+         [](const fs::path& p) {
              fs::create_directory(p.parent_path() / "folder");
              fs::create_directory_symlink(p.parent_path() / "folder", p);
          }},
@@ -588,11 +594,10 @@ TEST_F(SqliteStore, AFileNameThatLooksLikeAUriIsJustAName) {
     EXPECT_EQ(RawDb(dir_ / odd).Prefs(), (std::map<std::string, int32_t>{{"PlayCount", 3}}));
 }
 
-
 // ---- Small, full and read-only disks ------------------------------------------------------------------
 
-const std::map<std::string, int32_t> kProgress = {
-    {"GameStart", 1}, {"TutorialFinish", 1}, {"Item1", 5}, {"ItemCount", 1}, {"GetItemRod", 1}, {"PlayCount", 12}};
+const std::map<std::string, int32_t> kProgress = {{"GameStart", 1}, {"TutorialFinish", 1}, {"Item1", 5},
+                                                  {"ItemCount", 1}, {"GetItemRod", 1},     {"PlayCount", 12}};
 
 void SaveProgress(const fs::path& file, const eng::SqlitePrefStoreOptions& options = {}) {
     std::string notice;
@@ -634,8 +639,10 @@ protected:
     }
     void TearDown() override {
         if (dir_.empty()) return;
-        if (tmpfs_) umount2(dir_.c_str(), MNT_DETACH);
-        else SmallDiskVfs::Get().Forget();
+        if (tmpfs_)
+            umount2(dir_.c_str(), MNT_DETACH);
+        else
+            SmallDiskVfs::Get().Forget();
         fs::remove_all(dir_);
     }
     // Takes the disk's room but about `bytes`.
@@ -653,8 +660,10 @@ protected:
         close(fd);
     }
     void MakeRoom() {
-        if (tmpfs_) fs::remove(dir_ / "filler");
-        else SmallDiskVfs::Get().SetQuota(kDiskBytes);
+        if (tmpfs_)
+            fs::remove(dir_ / "filler");
+        else
+            SmallDiskVfs::Get().SetQuota(kDiskBytes);
     }
     bool Remount(bool readOnly) {
         return mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
@@ -825,9 +834,10 @@ TEST_F(SqliteStore, AReadOnlyFileOrFolderIsReadAndNeverMovedAside) {
         fs::permissions(dir_, fs::perms::owner_all);
         if (!root) fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
         auto listingAfter = FolderListing(dir_);
-        listingAfter.erase(std::remove_if(listingAfter.begin(), listingAfter.end(),
-                                          [](const std::string& n) { return n.ends_with("-wal") || n.ends_with("-shm"); }),
-                           listingAfter.end());
+        listingAfter.erase(
+            std::remove_if(listingAfter.begin(), listingAfter.end(),
+                           [](const std::string& n) { return n.ends_with("-wal") || n.ends_with("-shm"); }),
+            listingAfter.end());
         EXPECT_EQ(listingAfter, listing) << "nothing moved aside";
         EXPECT_EQ(RawDb(file_).Prefs(), kProgress);
     }

@@ -32,9 +32,8 @@ class RasterCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_Init(0);
-        dir_ = fs::temp_directory_path() /
-               ("raster_cache_test_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("raster_cache_test_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -291,7 +290,11 @@ TEST_F(RasterCacheTest, WhatIsNoRegularFileIsSkippedAndRemovedWhereItCanBe) {
     };
     const Case cases[] = {
         {"an empty folder", [&] { fs::create_directories(file); }, true},
-        {"a folder holding a file", [&] { fs::create_directories(file); std::ofstream(fs::path(file) / "x") << "x"; },
+        {"a folder holding a file",
+         [&] {
+             fs::create_directories(file);
+             std::ofstream(fs::path(file) / "x") << "x";
+         },
          false},
         {"a FIFO", [] {}, true},
     };

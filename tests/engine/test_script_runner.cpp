@@ -155,22 +155,14 @@ TEST(ParseScript, TapsAtAPointOfTheBoxTakeFractionsFromEdgeToEdge) {
         bool ok;
     };
     const std::vector<Case> cases = {
-        {"tap Tansu at 0.4 0", 0.4f, 0, true},
-        {"tap Room8/Tansu at -0.5 0.5", -0.5f, 0.5f, true},
-        {"tap A at 0 -0.25", 0, -0.25f, true},
-        {"tap A at .3 -.3", 0.3f, -0.3f, true},
-        {"tap A at 0.51 0", 0, 0, false},
-        {"tap A at 0 -0.6", 0, 0, false},
-        {"tap A at 1 0", 0, 0, false},
-        {"tap A at +0.2 0", 0, 0, false},
-        {"tap A at 0.2x 0", 0, 0, false},
-        {"tap A at 1e-1 0", 0, 0, false},
-        {"tap A at nan 0", 0, 0, false},
-        {"tap A at - 0", 0, 0, false},
-        {"tap A at -. 0", 0, 0, false},
-        {"tap A at 0..1 0", 0, 0, false},
-        {"tap A at 0", 0, 0, false},
-        {"tap A near 0 0", 0, 0, false},
+        {"tap Tansu at 0.4 0", 0.4f, 0, true}, {"tap Room8/Tansu at -0.5 0.5", -0.5f, 0.5f, true},
+        {"tap A at 0 -0.25", 0, -0.25f, true}, {"tap A at .3 -.3", 0.3f, -0.3f, true},
+        {"tap A at 0.51 0", 0, 0, false},      {"tap A at 0 -0.6", 0, 0, false},
+        {"tap A at 1 0", 0, 0, false},         {"tap A at +0.2 0", 0, 0, false},
+        {"tap A at 0.2x 0", 0, 0, false},      {"tap A at 1e-1 0", 0, 0, false},
+        {"tap A at nan 0", 0, 0, false},       {"tap A at - 0", 0, 0, false},
+        {"tap A at -. 0", 0, 0, false},        {"tap A at 0..1 0", 0, 0, false},
+        {"tap A at 0", 0, 0, false},           {"tap A near 0 0", 0, 0, false},
         {"tap A at 0 0 0", 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -209,10 +201,8 @@ TEST(HitPoint, FractionsOfTheHitBoxFollowTheObjectsTransform) {
         float rotation, scale, fx, fy, x, y;
     };
     const std::vector<Case> cases = {
-        {0, 1, 0, 0, 110, 50},      // the centre of the box, not of the object
-        {0, 1, 0.5f, 0.5f, 210, 100},
-        {0, 1, -0.5f, -0.25f, 10, 25},
-        {0, 2, 0.5f, 0, 320, 50},
+        {0, 1, 0, 0, 110, 50},  // the centre of the box, not of the object
+        {0, 1, 0.5f, 0.5f, 210, 100}, {0, 1, -0.5f, -0.25f, 10, 25}, {0, 2, 0.5f, 0, 320, 50},
         {90, 1, 0.5f, 0, 100, 160},  // turned a quarter anticlockwise: the right edge is on top
     };
     for (const auto& c : cases) {
@@ -245,7 +235,8 @@ TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
 
     int busyFrames = 10, frames = 0;
     std::string why;
-    ASSERT_TRUE(eng::Settle(world, [&] { return busyFrames-- > 0; }, [&] { return ++frames, step(); }, &why));
+    ASSERT_TRUE(eng::Settle(
+        world, [&] { return busyFrames-- > 0; }, [&] { return ++frames, step(); }, &why));
     EXPECT_EQ(frames, 10);
 
     world.lastSetupTime = world.UnscaledTime();
@@ -253,12 +244,15 @@ TEST(Settle, WaitsForTheGameAndForViewsToBeSetUpAndQuiet) {
     EXPECT_FALSE(eng::IsSettled(world, false));
     world.pendingSetups = 0;
     frames = 0;
-    ASSERT_TRUE(eng::Settle(world, nullptr, [&] { return ++frames, step(); }, &why));
+    ASSERT_TRUE(eng::Settle(
+        world, nullptr, [&] { return ++frames, step(); }, &why));
     EXPECT_EQ(frames, 21) << "0.35 s after the last set-up, counted in whole frames";
 
-    EXPECT_FALSE(eng::Settle(world, [] { return true; }, step, &why));
+    EXPECT_FALSE(eng::Settle(
+        world, [] { return true; }, step, &why));
     EXPECT_EQ(why, "still busy");
-    EXPECT_FALSE(eng::Settle(world, [] { return true; }, [] { return false; }, &why));
+    EXPECT_FALSE(eng::Settle(
+        world, [] { return true; }, [] { return false; }, &why));
     EXPECT_EQ(why, "the run was stopped");
 }
 

@@ -147,11 +147,17 @@ TEST_F(Transform, EveryChangeOfATransformOrParentShowsInTheNextFrameAndTap) {
     child->rotation = 30;
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"the parent turned the right way round", [&] { parent->scale.x = 1; }},
-        {"the parent moved", [&] { parent->position = {-50, 30, 0}; }},
+        {"the parent moved",
+         [&] {
+             parent->position = {-50, 30, 0};
+         }},
         {"the parent turned", [&] { parent->rotation = -40; }},
         // Grown evenly: a turned child under a parent stretched one way only would be sheared, which
         // a picture cannot be drawn as.
-        {"the parent grown and mirrored again", [&] { parent->scale = {-1.5f, 1.5f, 1}; }},
+        {"the parent grown and mirrored again",
+         [&] {
+             parent->scale = {-1.5f, 1.5f, 1};
+         }},
         {"the child moved", [&] { child->position.x = -20; }},
         {"the child turned", [&] { child->rotation = 120; }},
         {"the child mirrored", [&] { child->scale.x = -1; }},

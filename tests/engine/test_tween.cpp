@@ -84,14 +84,12 @@ TEST(Ease, KnownValuesOfThePennerCurves) {
         float t, value;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},          {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::OutQuad, 0.25f, 0.4375f},     {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::InOutSine, 0.5f, 0.5f},       {Ease::InOutSine, 0.75f, 0.8535534f},
-        {Ease::OutBounce, 0.2f, 0.3025f},    {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 0.8f, 0.94f},      {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::InCubic, 0.5f, 0.125f},       {Ease::InOutQuart, 0.25f, 0.03125f},
-        {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::InExpo, 0.5f, 0.03125f},
-        {Ease::OutCirc, 0.5f, 0.8660254f},   {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::Linear, 0.3f, 0.3f},           {Ease::OutQuad, 0.5f, 0.75f},       {Ease::OutQuad, 0.25f, 0.4375f},
+        {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.75f, 0.8535534f},
+        {Ease::OutBounce, 0.2f, 0.3025f},     {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutBounce, 0.8f, 0.94f},
+        {Ease::InBounce, 0.5f, 0.234375f},    {Ease::InCubic, 0.5f, 0.125f},      {Ease::InOutQuart, 0.25f, 0.03125f},
+        {Ease::OutBack, 0.5f, 1.0876975f},    {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(eng::EaseValue(c.ease, c.t), c.value, 1e-5f) << eng::EaseName(c.ease) << " at " << c.t;
@@ -168,7 +166,9 @@ TEST_F(TweenTest, ValuesFollowTheEaseBetweenStartAndEnd) {
     Tween::LocalMove(o, {50, 20, 0}, 0.5f);  // default ease: OutQuad
     Tween::Scale(o, {3, 5, 1}, 0.5f).SetEase(Ease::Linear);
     Tween::Fade(o, 0, 0.5f).SetEase(Ease::InOutSine);
-    Tween::Float(o, [&] { return volume; }, [&](float v) { volume = v; }, 0, 0.5f).SetEase(Ease::InCubic);
+    Tween::Float(
+        o, [&] { return volume; }, [&](float v) { volume = v; }, 0, 0.5f)
+        .SetEase(Ease::InCubic);
     Step(15);  // 0.25 s: halfway
     EXPECT_NEAR(o->position.x, 10 + 40 * 0.75f, 1e-3f);
     EXPECT_NEAR(o->position.y, 20 * 0.75f, 1e-3f);
@@ -203,12 +203,9 @@ TEST_F(TweenTest, RotationGoesTheShortWayOrThroughFullTurns) {
         float half, end;
     };
     const Case cases[] = {
-        {350, 10, eng::RotateMode::Shortest, 360, 10},
-        {10, 350, eng::RotateMode::Shortest, 0, 350},
-        {0, 180, eng::RotateMode::Shortest, 90, 180},
-        {0, -90, eng::RotateMode::Shortest, -45, -90},
-        {0, 360, eng::RotateMode::Shortest, 0, 360},
-        {0, 360, eng::RotateMode::FullTurns, 180, 360},
+        {350, 10, eng::RotateMode::Shortest, 360, 10},      {10, 350, eng::RotateMode::Shortest, 0, 350},
+        {0, 180, eng::RotateMode::Shortest, 90, 180},       {0, -90, eng::RotateMode::Shortest, -45, -90},
+        {0, 360, eng::RotateMode::Shortest, 0, 360},        {0, 360, eng::RotateMode::FullTurns, 180, 360},
         {90, -630, eng::RotateMode::FullTurns, -270, -630},
     };
     for (const Case& c : cases) {
@@ -227,10 +224,10 @@ TEST_F(TweenTest, RotationGoesTheShortWayOrThroughFullTurns) {
 TEST_F(TweenTest, EndlessFullTurnKeepsSpinningFromItsStart) {
     eng::Object* halo = Make("Halo");
     bool completed = false;
-    Tween spin = Tween::LocalRotate(halo, 360, 8, eng::RotateMode::FullTurns)
-                     .SetEase(Ease::Linear)
-                     .SetLoops(-1)
-                     .OnComplete([&] { completed = true; });
+    Tween spin =
+        Tween::LocalRotate(halo, 360, 8, eng::RotateMode::FullTurns).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] {
+            completed = true;
+        });
     Step(240);
     EXPECT_NEAR(halo->rotation, 180, 1e-3f);
     Step(240);
@@ -254,14 +251,22 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
     Sequence seq = Sequence::Create(view);
     seq.OnStart(Mark("start"));
     seq.InsertCallback(1.0f, Mark("callback at 1"));
-    seq.Append(Tween::LocalMove(cat, {0, 50, -18}, 0.5f).SetDelay(1).OnStart(Mark("rise starts")).OnComplete(Mark("rise ends")));
+    seq.Append(Tween::LocalMove(cat, {0, 50, -18}, 0.5f)
+                   .SetDelay(1)
+                   .OnStart(Mark("rise starts"))
+                   .OnComplete(Mark("rise ends")));
     seq.Join(Tween::Fade(shadow, 0, 0.5f).OnStart(Mark("fade starts")).OnComplete(Mark("fade ends")));
     seq.InsertCallback(3.0f, Mark("callback at 3"));
-    seq.Append(Tween::LocalMove(cat, {100, 255, -18}, 1).SetDelay(0.5f).OnStart(Mark("fly starts")).OnComplete(Mark("fly ends")));
+    seq.Append(Tween::LocalMove(cat, {100, 255, -18}, 1)
+                   .SetDelay(0.5f)
+                   .OnStart(Mark("fly starts"))
+                   .OnComplete(Mark("fly ends")));
     seq.AppendInterval(0.5f);
     seq.AppendCallback(Mark("appended callback"));
     seq.Join(Tween::Scale(copter, {2, 2, 1}, 0.25f).OnComplete(Mark("joined after the callback ends")));
-    seq.Insert(0.5f, Tween::Scale(copter, {3, 3, 1}, 0.25f).OnStart(Mark("inserted starts")).OnComplete(Mark("inserted ends")));
+    seq.Insert(
+        0.5f,
+        Tween::Scale(copter, {3, 3, 1}, 0.25f).OnStart(Mark("inserted starts")).OnComplete(Mark("inserted ends")));
     seq.OnComplete(Mark("complete"));
     EXPECT_NEAR(seq.Duration(), 5.25f, 1e-6f);
 
@@ -273,11 +278,20 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
     EXPECT_EQ(copter->scale.x, 2);  // the joined scale started after the inserted one
 
     const std::map<std::string, long long> expected = {
-        {"start", 1},           {"inserted starts", 30}, {"inserted ends", 45},
-        {"callback at 1", 60},  {"rise starts", 120},    {"fade starts", 120},
-        {"rise ends", 150},     {"fade ends", 150},      {"callback at 3", 180},
-        {"fly starts", 210},    {"fly ends", 270},       {"appended callback", 300},
-        {"joined after the callback ends", 315},         {"complete", 315},
+        {"start", 1},
+        {"inserted starts", 30},
+        {"inserted ends", 45},
+        {"callback at 1", 60},
+        {"rise starts", 120},
+        {"fade starts", 120},
+        {"rise ends", 150},
+        {"fade ends", 150},
+        {"callback at 3", 180},
+        {"fly starts", 210},
+        {"fly ends", 270},
+        {"appended callback", 300},
+        {"joined after the callback ends", 315},
+        {"complete", 315},
     };
     std::map<std::string, long long> seen;
     for (auto& [name, frame] : marks) seen[name] = frame - base;
@@ -368,7 +382,8 @@ TEST_F(TweenTest, DestroyingTheTargetKillsTweensAndTheirPendingCallbacks) {
     Sequence onlyCallbacks = Sequence::Create(view);
     onlyCallbacks.InsertCallback(0.5f, Count("bound callback"));
     Tween own = Tween::Scale(kettle, {2, 2, 1}, 1).OnComplete(Count("tween complete"));
-    Tween fade = Tween::Float(kettle, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
+    Tween fade = Tween::Float(
+        kettle, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
     Tween elsewhere = Tween::LocalMove(door, {5, 0, 0}, 0.25f).OnComplete(Count("other object"));
     Tween extra = Tween::LocalMove(door, {9, 0, 0}, 1).SetDelay(0.5f).BindTo(kettle).OnComplete(Count("bound to"));
     eng::AnimationSystem* tweens = eng::AnimationSystem::Of(world.get());

@@ -50,14 +50,13 @@ TEST_F(ViewAtlasTest, SpritesWithoutAnAtlasTakeTheNearestDefaultAbove) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(problems, std::vector<std::string>{});
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Plain", "Images/One/a.svg"},   // the view's default
-        {"Own", "Images/Two/a.svg"},     // an atlas of its own wins
-        {"Box", "no sprite"},            // naming no sprite, it is no picture
-        {"Panel", "no sprite"},          // a default atlas alone makes no picture either
-        {"Inner", "Images/Two/c.svg"},   // the panel's default, for the panel's objects
-        {"Deeper", "Images/Two/a.svg"},  // at any depth
-        {"Back", "Images/One/a.svg"},
-        {"After", "Images/One/b.svg"},   // the panel's default ends with the panel
+        {"Plain", "Images/One/a.svg"},                                  // the view's default
+        {"Own", "Images/Two/a.svg"},                                    // an atlas of its own wins
+        {"Box", "no sprite"},                                           // naming no sprite, it is no picture
+        {"Panel", "no sprite"},                                         // a default atlas alone makes no picture either
+        {"Inner", "Images/Two/c.svg"},                                  // the panel's default, for the panel's objects
+        {"Deeper", "Images/Two/a.svg"},                                 // at any depth
+        {"Back", "Images/One/a.svg"},   {"After", "Images/One/b.svg"},  // the panel's default ends with the panel
     };
     EXPECT_EQ(Picture(root.get()), "Images/One/b.svg");  // the view's own sprite too
     for (auto& [name, picture] : cases) EXPECT_EQ(Picture(root->FindDeep(name)), picture) << name;

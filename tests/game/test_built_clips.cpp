@@ -68,8 +68,7 @@ Decoded WithStbVorbis(const fs::path& file) {
     return d;
 }
 
-template <class Samples>
-double RmsDb(const Samples& s) {
+template <class Samples> double RmsDb(const Samples& s) {
     double sum = 0;
     for (float x : s) sum += double(x) * x;
     return 10 * std::log10(sum / double(std::max<std::size_t>(1, s.size())));
@@ -109,7 +108,8 @@ TEST_P(BuiltClip, DecodesToTheRenderedClipAtItsLengthAndLoudnessAndLoopsWithoutA
         // the rendered tune's ordinary steps.
         const std::size_t last = d.Frames() - 1;
         for (int ch = 0; ch < d.channels; ++ch)
-            EXPECT_LE(std::abs(d.samples[ch] - d.samples[last * d.channels + ch]), synth_recipes::TypicalStep(source, ch))
+            EXPECT_LE(std::abs(d.samples[ch] - d.samples[last * d.channels + ch]),
+                      synth_recipes::TypicalStep(source, ch))
                 << "channel " << ch;
     }
 }

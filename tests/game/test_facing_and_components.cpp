@@ -14,9 +14,9 @@ TEST(Facing, AnglesCompareRoundTheCircleWithATolerance) {
         float angle;
         bool turned, asDrawn;
     } cases[] = {
-        {180, true, false},     {179.9999f, true, false}, {-180, true, false},     {540, true, false},
-        {180.3f, true, false},  {0, false, true},         {360, false, true},      {-0.0001f, false, true},
-        {0.0001f, false, true}, {720, false, true},       {359.8f, false, true},   {178, false, false},
+        {180, true, false},     {179.9999f, true, false}, {-180, true, false},   {540, true, false},
+        {180.3f, true, false},  {0, false, true},         {360, false, true},    {-0.0001f, false, true},
+        {0.0001f, false, true}, {720, false, true},       {359.8f, false, true}, {178, false, false},
         {90, false, false},
     };
     for (const Case& c : cases) {

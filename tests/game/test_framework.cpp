@@ -271,7 +271,10 @@ TEST(CanvasMapping, TallScreensMatchWidthOthersHeightAndZeroSizeIsSkipped) {
     struct Case {
         int w, h;
         float scale;
-    } cases[] = {{1080, 1920, 1.0f}, {1080, 2160, 1.0f}, {1100, 2000, 1100 / 1080.0f}, {540, 960, 0.5f},
+    } cases[] = {{1080, 1920, 1.0f},
+                 {1080, 2160, 1.0f},
+                 {1100, 2000, 1100 / 1080.0f},
+                 {540, 960, 0.5f},
                  {1920, 1080, 1080 / 1920.0f}};
     for (auto& c : cases) {
         eng::CanvasMapping m;

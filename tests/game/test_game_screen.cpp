@@ -19,10 +19,10 @@ TEST_F(GameScreen, ArrowTable) {
         const char* code;
         bool l, r, d;
     } cases[] = {
-        {false, "L", true, false, false},  {false, "R", false, true, false}, {false, "LR", true, true, false},
-        {false, "BL", true, false, true},  {false, "BR", false, true, true}, {false, "A", true, true, true},
-        {false, "B", false, false, true},  {false, "N", false, false, false}, {true, "N", false, false, false},
-        {true, "", false, false, true},    {true, "LR", false, false, true},
+        {false, "L", true, false, false}, {false, "R", false, true, false},  {false, "LR", true, true, false},
+        {false, "BL", true, false, true}, {false, "BR", false, true, true},  {false, "A", true, true, true},
+        {false, "B", false, false, true}, {false, "N", false, false, false}, {true, "N", false, false, false},
+        {true, "", false, false, true},   {true, "LR", false, false, true},
     };
     for (auto& c : cases) {
         UserData::isDetail = c.detail;
@@ -235,7 +235,7 @@ TEST_F(GameScreen, FullBagLostItemFreesExactlyThatSlot) {
 TEST_F(GameScreen, DriftedCountersAreRewrittenFromTheSlots) {
     UserData::SetInt("ItemCount", 6);  // an edited store: six claimed, none held
     UserData::SetFlag("ItemMax", true);
-    UserData::SetItemNumber(2, 99);    // no such item: shown empty
+    UserData::SetItemNumber(2, 99);  // no such item: shown empty
     UserData::SetItemNumber(4, -3);
     GameManager* gm = EnterGame();
     EXPECT_EQ(UserData::GetInt("ItemCount"), 0);

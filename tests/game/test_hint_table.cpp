@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::vector<std::string> Japanese(const HintRow& r) { return {r.firstJa, r.secondJa, r.answerJa}; }
 std::vector<std::string> English(const HintRow& r) { return {r.firstEn, r.secondEn, r.answerEn}; }
 
@@ -86,19 +85,17 @@ TEST(HintTable, FixedRowsAreWordForWord) {
         const char* answer;
     };
     const Fixed fixed[] = {
-        {1,
-         "居間の囲炉裏から「灰まみれのボタン」を入手しましょう",
+        {1, "居間の囲炉裏から「灰まみれのボタン」を入手しましょう",
          "「灰まみれのボタン」の汚れを取りましょう。何か拭けるようなものはありませんか？",
          "玄関のコートのポケットから「ハンカチ」を入手して花瓶の水で濡らしてから「灰まみれのボタン」に使用しましょう"},
-        {9,
-         "風呂場のクマを追い払いボスを助けましょう",
-         "クマの好きそうな食べ物を与えれば、帰ってくれるかもしれません",
-         "「焼き魚」を選択した状態でコマンドの「たたかう」を選択すると帰ってくれます。ボスから「育毛剤」を受け取りましょう"},
-        {17,
-         "屋根裏の木箱の謎を解きましょう",
+        {9, "風呂場のクマを追い払いボスを助けましょう", "クマの好きそうな食べ物を与えれば、帰ってくれるかもしれません",
+         "「焼き魚」を選択した状態でコマンドの「たたかう」を選択すると帰ってくれます。ボスから「育毛剤」を受け取りまし"
+         "ょう"},
+        {17, "屋根裏の木箱の謎を解きましょう",
          // Mended: the dishes stand in the cupboard under the window, not in the alcove.
          "赤い皿を和室の窓の下の戸棚の皿に重ねてみましょう",
-         "お皿の数字を屋根裏の木箱に入力します、答えは「６２３４」です。箱の中身を入手して玄関の扉から脱出しましょう。"},
+         "お皿の数字を屋根裏の木箱に入力します、答えは「６２３４」です。箱の中身を入手して玄関の扉から脱出しましょう"
+         "。"},
     };
     for (const Fixed& f : fixed) {
         const HintRow& r = Row(f.stage);
@@ -131,15 +128,62 @@ TEST(HintTable, LockCodesAreGivenInTheirAnswerOnly) {
 }
 
 TEST(HintTable, BracketedNamesAreItemNamesOrCodes) {
-    std::set<std::string> ja = {"ハンカチ", "濡れたハンカチ", "灰まみれのボタン", "ボタン", "カップ麺", "棒",
-                                "茶釜", "鎌", "刀", "不機嫌な金魚", "ライター", "焼き魚", "育毛剤", "竹の棒",
-                                "葉っぱ", "ハサミ", "髪の毛", "筆", "墨の付いた筆", "ネコネコボール",
-                                "空飛ぶ竹トンボ", "磁石", "鍵", "バール", "小判", "赤い皿", "お宝…？", "たたかう"};
-    std::set<std::string> en = {"Handkerchief", "Wet handkerchief", "Ash-covered button", "Button", "Cup noodles",
-                                "Rod", "Tea kettle", "Sickle", "Sword", "Grumpy goldfish", "Lighter",
-                                "Grilled fish", "Hair tonic", "Bamboo stick", "Leaf", "Scissors", "Hair", "Brush",
-                                "Inked brush", "Cat ball", "Flying bamboo-copter", "Magnet", "Key", "Crowbar",
-                                "Gold coin", "Red dish", "Treasure...?", "Fight"};
+    std::set<std::string> ja = {"ハンカチ",
+                                "濡れたハンカチ",
+                                "灰まみれのボタン",
+                                "ボタン",
+                                "カップ麺",
+                                "棒",
+                                "茶釜",
+                                "鎌",
+                                "刀",
+                                "不機嫌な金魚",
+                                "ライター",
+                                "焼き魚",
+                                "育毛剤",
+                                "竹の棒",
+                                "葉っぱ",
+                                "ハサミ",
+                                "髪の毛",
+                                "筆",
+                                "墨の付いた筆",
+                                "ネコネコボール",
+                                "空飛ぶ竹トンボ",
+                                "磁石",
+                                "鍵",
+                                "バール",
+                                "小判",
+                                "赤い皿",
+                                "お宝…？",
+                                "たたかう"};
+    std::set<std::string> en = {"Handkerchief",
+                                "Wet handkerchief",
+                                "Ash-covered button",
+                                "Button",
+                                "Cup noodles",
+                                "Rod",
+                                "Tea kettle",
+                                "Sickle",
+                                "Sword",
+                                "Grumpy goldfish",
+                                "Lighter",
+                                "Grilled fish",
+                                "Hair tonic",
+                                "Bamboo stick",
+                                "Leaf",
+                                "Scissors",
+                                "Hair",
+                                "Brush",
+                                "Inked brush",
+                                "Cat ball",
+                                "Flying bamboo-copter",
+                                "Magnet",
+                                "Key",
+                                "Crowbar",
+                                "Gold coin",
+                                "Red dish",
+                                "Treasure...?",
+                                "Fight"};
     for (const Code& c : Codes()) {
         ja.insert(c.ja);
         en.insert(c.en);

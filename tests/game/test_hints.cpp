@@ -30,10 +30,12 @@ public:
 };
 
 TEST_F(Hints, TheStageIsThePositionOfTheFirstUnsetFlag) {
-    const char* chain[] = {"UseItemButtonAsh",    "ShelfButtonQuestClear", "WindowBottomQuestClear", "OnClickTrap",
-                           "DoorQuestClear",      "GetItemSword",          "ShelfDoorQuestClear",    "GetItemGrilledFish",
-                           "GetItemHairRestorer", "WoodBoxQuestClear",     "SynthesisItemBrush",     "UseItemBall",
-                           "UseItemPropeller",    "ToolBoxQuestClear",     "UseItemKey",             "GetItemDish"};
+    const char* chain[] = {"UseItemButtonAsh",    "ShelfButtonQuestClear", "WindowBottomQuestClear",
+                           "OnClickTrap",         "DoorQuestClear",        "GetItemSword",
+                           "ShelfDoorQuestClear", "GetItemGrilledFish",    "GetItemHairRestorer",
+                           "WoodBoxQuestClear",   "SynthesisItemBrush",    "UseItemBall",
+                           "UseItemPropeller",    "ToolBoxQuestClear",     "UseItemKey",
+                           "GetItemDish"};
     EXPECT_EQ(HintManager::showHintNumber(), 1);
     for (int i = 0; i < 16; ++i) {
         UserData::SetFlag(chain[i], true);
@@ -101,9 +103,10 @@ TEST_F(Hints, APendingRewardWithNothingAskedUnlocksNothing) {
 }
 
 TEST_F(Hints, StageFourteensAnswerShowsItsPicture) {
-    const char* chain[] = {"UseItemButtonAsh", "ShelfButtonQuestClear", "WindowBottomQuestClear", "OnClickTrap",
-                           "DoorQuestClear", "GetItemSword", "ShelfDoorQuestClear", "GetItemGrilledFish",
-                           "GetItemHairRestorer", "WoodBoxQuestClear", "SynthesisItemBrush", "UseItemBall",
+    const char* chain[] = {"UseItemButtonAsh",    "ShelfButtonQuestClear", "WindowBottomQuestClear",
+                           "OnClickTrap",         "DoorQuestClear",        "GetItemSword",
+                           "ShelfDoorQuestClear", "GetItemGrilledFish",    "GetItemHairRestorer",
+                           "WoodBoxQuestClear",   "SynthesisItemBrush",    "UseItemBall",
                            "UseItemPropeller"};
     for (const char* f : chain) UserData::SetFlag(f, true);
     UserData::SetFlag("AnswerOpen_14", true);

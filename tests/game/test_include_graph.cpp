@@ -52,7 +52,8 @@ std::vector<std::string> Circles(const std::map<std::string, std::set<std::strin
             if (!graph.count(next)) continue;  // outside the folders looked at
             if (state[next] == 1) {
                 std::ostringstream circle;
-                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) circle << *it << " -> ";
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it)
+                    circle << *it << " -> ";
                 found.push_back(circle.str() + next);
             } else if (state[next] == 0) {
                 visit(next);
@@ -81,7 +82,8 @@ TEST(IncludeGraph, TheCheckFindsACircle) {
 
 TEST(IncludeGraph, TheEngineNeverIncludesTheGame) {
     for (auto& [piece, includes] : IncludeGraph({"engine"}))
-        for (const std::string& target : includes) EXPECT_NE(target.rfind("game/", 0), 0u) << piece << " includes " << target;
+        for (const std::string& target : includes)
+            EXPECT_NE(target.rfind("game/", 0), 0u) << piece << " includes " << target;
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ TEST_F(Items, ItemsFullPopupInBothLanguages) {
         Step(2);
         eng::Object* text = world->FindObject("Popup_ItemMax")->FindDeep("Text");
         EXPECT_EQ(text->GetComponent<eng::Text>()->text, std::string(lang) == "Japanese"
-                                                              ? "アイテムがいっぱいで\n入手できません"
-                                                              : "Your bag is full,\nso you can't take this.");
+                                                             ? "アイテムがいっぱいで\n入手できません"
+                                                             : "Your bag is full,\nso you can't take this.");
         world->Destroy(world->FindObject("Popup_ItemMax"));
         Step();
     }

@@ -30,7 +30,8 @@ TEST_F(LateClips, ALoopingTuneStartsWhenItsClipArrives) {
     StepSeconds(SoundPlayer::clipRetryWait * 2 + 0.1f);
     EXPECT_GT(player->duration, 10) << "the tune's own length, read from the clip";
     EXPECT_TRUE(player->IsPlaying());
-    EXPECT_EQ(log.Count((dir / "tune.ogg").string()), 1) << "missing is said once: " << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count((dir / "tune.ogg").string()), 1)
+        << "missing is said once: " << testing::PrintToString(log.Lines());
 }
 
 TEST_F(LateClips, AMissingEffectIsNotWaitedFor) {

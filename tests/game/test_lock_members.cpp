@@ -25,7 +25,11 @@ struct CyclingCase {
 
 TEST_F(LockMembers, EachCyclingPanelMemberKeepsItsOwnRangeAnswerKeysAndLeaving) {
     const CyclingCase cases[] = {
-        {&kWindowBottomQuest, "2 3 4 5 1", {5, 4, 2, 3}, "WindowBottomQuestClear", "WindowBottomQuestNumber4",
+        {&kWindowBottomQuest,
+         "2 3 4 5 1",
+         {5, 4, 2, 3},
+         "WindowBottomQuestClear",
+         "WindowBottomQuestNumber4",
          "WindowBottom"},
         {&kDoorQuest, "2 3 4 1", {2, 3, 3, 2}, "DoorQuestClear", "DoorQuestNumber4", ""},
         {&kShelfDoorQuest, "2 3 4 5 6 1", {5, 3, 6, 1}, "ShelfDoorQuestClear", "ShelfDoorQuestNumber4", ""},
@@ -48,7 +52,7 @@ TEST_F(LockMembers, EachCyclingPanelMemberKeepsItsOwnRangeAnswerKeysAndLeaving) 
             while (p.Value(i) != c.answer[i - 1]) p.Advance(i);
         EXPECT_TRUE(p.AnswerCheck());
         CyclingPanels wrong(*c.lock);
-        wrong.Load();  // the answer, read back from the store...
+        wrong.Load();      // the answer, read back from the store...
         wrong.Advance(4);  // ...with the last panel one further
         EXPECT_FALSE(wrong.AnswerCheck());
         wrong.Reset();
@@ -70,13 +74,11 @@ TEST_F(LockMembers, EachPushOrderMemberSolvesOnlyOnItsOwnOrder) {
         std::vector<int> presses;
         bool solves;
     } cases[] = {
-        {&kWoodBoxQuest, {1, 3, 2, 4}, true},  // up, down, right, left
+        {&kWoodBoxQuest, {1, 3, 2, 4}, true},     // up, down, right, left
         {&kWoodBoxQuest, {1, 3, 2, 4, 4}, true},  // a fifth press only sounds
-        {&kWoodBoxQuest, {1, 3, 2}, false},
-        {&kWoodBoxQuest, {1, 2, 3, 4}, false},
+        {&kWoodBoxQuest, {1, 3, 2}, false},           {&kWoodBoxQuest, {1, 2, 3, 4}, false},
         {&kShelfButtonQuest, {1, 2, 2, 2, 1}, true},  // left, right, right, right, left
-        {&kShelfButtonQuest, {1, 1, 2, 2, 1}, false},
-        {&kShelfButtonQuest, {2, 1, 1, 1, 2}, false},
+        {&kShelfButtonQuest, {1, 1, 2, 2, 1}, false}, {&kShelfButtonQuest, {2, 1, 1, 1, 2}, false},
     };
     UserData::SetFlag("UseItemButtonAsh", true);
     for (const Case& c : cases) {

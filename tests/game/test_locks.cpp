@@ -13,25 +13,31 @@
 
 namespace {
 
-const CyclingPanelLock kFiveColours{"TestCabinetNumber", 1, 5, {5, 4, 2, 3}, SharedAtlas::Room1,
-                                    "TestCabinet_Panel", "TestCabinetClear", CyclingPanelLock::WhenSolved::Leave,
+const CyclingPanelLock kFiveColours{"TestCabinetNumber",
+                                    1,
+                                    5,
+                                    {5, 4, 2, 3},
+                                    SharedAtlas::Room1,
+                                    "TestCabinet_Panel",
+                                    "TestCabinetClear",
+                                    CyclingPanelLock::WhenSolved::Leave,
                                     "TestCabinetOpen"};
 const CyclingPanelLock kFourLines{"TestDoorNumber", 1, 4, {2, 3, 3, 2}, SharedAtlas::Room2, "TestDoor_Panel",
                                   "TestDoorClear"};
 const CyclingPanelLock kSixAnimals{"TestShelfNumber", 1, 6, {5, 3, 6, 1}, SharedAtlas::Room2, "TestShelf_Panel",
                                    "TestShelfClear"};
-const CyclingPanelLock kDigits{"TestBoxNumber", 0, 9, {6, 2, 3, 4}, SharedAtlas::Room4, "TestBox_Panel",
-                               "TestBoxClear", CyclingPanelLock::WhenSolved::SolvedTap};
+const CyclingPanelLock kDigits{"TestBoxNumber",
+                               0,
+                               9,
+                               {6, 2, 3, 4},
+                               SharedAtlas::Room4,
+                               "TestBox_Panel",
+                               "TestBoxClear",
+                               CyclingPanelLock::WhenSolved::SolvedTap};
 
 const PushOrderLock kFourButtons{4, {1, 3, 2, 4}, "TestWoodClear", PushOrderLock::Judged::AtOk};
-const PushOrderLock kTwoButtons{2,
-                                {1, 2, 2, 2, 1},
-                                "TestShelfButtonClear",
-                                PushOrderLock::Judged::AtLastPress,
-                                false,
-                                "TestButtonIn",
-                                "TestLowShelf",
-                                1.0f};
+const PushOrderLock kTwoButtons{2,     {1, 2, 2, 2, 1}, "TestShelfButtonClear", PushOrderLock::Judged::AtLastPress,
+                                false, "TestButtonIn",  "TestLowShelf",         1.0f};
 
 using Locks = StoreFixture;
 
@@ -89,9 +95,8 @@ TEST_F(Locks, OnlyTheWholeAnswerMatchesAndAResetSavesTheStartValues) {
         bool match;
     };
     const Case cases[] = {
-        {&kFiveColours, {5, 4, 2, 3}, true}, {&kFiveColours, {5, 4, 2, 4}, false},
-        {&kFiveColours, {1, 1, 1, 1}, false}, {&kDigits, {6, 2, 3, 4}, true},
-        {&kDigits, {0, 2, 3, 4}, false},     {&kSixAnimals, {5, 3, 6, 1}, true},
+        {&kFiveColours, {5, 4, 2, 3}, true}, {&kFiveColours, {5, 4, 2, 4}, false}, {&kFiveColours, {1, 1, 1, 1}, false},
+        {&kDigits, {6, 2, 3, 4}, true},      {&kDigits, {0, 2, 3, 4}, false},      {&kSixAnimals, {5, 3, 6, 1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock->keyPrefix);
@@ -121,11 +126,23 @@ TEST_F(Locks, APushOrderRecordsJudgesAndIgnoresAsItsLockSays) {
     using P = PushOrder::Press;
     const Case cases[] = {
         {"right order", &kFourButtons, {1, 3, 2, 4}, {P::Counted, P::Counted, P::Counted, P::Counted}, true},
-        {"a fifth press only sounds", &kFourButtons, {1, 3, 2, 4, 4}, {P::Counted, P::Counted, P::Counted, P::Counted, P::Counted}, true},
+        {"a fifth press only sounds",
+         &kFourButtons,
+         {1, 3, 2, 4, 4},
+         {P::Counted, P::Counted, P::Counted, P::Counted, P::Counted},
+         true},
         {"too few", &kFourButtons, {1, 3, 2}, {P::Counted, P::Counted, P::Counted}, false},
         {"wrong order", &kFourButtons, {1, 2, 3, 4}, {P::Counted, P::Counted, P::Counted, P::Counted}, false},
-        {"five presses judge", &kTwoButtons, {1, 2, 2, 2, 1}, {P::Counted, P::Counted, P::Counted, P::Counted, P::Full}, true},
-        {"a wrong five", &kTwoButtons, {1, 1, 2, 2, 1}, {P::Counted, P::Counted, P::Counted, P::Counted, P::Full}, false},
+        {"five presses judge",
+         &kTwoButtons,
+         {1, 2, 2, 2, 1},
+         {P::Counted, P::Counted, P::Counted, P::Counted, P::Full},
+         true},
+        {"a wrong five",
+         &kTwoButtons,
+         {1, 1, 2, 2, 1},
+         {P::Counted, P::Counted, P::Counted, P::Counted, P::Full},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,8 +187,7 @@ public:
 
 class LockViews : public GameFixture {
 protected:
-    template <class T>
-    T* Open(std::initializer_list<const char*> names) {
+    template <class T> T* Open(std::initializer_list<const char*> names) {
         gm = EnterGame();
         eng::Object* view = world->CreateObject("Detail_Test", world->FindObject("DetailLayer"));
         for (const char* n : names) world->CreateObject(n, view)->AddComponent<eng::Sprite>();
@@ -209,7 +225,8 @@ TEST_F(LockViews, ACabinetLockSavesTapsFailsBackToOneAndOpensItsNextCloseUpWhenS
 
 TEST_F(LockViews, ADigitLockHandsTapsAfterTheClearToItsView) {
     auto* lock = Open<BoxLock>({"Panel1", "Panel2", "Panel3", "Panel4", "ButtonOK", "ButtonBatsu"});
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(store->Get(UserData::Key("TestBoxNumber", i))) << "digits start at 0, unsaved";
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(store->Get(UserData::Key("TestBoxNumber", i))) << "digits start at 0, unsaved";
     const int taps[] = {6, 2, 3, 4};
     for (int i = 1; i <= 4; ++i)
         for (int t = 0; t < taps[i - 1]; ++t) lock->OnClickPanel(i);

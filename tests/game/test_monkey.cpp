@@ -73,8 +73,8 @@ TEST_F(Monkey, EachCheckCatchesItsFault) {
 // Every screen the campaign must reach: the scenes, both story pages, the tutorial, each room and
 // each close-up of the built content.
 std::set<std::string> EveryScreen() {
-    std::set<std::string> s = {"TitleScene",    "MangaScene opening", "MangaScene ending",  "Popup_Tutorial1",
-                               "HintScene",     "MovieAdBeforeScene", "GameOverScene",      "ClearScene"};
+    std::set<std::string> s = {"TitleScene", "MangaScene opening", "MangaScene ending", "Popup_Tutorial1",
+                               "HintScene",  "MovieAdBeforeScene", "GameOverScene",     "ClearScene"};
     for (int room = 1; room <= 8; ++room) s.insert("Room" + std::to_string(room));
     for (auto& [room, closeUp] : CloseUps(ESCAPE_CONTENT_DIR)) s.insert("Detail_" + closeUp);
     return s;
@@ -86,7 +86,8 @@ TEST_F(Monkey, RandomTapsFromEverySavedStateAlongTheStory) {
     RunCampaign();
     std::printf("%s\n", Summary().c_str());
     if (Failed() || config.onlyEpisode >= 0) return;
-    for (const std::string& screen : EveryScreen()) EXPECT_TRUE(totals.screens.count(screen)) << screen << " was never reached";
+    for (const std::string& screen : EveryScreen())
+        EXPECT_TRUE(totals.screens.count(screen)) << screen << " was never reached";
 }
 
 }  // namespace

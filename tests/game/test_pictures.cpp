@@ -33,7 +33,8 @@ Raster Rasterise(const std::string& file, int w, int h) {
     out.w = r.surface->w;
     out.h = r.surface->h;
     for (int y = 0; y < out.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r.surface->pixels) + y * r.surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(r.surface->pixels) + y * r.surface->pitch);
         out.pixels.insert(out.pixels.end(), row, row + out.w);
     }
     SDL_FreeSurface(r.surface);

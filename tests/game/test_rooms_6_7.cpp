@@ -28,8 +28,7 @@ protected:
         Settle();
         return gm;
     }
-    template <class C>
-    C* Controller(const std::string& view) {
+    template <class C> C* Controller(const std::string& view) {
         eng::Object* o = world->FindObject(view);
         return o ? o->GetComponent<C>() : nullptr;
     }
@@ -277,8 +276,8 @@ class GameOverHooks : public BearFight {
 protected:
     GameOverAnimationController* Make(eng::Object* parent) {
         eng::Object* o = world->CreateObject("LostFight", parent);
-        o->AttachComponent(eng::Resources::CreateComponent(
-            "Animator", nlohmann::json{{"clips", {{"GameOver", "BearGameOver"}}}}));
+        o->AttachComponent(
+            eng::Resources::CreateComponent("Animator", nlohmann::json{{"clips", {{"GameOver", "BearGameOver"}}}}));
         o->AttachComponent(eng::Resources::CreateComponent("GameOverAnimationController", nlohmann::json::object()));
         return o->GetComponent<GameOverAnimationController>();
     }
@@ -289,8 +288,8 @@ TEST_F(GameOverHooks, AClipCallsThemByNameAndLeavesForTheVideoGateOnce) {
     auto* hooks = Make(world->FindObject("Room7"));
     ASSERT_NE(hooks, nullptr) << "views name it GameOverAnimationController";
     EXPECT_EQ(hooks->gameManager, gm);
-    for (const char* hook : {"StartAnimation", "EndAnimation", "ChangeSceneGameOver", "SetSoundStupid", "ShowText",
-                             "HideText"})
+    for (const char* hook :
+         {"StartAnimation", "EndAnimation", "ChangeSceneGameOver", "SetSoundStupid", "ShowText", "HideText"})
         EXPECT_TRUE(hooks->FindHandler(hook, 0)) << hook;
     EXPECT_FALSE(hooks->FindHandler("ChangeCommandTextGameOver", 0)) << "the bear's command window is not its own";
 

@@ -33,17 +33,42 @@ TEST(SaveCheck, SoundSavesPass) {
         // The handkerchief soaked at the vase: the wet one is in the bag.
         {{"GetItemHandkerchief", 1}, {"UseItemHandkerchief", 1}, {"GetItemWater", 1}, {"Item1", 2}, {"ItemCount", 1}},
         // Both halves combined into the button, which was fitted into the lock.
-        {{"GetItemWater", 1}, {"GetItemButtonAsh", 1}, {"ItemSynthesis4Get", 1}, {"UseItemButtonAsh", 1},
-         {"GetItemHandkerchief", 1}, {"UseItemHandkerchief", 1}},
+        {{"GetItemWater", 1},
+         {"GetItemButtonAsh", 1},
+         {"ItemSynthesis4Get", 1},
+         {"UseItemButtonAsh", 1},
+         {"GetItemHandkerchief", 1},
+         {"UseItemHandkerchief", 1}},
         // Two clumps cut: the sickle stays; a full bag with ItemMax; a flag cleared to 0 is clear.
-        {{"GetItemSickle", 1}, {"UseItemSickle1", 1}, {"UseItemSickle3", 1}, {"useCount", 2}, {"Item3", 8},
-         {"ItemCount", 1}, {"GameClear", 0}},
-        {{"Item1", 5}, {"Item2", 6}, {"Item3", 9}, {"Item4", 10}, {"Item5", 11}, {"Item6", 16}, {"ItemCount", 6},
-         {"ItemMax", 1}, {"GetItemRamen", 1}, {"GetItemRod", 1}, {"GetItemSword", 1}, {"GetItemFishbowl", 1},
-         {"GetItemFire", 1}, {"GetItemScissors", 1}},
+        {{"GetItemSickle", 1},
+         {"UseItemSickle1", 1},
+         {"UseItemSickle3", 1},
+         {"useCount", 2},
+         {"Item3", 8},
+         {"ItemCount", 1},
+         {"GameClear", 0}},
+        {{"Item1", 5},
+         {"Item2", 6},
+         {"Item3", 9},
+         {"Item4", 10},
+         {"Item5", 11},
+         {"Item6", 16},
+         {"ItemCount", 6},
+         {"ItemMax", 1},
+         {"GetItemRamen", 1},
+         {"GetItemRod", 1},
+         {"GetItemSword", 1},
+         {"GetItemFishbowl", 1},
+         {"GetItemFire", 1},
+         {"GetItemScissors", 1}},
         // The end: the treasure stays in the bag through the ending.
-        {{"GetItemBag", 1}, {"GameClear", 1}, {"Item2", 27}, {"ItemCount", 1}, {"UseItemFish", 1},
-         {"GetItemGrilledFish", 1}, {"BattleEnd", 1}},
+        {{"GetItemBag", 1},
+         {"GameClear", 1},
+         {"Item2", 27},
+         {"ItemCount", 1},
+         {"UseItemFish", 1},
+         {"GetItemGrilledFish", 1},
+         {"BattleEnd", 1}},
     };
     for (const auto& keys : sound) EXPECT_EQ(Joined(Check(keys)), "");
 }
@@ -55,8 +80,18 @@ TEST(SaveCheck, EachBrokenRuleIsNamed) {
     };
     const Case cases[] = {
         {{{"GetItemRamen", 1}, {"Item1", 5}}, "ItemCount is 0 but 1 slots are filled"},
-        {{{"Item1", 5}, {"Item2", 6}, {"Item3", 9}, {"Item4", 10}, {"Item5", 11}, {"Item6", 16}, {"ItemCount", 6},
-          {"GetItemRamen", 1}, {"GetItemRod", 1}, {"GetItemSword", 1}, {"GetItemFishbowl", 1}, {"GetItemFire", 1},
+        {{{"Item1", 5},
+          {"Item2", 6},
+          {"Item3", 9},
+          {"Item4", 10},
+          {"Item5", 11},
+          {"Item6", 16},
+          {"ItemCount", 6},
+          {"GetItemRamen", 1},
+          {"GetItemRod", 1},
+          {"GetItemSword", 1},
+          {"GetItemFishbowl", 1},
+          {"GetItemFire", 1},
           {"GetItemScissors", 1}},
          "ItemMax is clear with 6 slots filled"},
         {{{"ItemMax", 1}}, "ItemMax is set with 0 slots filled"},
@@ -72,8 +107,14 @@ TEST(SaveCheck, EachBrokenRuleIsNamed) {
         // Used up in a change that never gave its result.
         {{{"GetItemHandkerchief", 1}, {"UseItemHandkerchief", 1}},
          "UseItemHandkerchief is set, but item 1 did not become item 2 (GetItemWater is clear)"},
-        {{{"GetItemSickle", 1}, {"UseItemSickle1", 1}, {"UseItemSickle2", 1}, {"UseItemSickle3", 1},
-          {"UseItemSickle4", 1}, {"useCount", 4}, {"Item1", 8}, {"ItemCount", 1}},
+        {{{"GetItemSickle", 1},
+          {"UseItemSickle1", 1},
+          {"UseItemSickle2", 1},
+          {"UseItemSickle3", 1},
+          {"UseItemSickle4", 1},
+          {"useCount", 4},
+          {"Item1", 8},
+          {"ItemCount", 1}},
          "UseItemSickle1 is set, but item 8 is still in the bag"},
         {{{"GetItemSickle", 1}, {"UseItemSickle2", 1}, {"useCount", 3}, {"Item1", 8}, {"ItemCount", 1}},
          "useCount is 3 but 1 grass clumps are cut"},
@@ -102,7 +143,8 @@ TEST(SaveCheck, ItemLifeAgreesWithTheItemTable) {
         }
         const ItemSettingBase& item = items.itemSetting.at(n);
         if (!item.isSynthesis) continue;
-        EXPECT_EQ(row.left, std::vector<std::string>{UserData::Key("ItemSynthesis", item.completionNumber, "Get")}) << n;
+        EXPECT_EQ(row.left, std::vector<std::string>{UserData::Key("ItemSynthesis", item.completionNumber, "Get")})
+            << n;
         EXPECT_EQ(row.became, item.completionNumber) << n;
     }
 }

@@ -25,9 +25,7 @@ namespace {
 
 struct Box {
     float left, bottom, right, top;
-    bool Overlaps(const Box& o) const {
-        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
 };
 
 // The world-space bounds of a box of size w x h centred at (ox, oy) on the object.
@@ -67,7 +65,8 @@ public:
     }
     // Every active control and every shown text lies clear of the given advertisements, and so does
     // every picture of `whole` (a popup or a page) but a full-screen dimmer.
-    void ExpectClear(const std::string& where, const std::vector<std::string>& ads, const eng::Object* whole = nullptr) {
+    void ExpectClear(const std::string& where, const std::vector<std::string>& ads,
+                     const eng::Object* whole = nullptr) {
         for (const std::string& adName : ads) {
             eng::Object* ad = world->FindObject(adName);
             ASSERT_NE(ad, nullptr) << adName;
@@ -91,7 +90,8 @@ public:
                         << where << ": text of " << o->Name() << " lies under " << adName;
                 }
                 auto* s = o->GetComponent<eng::Sprite>();
-                if (s && s->asset && Within(o, whole) && !(s->width >= eng::CanvasMapping::kWidth && s->height >= eng::CanvasMapping::kHeight)) {
+                if (s && s->asset && Within(o, whole) &&
+                    !(s->width >= eng::CanvasMapping::kWidth && s->height >= eng::CanvasMapping::kHeight)) {
                     EXPECT_FALSE(Bounds(*world, o, s->width, s->height).Overlaps(adBox))
                         << where << ": picture " << o->Name() << " lies under " << adName;
                 }
@@ -285,7 +285,8 @@ TEST_F(ScreenLayout, EveryDrawnAdvertisementCarriesItsBadge) {
         eng::Object* picture = ad->GetComponent<eng::Sprite>() ? ad : ad->Find("Card");
         ASSERT_NE(picture, nullptr) << name;
         auto* art = picture->GetComponent<eng::Sprite>();
-        Box outer = Bounds(*world, picture, art->width, art->height), inner = Bounds(*world, badge, plate->width, plate->height);
+        Box outer = Bounds(*world, picture, art->width, art->height),
+            inner = Bounds(*world, badge, plate->width, plate->height);
         EXPECT_TRUE(inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
                     inner.top <= outer.top)
             << name << ": the badge leaves the advertisement";
@@ -328,10 +329,12 @@ TEST_F(ScreenLayout, NoControlShowsHalfUnderAPopupFrame) {
 // picture) under its band, with no wide bare paper below it; the heading sits on the band and the
 // menu button under the sheet, clear of the rectangle ad's place.
 TEST_F(ScreenLayout, HintPagesFitTheirSheetToTheText) {
-    const char* chain[] = {"UseItemButtonAsh",    "ShelfButtonQuestClear", "WindowBottomQuestClear", "OnClickTrap",
-                           "DoorQuestClear",      "GetItemSword",          "ShelfDoorQuestClear",    "GetItemGrilledFish",
-                           "GetItemHairRestorer", "WoodBoxQuestClear",     "SynthesisItemBrush",     "UseItemBall",
-                           "UseItemPropeller",    "ToolBoxQuestClear",     "UseItemKey",             "GetItemDish"};
+    const char* chain[] = {"UseItemButtonAsh",    "ShelfButtonQuestClear", "WindowBottomQuestClear",
+                           "OnClickTrap",         "DoorQuestClear",        "GetItemSword",
+                           "ShelfDoorQuestClear", "GetItemGrilledFish",    "GetItemHairRestorer",
+                           "WoodBoxQuestClear",   "SynthesisItemBrush",    "UseItemBall",
+                           "UseItemPropeller",    "ToolBoxQuestClear",     "UseItemKey",
+                           "GetItemDish"};
     constexpr float kBand = 160, kMostBarePaper = 200, kRectangleAdTop = -450;
     auto box = [&](eng::Object* o) {  // a text by its laid-out lines, centred in its box
         if (auto* t = o->GetComponent<eng::Text>()) {
@@ -494,7 +497,8 @@ TEST_F(ScreenLayout, NoArrowLiesOverATapTargetOfARoomOrCloseUp) {
         while (!stack.empty()) {
             eng::Object* o = stack.back();
             stack.pop_back();
-            if (std::find(shownWithoutArrows.begin(), shownWithoutArrows.end(), o->Name()) != shownWithoutArrows.end()) continue;
+            if (std::find(shownWithoutArrows.begin(), shownWithoutArrows.end(), o->Name()) != shownWithoutArrows.end())
+                continue;
             for (auto& c : o->Children()) stack.push_back(c.get());
             auto* hit = o->GetComponent<eng::HitArea>();
             if (!hit) continue;
@@ -517,7 +521,8 @@ TEST_F(ScreenLayout, NoArrowLiesOverATapTargetOfARoomOrCloseUp) {
     }
     int closeUps = 0;
     for (int room = 1; room <= 8; ++room) {
-        const std::filesystem::path dir = std::filesystem::path(ESCAPE_CONTENT_DIR) / "Prefabs" / ("Room" + std::to_string(room));
+        const std::filesystem::path dir =
+            std::filesystem::path(ESCAPE_CONTENT_DIR) / "Prefabs" / ("Room" + std::to_string(room));
         std::vector<std::string> names;
         for (const auto& f : std::filesystem::directory_iterator(dir)) {
             const std::string stem = f.path().stem().string();
@@ -548,9 +553,9 @@ TEST_F(ScreenLayout, TheSafeAreaSettingMovesTheTopButtonsInside) {
     float plainHint = topOf("HintButton"), plainBanner = topOf("AdBannerTop");
     EXPECT_GT(plainBanner, 940);
 
-    Settings::LoadFromJson(nlohmann::json::object(),
-                           {{"window", {{"safeAreaInsets", {{"top", 132}, {"bottom", 102}, {"left", 0}, {"right", 0}}}}}},
-                           "notch.json");
+    Settings::LoadFromJson(
+        nlohmann::json::object(),
+        {{"window", {{"safeAreaInsets", {{"top", 132}, {"bottom", 102}, {"left", 0}, {"right", 0}}}}}}, "notch.json");
     world->SetOutput(1080, 1920, Settings::SimulatedSafeAreaInsets());
     EXPECT_EQ(world->safeY, 132);
     EXPECT_EQ(world->safeHeight, 1920 - 132 - 102);

@@ -265,8 +265,12 @@ TEST(SettingsAndLinks, WrongTypesKeepDefaultsAndOnlyHttpsOpens) {
     struct Case {
         const char* link;
         bool ok;
-    } cases[] = {{"https://play.google.com/store/apps/details?id=x", true}, {"http://example.org", false},
-                 {"file:///etc/passwd", false}, {"https://", false}, {"https://a b", false}, {"", false}};
+    } cases[] = {{"https://play.google.com/store/apps/details?id=x", true},
+                 {"http://example.org", false},
+                 {"file:///etc/passwd", false},
+                 {"https://", false},
+                 {"https://a b", false},
+                 {"", false}};
     for (auto& c : cases) EXPECT_EQ(URL::IsAllowed(c.link), c.ok) << c.link;
 
     Settings::LoadFromJson(base, {{"links", {{"platform", "iOS"}}}}, "user.json");

@@ -39,7 +39,7 @@ TEST_F(SettingsLog, NumbersOutsideTheirRangeKeepTheDefault) {
     struct Case {
         const char* path;
         nlohmann::json value;
-        int expected;  // what the game gets with a code default of -1
+        int expected;        // what the game gets with a code default of -1
         const char* logged;  // part of the log line; "" for none
     };
     const std::vector<Case> cases = {

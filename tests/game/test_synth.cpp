@@ -80,9 +80,9 @@ TEST(SynthNotes, PitchNamesAndFrequencies) {
     struct Case {
         const char* text;
         double hz;
-    } cases[] = {{"A4", 440.0},    {"C4", 261.6256},  {"C#4", 277.1826}, {"Db4", 277.1826}, {"Bb3", 233.0819},
+    } cases[] = {{"A4", 440.0},     {"C4", 261.6256},  {"C#4", 277.1826}, {"Db4", 277.1826}, {"Bb3", 233.0819},
                  {"Cb4", 246.9417}, {"E#4", 349.2282}, {"A0", 27.5},      {"C-1", 8.1758},   {"G9", 12543.854},
-                 {"880hz", 880.0},  {"55.5Hz", 55.5}, {"x", 440.0}};
+                 {"880hz", 880.0},  {"55.5Hz", 55.5},  {"x", 440.0}};
     for (const Case& c : cases) EXPECT_NEAR(ParsePitch(c.text), c.hz, 1e-3) << c.text;
 }
 
@@ -96,9 +96,9 @@ TEST(SynthNotes, DurationsAtTempo) {
     struct Case {
         const char* text;
         double seconds;
-    } cases[] = {{"1", 2.0},      {"2", 4.0},         {"1/4", 0.5},        {"1/8", 0.25},    {"3/8", 0.75},
-                 {"1/12", 1 / 6.}, {"1/4.", 0.75},     {"1/4..", 0.875},    {"1/4+1/8", 0.75}, {"0.3s", 0.3},
-                 {"1/8+0.1s", 0.35}, {"1/16+1/16+1/8", 0.5}};
+    } cases[] = {{"1", 2.0},        {"2", 4.0},       {"1/4", 0.5},       {"1/8", 0.25},
+                 {"3/8", 0.75},     {"1/12", 1 / 6.}, {"1/4.", 0.75},     {"1/4..", 0.875},
+                 {"1/4+1/8", 0.75}, {"0.3s", 0.3},    {"1/8+0.1s", 0.35}, {"1/16+1/16+1/8", 0.5}};
     for (const Case& c : cases) EXPECT_NEAR(ParseDuration(c.text, 120), c.seconds, 1e-12) << c.text;
     EXPECT_NEAR(ParseDuration("1/4", 60), 1.0, 1e-12);
 }
@@ -221,7 +221,8 @@ TEST(SynthRender, EveryWaveIsInTune) {
     for (const char* wave : waves) {
         for (const char* note : {"A3", "A4", "E5"}) {
             std::string instrument = std::string(R"("i": {"adsr": [0, 0, 1, 0.01], )") + wave + "}";
-            Audio a = RenderText(Effect(instrument, std::string(R"({"instrument": "i", "notes": ")") + note + " 0.6s\"}"));
+            Audio a =
+                RenderText(Effect(instrument, std::string(R"({"instrument": "i", "notes": ")") + note + " 0.6s\"}"));
             double want = ParsePitch(note);
             double got = PitchHz(Channel(a, 0), At(0.1), At(0.3));
             EXPECT_NEAR(got / want, 1.0, 0.003) << wave << " " << note << ": " << got << " Hz";
@@ -230,8 +231,8 @@ TEST(SynthRender, EveryWaveIsInTune) {
 }
 
 TEST(SynthRender, SlidesAndPitchDropsBend) {
-    Audio slide = RenderText(Effect(R"("i": {"wave": "sine", "adsr": [0, 0, 1, 0.01]})",
-                                    R"({"instrument": "i", "notes": "A3>A4 1s"})"));
+    Audio slide = RenderText(
+        Effect(R"("i": {"wave": "sine", "adsr": [0, 0, 1, 0.01]})", R"({"instrument": "i", "notes": "A3>A4 1s"})"));
     std::vector<float> x = Channel(slide, 0);
     EXPECT_NEAR(PitchHz(x, At(0.0), At(0.05)), 220.0 * std::pow(2.0, 0.025), 4.0);  // a twentieth of the way
     EXPECT_NEAR(PitchHz(x, At(0.45), At(0.55)), 220.0 * std::sqrt(2.0), 4.0);       // halfway, in semitones
@@ -250,8 +251,10 @@ TEST(SynthRender, EffectLengthFollowsTheNoteAndItsRelease) {
         double held, release;
     } cases[] = {{0.2, 0.05}, {0.5, 0.3}, {1.0, 1.0}};
     for (const Case& c : cases) {
-        std::string instrument = R"("i": {"wave": "triangle", "adsr": [0.01, 0, 1, )" + std::to_string(c.release) + "]}";
-        Audio a = RenderText(Effect(instrument, R"({"instrument": "i", "notes": "A4 )" + std::to_string(c.held) + "s\"}"));
+        std::string instrument =
+            R"("i": {"wave": "triangle", "adsr": [0.01, 0, 1, )" + std::to_string(c.release) + "]}";
+        Audio a =
+            RenderText(Effect(instrument, R"({"instrument": "i", "notes": "A4 )" + std::to_string(c.held) + "s\"}"));
         // The release falls 60 dB at 90 % of its length; the clip stops there.
         EXPECT_GT(a.Seconds(), c.held + 0.85 * c.release) << c.held << " + " << c.release;
         EXPECT_LT(a.Seconds(), c.held + c.release + 0.01) << c.held << " + " << c.release;
@@ -269,7 +272,8 @@ TEST(SynthRender, EffectsLongerThanThreeSecondsOrSilentAreErrors) {
     }
     EXPECT_NO_THROW(RenderText(Effect(sine, R"({"instrument": "s", "notes": "A4 2.8s"})")));
     EXPECT_THROW(RenderText(Effect(sine, R"({"instrument": "s", "notes": "A4 100000s"})")), RecipeError);
-    for (const char* track : {R"({"instrument": "s", "notes": "r 1/4"})", R"({"instrument": "s", "volume": 0, "notes": "A4 1/4"})"}) {
+    for (const char* track :
+         {R"({"instrument": "s", "notes": "r 1/4"})", R"({"instrument": "s", "volume": 0, "notes": "A4 1/4"})"}) {
         try {
             RenderText(Effect(sine, track));
             ADD_FAILURE() << "silent effect accepted: " << track;
@@ -281,9 +285,10 @@ TEST(SynthRender, EffectsLongerThanThreeSecondsOrSilentAreErrors) {
 
 TEST(SynthRender, PeakIsScaledToTheRecipesPeak) {
     for (double peak : {0.3, 0.8, 0.95}) {
-        Audio a = RenderText(Effect(R"("s": {"wave": "saw"}, "n": {"wave": "noise"})",
-                                    R"({"instrument": "s", "notes": "C4+E4+G4 1/4"}, {"instrument": "n", "notes": "C4 1/8"})",
-                                    "\"peak\": " + std::to_string(peak) + ", "));
+        Audio a =
+            RenderText(Effect(R"("s": {"wave": "saw"}, "n": {"wave": "noise"})",
+                              R"({"instrument": "s", "notes": "C4+E4+G4 1/4"}, {"instrument": "n", "notes": "C4 1/8"})",
+                              "\"peak\": " + std::to_string(peak) + ", "));
         float got = 0;
         for (float s : a.samples) got = std::max(got, std::abs(s));
         EXPECT_NEAR(got, peak, 1e-6);
@@ -296,8 +301,8 @@ TEST(SynthRender, PanPlacesATrackInTheStereoField) {
         double pan, leftOverRight;
     } cases[] = {{0.0, 1.0}, {0.5, std::tan(std::numbers::pi / 8)}};
     for (const Case& c : cases) {
-        Audio a = RenderText(Music("1", sine,
-                                   R"({"instrument": "s", "notes": "A4 1/2", "pan": )" + std::to_string(c.pan) + "}"));
+        Audio a = RenderText(
+            Music("1", sine, R"({"instrument": "s", "notes": "A4 1/2", "pan": )" + std::to_string(c.pan) + "}"));
         ASSERT_EQ(a.channels, 2);
         EXPECT_NEAR(Rms(Channel(a, 0)) / Rms(Channel(a, 1)), c.leftOverRight, 1e-3) << c.pan;
     }
@@ -312,7 +317,7 @@ TEST(SynthRender, EchoRepeatsAfterItsDelay) {
                                 R"("tempo": 60, "echo": {"delay": "1/16", "feedback": 0.5, "mix": 1}, )"));
     std::vector<float> x = Channel(a, 0);
     double dry = Rms(x, 0, At(0.012));
-    EXPECT_LT(Rms(x, At(0.02), At(0.24)), dry * 1e-3);  // quiet until the first repeat
+    EXPECT_LT(Rms(x, At(0.02), At(0.24)), dry * 1e-3);          // quiet until the first repeat
     EXPECT_NEAR(Rms(x, At(0.25), At(0.262)) / dry, 1.0, 0.05);  // a quarter second: 1/16 at 60
     EXPECT_NEAR(Rms(x, At(0.5), At(0.512)) / dry, 0.5, 0.03);
 }
@@ -320,11 +325,12 @@ TEST(SynthRender, EchoRepeatsAfterItsDelay) {
 TEST(SynthRender, MusicIsOneLoopWithTheTailFoldedOntoItsStart) {
     const std::string sine = R"("s": {"wave": "sine", "adsr": [0.01, 0, 1, 0.3]})";
     // Four quarter notes fill the 2 s loop; the last one rings 0.3 s past the end.
-    Audio a = RenderText(Music("1", sine, R"({"instrument": "s", "notes": "r 1/4 r 1/4 r 1/4 A4 1/4"})", R"("channels": 1, )"));
+    Audio a = RenderText(
+        Music("1", sine, R"({"instrument": "s", "notes": "r 1/4 r 1/4 r 1/4 A4 1/4"})", R"("channels": 1, )"));
     ASSERT_EQ(a.Frames(), std::size_t(2 * kSampleRate));
     std::vector<float> x = Channel(a, 0);
-    EXPECT_GT(Rms(x, 0, At(0.1)), 0.1);          // the release, wrapped
-    EXPECT_LT(Rms(x, At(0.35), At(1.5)), 1e-6);  // silence until the note starts
+    EXPECT_GT(Rms(x, 0, At(0.1)), 0.1);                // the release, wrapped
+    EXPECT_LT(Rms(x, At(0.35), At(1.5)), 1e-6);        // silence until the note starts
     EXPECT_LT(std::abs(x.back() - x.front()), 0.06f);  // one step of a full-scale 440 Hz sine is 0.05
 }
 
@@ -363,10 +369,10 @@ TEST(SynthWav, WritesSixteenBitPcmThatReadsBack) {
 
 TEST(SynthClips, EveryClipTheGamePlaysHasARecipe) {
     const char* bgm[] = {"Title", "manga", "game"};
-    const char* se[] = {"pyoko",   "answer",   "hazure",   "item_get",      "special",          "Katudon",
-                        "fanfare", "water_drop", "Owari",  "Thinking",      "chiyoki",          "cutting_cushion",
-                        "holy",    "key_open", "kowai1",   "match",         "mono_in",          "punch",
-                        "sakana-haneru", "slidingdoor-open", "small_door", "stupid", "clear"};
+    const char* se[] = {"pyoko",         "answer",           "hazure",     "item_get", "special", "Katudon",
+                        "fanfare",       "water_drop",       "Owari",      "Thinking", "chiyoki", "cutting_cushion",
+                        "holy",          "key_open",         "kowai1",     "match",    "mono_in", "punch",
+                        "sakana-haneru", "slidingdoor-open", "small_door", "stupid",   "clear"};
     for (const char* name : bgm) EXPECT_TRUE(fs::exists(kRecipes / "BGM" / (std::string(name) + ".json"))) << name;
     for (const char* name : se) EXPECT_TRUE(fs::exists(kRecipes / "SE" / (std::string(name) + ".json"))) << name;
 }

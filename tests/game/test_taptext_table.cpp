@@ -17,7 +17,6 @@ std::map<std::string, const TapTextRow*> ByKey(const std::vector<TapTextRow>& ro
     return m;
 }
 
-
 // The room a view belongs to: its folder "RoomN", else 0 (popups, screens).
 int RoomOf(const std::string& view) {
     const std::string prefix = "Prefabs/Room";
@@ -83,10 +82,10 @@ TEST(TapTextTable, SoundsPlayOnlyWithTheirRows) {
         {"answer", {"QuestClear"}},
         {"hazure", {"QuestFailure"}},
         {"item_get",
-         {"GetItemHandkerchief", "GetItemWater", "GetItemInk", "GetItemRamen", "GetItemKey", "GetItemButtonAsh",
-          "GetItemFishbowl", "GetItemGrilledFish", "GetItemScissors", "GetItemLeaf", "GetItemRod", "GetItemMagnet",
-          "GetItemSickle", "GetItemSword", "GetItemFire", "GetItemHairRestorer", "GetItemWood", "GetItemBar",
-          "SynthesisItemButton", "SynthesisItemBrush"}},
+         {"GetItemHandkerchief", "GetItemWater",    "GetItemInk",         "GetItemRamen",        "GetItemKey",
+          "GetItemButtonAsh",    "GetItemFishbowl", "GetItemGrilledFish", "GetItemScissors",     "GetItemLeaf",
+          "GetItemRod",          "GetItemMagnet",   "GetItemSickle",      "GetItemSword",        "GetItemFire",
+          "GetItemHairRestorer", "GetItemWood",     "GetItemBar",         "SynthesisItemButton", "SynthesisItemBrush"}},
         {"special", {"GetItemBall", "GetItemHair", "GetItemBag"}},
         {"Katudon", {"GetItemGold"}},
         {"fanfare", {"GetItemPropellerContinuation3"}},

@@ -24,7 +24,6 @@ using eng::render::FontSet;
 
 namespace {
 
-
 // Every string of the game's code and content that is not plain ASCII (any font has ASCII): texts
 // set by controllers, the tables, the views' texts and their English counterparts.
 std::vector<std::pair<std::string, std::string>> EveryText() {
@@ -79,7 +78,8 @@ TEST(TextCoverage, EveryCharacterOfEveryTextIsInTheCutFonts) {
             texts.emplace_back("hints", t);
     ItemSetting items;
     for (int n = 1; n <= ItemSetting::kItemCount; ++n) texts.emplace_back("item names", items.GetItemData(n).itemName);
-    texts.emplace_back("digits and punctuation", "0123456789 ０１２３４５６７８９ .,!?:;'\"()-/%+ 、。「」『』・…！？（）～");
+    texts.emplace_back("digits and punctuation",
+                       "0123456789 ０１２３４５６７８９ .,!?:;'\"()-/%+ 、。「」『』・…！？（）～");
 
     FontSet cut = CutFonts();
     for (eng::TextFace face : {eng::TextFace::Body, eng::TextFace::Heading}) {
@@ -172,7 +172,8 @@ public:
         }
 
         Enter("TitleScene");
-        for (const char* popup : {"Popup_Continue", "Popup_Review", "Popup_Synopsis", "Popup_ShowMovie", "Popup_NoMovie"}) {
+        for (const char* popup :
+             {"Popup_Continue", "Popup_Review", "Popup_Synopsis", "Popup_ShowMovie", "Popup_NoMovie"}) {
             eng::Object* o = world->Instantiate(std::string("Prefabs/Popup/") + popup, nullptr);
             ASSERT_NE(o, nullptr) << popup;
             Step(3);

@@ -11,11 +11,9 @@ class Touch : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        SDL_LogSetOutputFunction(
-            [](void* self, int, SDL_LogPriority, const char* message) {
-                static_cast<Touch*>(self)->log.push_back(message);
-            },
-            this);
+        SDL_LogSetOutputFunction([](void* self, int, SDL_LogPriority,
+                                    const char* message) { static_cast<Touch*>(self)->log.push_back(message); },
+                                 this);
         Step();
     }
     void TearDown() override {
@@ -27,7 +25,8 @@ protected:
         o->position = {x, 0, 0};
         auto* h = o->AddComponent<eng::HitArea>();
         h->width = h->height = 100;
-        ClickEvent::SetOnClickEvent(eng::ObjRef(o), [this, name] { ++runs[name]; }, chain);
+        ClickEvent::SetOnClickEvent(
+            eng::ObjRef(o), [this, name] { ++runs[name]; }, chain);
         return o;
     }
     void TapAt(float x) {
@@ -85,7 +84,8 @@ TEST_F(Touch, LocksLastExactlyTheirLength) {
     eng::Object* drawer = Furniture("Drawer", 300);
     drawer->SetActive(false);
     eng::Object* chest = Furniture("Chest", 0);
-    ClickEvent::SetOnClickEvent(eng::ObjRef(chest), [drawer] { drawer->SetActive(true); }, false, 1);
+    ClickEvent::SetOnClickEvent(
+        eng::ObjRef(chest), [drawer] { drawer->SetActive(true); }, false, 1);
     Furniture("Panel", -300, true);
     StepSeconds(0.4f);
     // Called right after the frame of the tap that set the lock.
@@ -147,12 +147,14 @@ TEST_F(Touch, HidingClearsTheLocksButRestartsTheStartLock) {
 TEST_F(Touch, RebindingUnderTheSameIdReplacesAnotherIdAdds) {
     eng::Object* chest = Furniture("Chest", 0);
     int second = 0;
-    ClickEvent::SetOnClickEvent(eng::ObjRef(chest), [&] { ++second; }, false, 7);
+    ClickEvent::SetOnClickEvent(
+        eng::ObjRef(chest), [&] { ++second; }, false, 7);
     StepSeconds(0.4f);
     TapAt(0);
     EXPECT_EQ(runs["Chest"], 1);
     EXPECT_EQ(second, 1);
-    ClickEvent::SetOnClickEvent(eng::ObjRef(chest), [&] { second += 10; }, false, 7);
+    ClickEvent::SetOnClickEvent(
+        eng::ObjRef(chest), [&] { second += 10; }, false, 7);
     StepSeconds(1.1f);
     TapAt(0);
     EXPECT_EQ(second, 11);

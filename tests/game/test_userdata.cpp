@@ -59,7 +59,7 @@ TEST_F(UserDataTest, AFlagIsSetOnlyByAStoredOne) {
         std::optional<int32_t> stored;
         bool flag;
     };
-    const Case cases[] = {{std::nullopt, false}, {0, false}, {1, true}, {2, false},
+    const Case cases[] = {{std::nullopt, false}, {0, false},         {1, true},         {2, false},
                           {-1, false},           {INT32_MAX, false}, {INT32_MIN, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
@@ -162,9 +162,9 @@ TEST_F(UserDataTest, AddingStopsAtTheIntegerLimits) {
         int32_t result;
     };
     const Case cases[] = {
-        {std::nullopt, 1, 1},         {std::nullopt, -1, -1},          {41, 1, 42},
-        {INT32_MAX - 1, 5, INT32_MAX}, {INT32_MAX, 1, INT32_MAX},       {INT32_MIN + 1, -5, INT32_MIN},
-        {INT32_MIN, -1, INT32_MIN},   {INT32_MAX, INT32_MIN, -1},      {INT32_MIN, INT32_MAX, -1},
+        {std::nullopt, 1, 1},          {std::nullopt, -1, -1},     {41, 1, 42},
+        {INT32_MAX - 1, 5, INT32_MAX}, {INT32_MAX, 1, INT32_MAX},  {INT32_MIN + 1, -5, INT32_MIN},
+        {INT32_MIN, -1, INT32_MIN},    {INT32_MAX, INT32_MIN, -1}, {INT32_MIN, INT32_MAX, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.start ? std::to_string(*c.start) : "absent") + " + " + std::to_string(c.delta));
@@ -237,8 +237,8 @@ TEST(UserDataRestart, ARestartInRoomFiveBeginsWithTheSavedBagAndNoRoom) {
     EXPECT_EQ(UserData::GetInt("ItemCount"), 2);
     EXPECT_TRUE(UserData::GetFlag("GetItemRod"));
     EXPECT_EQ(UserData::GetQuestAnswer("DoorQuestNumber", 1), 4);
-    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"DoorQuestNumber1", "GetItemRod", "Item1", "Item2",
-                                                       "ItemCount"}));
+    EXPECT_EQ(store->Keys(),
+              (std::vector<std::string>{"DoorQuestNumber1", "GetItemRod", "Item1", "Item2", "ItemCount"}));
     UserData::SetStore(nullptr);
     store.reset();
     fs::remove_all(dir);

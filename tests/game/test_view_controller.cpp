@@ -19,12 +19,14 @@ std::vector<std::string> g_calls;
 class TestCloseUp : public ViewControllerOf<TestCloseUp> {
 public:
     TestCloseUp() : ViewControllerOf(CloseUp(CloseButton::NotWhileAnimating)) {}
-    using ViewController::PlayBlocking;
     using ViewController::Named;
+    using ViewController::PlayBlocking;
     int doorTaps = 0;
 
 protected:
-    void BeforeActivation() override { g_calls.push_back(std::string("before, isDetail ") + (UserData::isDetail ? "1" : "0")); }
+    void BeforeActivation() override {
+        g_calls.push_back(std::string("before, isDetail ") + (UserData::isDetail ? "1" : "0"));
+    }
     void Prepare() override { g_calls.push_back("prepare"); }
     TapTable Taps() override {
         return {{"Door", [this] { ++doorTaps; }, {.waitsForAnimation = true}}, {"Cat", [] {}, {.chain = true}}};
@@ -33,7 +35,11 @@ protected:
     FlagRules Rules() override {
         return {
             When("TestOpen").Hide("Door").Show("Cat").Place("Door", 5, 6),
-            When("TestCatGone").Hide("Cat").Then([] { g_calls.push_back("rule code"); }).Scale("Cat", {2, 3, 1}).Opaque("Cat"),
+            When("TestCatGone")
+                .Hide("Cat")
+                .Then([] { g_calls.push_back("rule code"); })
+                .Scale("Cat", {2, 3, 1})
+                .Opaque("Cat"),
             When("TestOpen").Unless("TestCatGone").Sprite("Cat", SharedAtlas::Room1, "Room1_Coat"),
         };
     }
@@ -205,7 +211,8 @@ TEST_F(Skeleton, AControllerDeclaresItsTapsRuleObjectsSpritesAndTexts) {
     NameList names;
     c.DeclareNames(names);
     for (const char* n : {"ButtonBatsu", "Door", "Cat"}) EXPECT_TRUE(names.HasObject(n)) << n;
-    EXPECT_EQ(names.sprites, (std::vector<std::pair<std::string, std::string>>{{"Images/Room_Texture1", "Room1_Coat"}}));
+    EXPECT_EQ(names.sprites,
+              (std::vector<std::pair<std::string, std::string>>{{"Images/Room_Texture1", "Room1_Coat"}}));
     EXPECT_EQ(names.tapTexts, std::vector<std::string>{"GetItemHandkerchief"});
     EXPECT_EQ(names.clips, std::vector<std::string>{"pyoko"});
 }

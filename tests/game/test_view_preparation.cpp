@@ -153,8 +153,10 @@ TEST_F(ViewPreparation, EachStoryPageIsReadyBeforeItSlidesIn) {
     eng::Graphics& g = app_->GetGraphics();
     const eng::Graphics::MadeWhenDrawn before = g.MadeWhenDrawnCount();
     const auto turn = [&](bool next) {
-        if (next) pages->OnClickButtonNext();
-        else pages->OnClickButtonReturn();
+        if (next)
+            pages->OnClickButtonNext();
+        else
+            pages->OnClickButtonReturn();
         for (int i = 0; i < 45; ++i) {  // the strip moves for half a second
             g.FinishPreparing();
             Frame();

@@ -59,11 +59,13 @@ public:
     // The play scripts' `settle`: no fade or scripted animation, every view set up and quiet.
     void Settle() {
         std::string why;
-        if (!eng::Settle(*world, GameScriptHooks::GameBusy, [this] {
-                Step();
-                return true;
-            },
-                         &why))
+        if (!eng::Settle(
+                *world, GameScriptHooks::GameBusy,
+                [this] {
+                    Step();
+                    return true;
+                },
+                &why))
             ADD_FAILURE() << "the game did not settle within 60 s: " << why;
     }
     // Loads a scene and runs until it is set up and settled.

@@ -220,7 +220,7 @@ public:
 
     // One tap event and the frames until the next: mostly a single tap, sometimes several in one
     // frame, sometimes a press held and released (where it was or slid elsewhere), sometimes a wait or
-// a trip to the background.
+    // a trip to the background.
     void RandomTap() {
         std::vector<eng::Object*> targets = Targets();
         int kind = Roll(100);
@@ -291,8 +291,10 @@ public:
         blankFrames_ = SomethingDrawn() ? 0 : blankFrames_ + 1;
         guardedFrames_ = UserData::isAnimation ? guardedFrames_ + 1 : 0;
         Check(blackFrames_ <= kBlackFrames, "the screen stayed black for " + std::to_string(blackFrames_) + " frames");
-        Check(overlayFrames_ <= kFadeFrames, "the fade overlay stayed up for " + std::to_string(overlayFrames_) + " frames");
-        Check(blankFrames_ <= kFadeFrames, "nothing but the fade was drawn for " + std::to_string(blankFrames_) + " frames");
+        Check(overlayFrames_ <= kFadeFrames,
+              "the fade overlay stayed up for " + std::to_string(overlayFrames_) + " frames");
+        Check(blankFrames_ <= kFadeFrames,
+              "nothing but the fade was drawn for " + std::to_string(blankFrames_) + " frames");
         Check(guardedFrames_ <= kLongestAnimationFrames, "the animation guard stayed set for 20 s");
         Check(world->pendingSetups >= 0, "more views set up than were created");
     }
@@ -308,7 +310,8 @@ public:
         if (o->IsDestroyed() || !o->ActiveSelf()) return false;
         float w = 0, h = 0;
         if (auto* s = o->GetComponent<eng::Sprite>(); s && s->asset && s->color.a > 0.05f) w = s->width, h = s->height;
-        if (auto* t = o->GetComponent<eng::Text>(); t && !t->text.empty() && t->color.a > 0.05f) w = t->width, h = t->height;
+        if (auto* t = o->GetComponent<eng::Text>(); t && !t->text.empty() && t->color.a > 0.05f)
+            w = t->width, h = t->height;
         if (auto* c = o->GetComponent<eng::ColorRect>();
             c && c->color.a > 0.05f && c->color.r + c->color.g + c->color.b > 0.1f)
             w = c->width, h = c->height;
@@ -367,8 +370,8 @@ public:
                                                         (icon.ActiveSelf() ? "an item" : "nothing") + " but holds " +
                                                         std::to_string(item));
         }
-        Check(UserData::GetInt("ItemCount") == held,
-              "ItemCount is " + std::to_string(UserData::GetInt("ItemCount")) + " for " + std::to_string(held) + " items");
+        Check(UserData::GetInt("ItemCount") == held, "ItemCount is " + std::to_string(UserData::GetInt("ItemCount")) +
+                                                         " for " + std::to_string(held) + " items");
         Check(UserData::GetFlag("ItemMax") == (held == GameManager::maxItemCount), "ItemMax disagrees with the bag");
         Check(selectedHeld, "item " + std::to_string(UserData::selectedItem) + " is selected but not in the bag");
     }
@@ -407,7 +410,8 @@ public:
         for (eng::Object* t : Targets()) {
             float x, y;
             world->HitCentre(t, &x, &y);
-            if (eng::Object* hit = world->HitTest(x, y); hit && tried.insert(hit->Name()).second) points.push_back({x, y});
+            if (eng::Object* hit = world->HitTest(x, y); hit && tried.insert(hit->Name()).second)
+                points.push_back({x, y});
         }
         for (int gx = 0; gx < 6; ++gx)
             for (int gy = 0; gy < 10; ++gy) points.push_back({-450.0f + gx * 180, -864.0f + gy * 192});
@@ -445,9 +449,9 @@ public:
         NoteScreens();
     }
     bool PlainRoom() {
-        return world->SceneName() == "GameScene" && !UserData::isDetail && !UserData::showPopup && !Active("TextArea") &&
-               !Active("Popup_ItemMax") && !Active("Popup_GetItem") && !Active("AdInterstitial") &&
-               !Active("AdCompanySpot") &&
+        return world->SceneName() == "GameScene" && !UserData::isDetail && !UserData::showPopup &&
+               !Active("TextArea") && !Active("Popup_ItemMax") && !Active("Popup_GetItem") &&
+               !Active("AdInterstitial") && !Active("AdCompanySpot") &&
                (Active("LeftButton") || Active("RightButton") || Active("DownButton") ||
                 (UserData::nowRoomNumber == 8 && Active("FloorHole")));  // not the bear's command window
     }
@@ -476,9 +480,10 @@ public:
     // room has an exit that works.
     void ExpectAWayOn() {
         // The hint screen's own tutorial button comes after its back button: it opens the popup again.
-        static const char* waysOut[] = {"AdVideoClose", "AdClose",    "ButtonClose",    "TextArea",   "ButtonBatsu",
-                                        "ButtonEscape", "DownButton",   "ButtonMenu", "ButtonBack",     "ButtonTutorial", "ButtonOk",
-                                        "ButtonContinue", "ButtonNext", "ButtonTop",    "ButtonYes",  "ButtonLater",    "ButtonStart"};
+        static const char* waysOut[] = {"AdVideoClose", "AdClose",        "ButtonClose", "TextArea",   "ButtonBatsu",
+                                        "ButtonEscape", "DownButton",     "ButtonMenu",  "ButtonBack", "ButtonTutorial",
+                                        "ButtonOk",     "ButtonContinue", "ButtonNext",  "ButtonTop",  "ButtonYes",
+                                        "ButtonLater",  "ButtonStart"};
         for (int attempt = 0; attempt < 60 && !failed_; ++attempt) {
             Calm();
             if (PlainRoom()) break;
@@ -523,9 +528,9 @@ public:
         };
         for (auto& r : world->Roots()) popups(r.get());
         if (scene != "GameScene") {
-            ++totals.screens[scene == "MangaScene" ? (UserData::GetFlag("GameClear") ? "MangaScene ending"
-                                                                                     : "MangaScene opening")
-                                                   : scene];
+            ++totals.screens[scene == "MangaScene"
+                                 ? (UserData::GetFlag("GameClear") ? "MangaScene ending" : "MangaScene opening")
+                                 : scene];
             return;
         }
         GameManager* gm = GameManager::Find();
@@ -539,9 +544,8 @@ public:
         std::ostringstream s;
         s << "episode " << episode_ << ", " << where_ << ", "
           << (tap_ <= episodeTaps_ ? "tap " + std::to_string(tap_) + " of " : "on the way out after ") << episodeTaps_
-          << " taps, scene "
-          << world->SceneName() << ", room " << UserData::nowRoomNumber << ", close-up '" << ViewName(DetailView())
-          << "'\nreproduce: MONKEY_SEED=" << config.seed << " MONKEY_EPISODE=" << episode_
+          << " taps, scene " << world->SceneName() << ", room " << UserData::nowRoomNumber << ", close-up '"
+          << ViewName(DetailView()) << "'\nreproduce: MONKEY_SEED=" << config.seed << " MONKEY_EPISODE=" << episode_
           << " MONKEY_EPISODE_TAPS=" << episodeTaps_ << " escape_tests --gtest_filter='"
           << ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() << "."
           << ::testing::UnitTest::GetInstance()->current_test_info()->name() << "'\ntappable:";

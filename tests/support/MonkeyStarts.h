@@ -30,11 +30,11 @@ inline const std::vector<StoryPoint>& StoryPoints() {
         std::vector<StoryPoint> p;
         p.push_back({"a new game", {{"TutorialFinish", 1}, {"GameStart", 1}}, {1, 2, 3, 4, 5}});
         p.push_back(add(p.back(), "the garden open",
-                        {"GetItemHandkerchief", "UseItemHandkerchief", "GetItemWater", "GetItemButtonAsh",
-                         "ItemSynthesis4Get", "UseItemButtonAsh", "ShelfButtonQuestClear", "OnClickTeaPot",
-                         "LowShelfDoorOpen", "RaccoonAnimationEnd", "RaccoonMove", "GetItemRod",
-                         "WindowBottomQuestClear", "GetItemRamen", "UseItemRamen", "UseItemRod", "OnClickTrapBefore",
-                         "OnClickTrap", "OnClickTrapEnd", "DoorQuestClear"},
+                        {"GetItemHandkerchief",    "UseItemHandkerchief", "GetItemWater",          "GetItemButtonAsh",
+                         "ItemSynthesis4Get",      "UseItemButtonAsh",    "ShelfButtonQuestClear", "OnClickTeaPot",
+                         "LowShelfDoorOpen",       "RaccoonAnimationEnd", "RaccoonMove",           "GetItemRod",
+                         "WindowBottomQuestClear", "GetItemRamen",        "UseItemRamen",          "UseItemRod",
+                         "OnClickTrapBefore",      "OnClickTrap",         "OnClickTrapEnd",        "DoorQuestClear"},
                         {{"Item1", 8}, {"Item2", 15}, {"ItemCount", 2}}));
         p.back().rooms = {1, 2, 3, 4, 5, 6, 7};
         p.push_back(add(p.back(), "the bear",
@@ -44,20 +44,25 @@ inline const std::vector<StoryPoint>& StoryPoints() {
                         {{"useCount", 4}, {"Item1", 12}, {"Item2", 15}, {"ItemCount", 2}}));
         p.back().rooms = {4, 6, 7};
         p.push_back(add(p.back(), "the attic open",
-                        {"UseItemFish", "BattleEnd", "GetItemHairRestorer", "GetItemWood", "GetItemLeaf",
-                         "UseItemLeaf", "WoodBoxQuestClear", "GetItemScissors", "UseItemHairTonic", "GetItemHair",
+                        {"UseItemFish", "BattleEnd", "GetItemHairRestorer", "GetItemWood", "GetItemLeaf", "UseItemLeaf",
+                         "WoodBoxQuestClear", "GetItemScissors", "UseItemHairTonic", "GetItemHair",
                          "SynthesisItemBrush", "ItemSynthesis18Get", "GetItemInk", "UseItemInk", "GetItemBall",
                          "UseItemBall", "GetItemPropeller", "UseItemPropeller"},
                         {{"Item1", 23}, {"Item2", 25}, {"ItemCount", 2}}));
         p.back().rooms = {1, 2, 3, 4, 5, 6, 7, 8};
-        p.push_back(add(p.back(), "the last lock",
-                        {"ToolBoxQuestClear", "OnClickToolBox", "GetItemMagnet", "UseItemMagnet", "GetItemKey",
-                         "UseItemKey", "GetItemBar", "UseItemBar", "GetItemGold", "UseItemGold", "GetItemDish",
-                         "UseItemDish", "OnClickShouji"},
-                        {{"Item1", 0}, {"Item2", 0}, {"ItemCount", 0}, {"MouseBoxQuestNumber1", 6},
-                         {"MouseBoxQuestNumber2", 2}, {"MouseBoxQuestNumber3", 3}}));
+        p.push_back(add(
+            p.back(), "the last lock",
+            {"ToolBoxQuestClear", "OnClickToolBox", "GetItemMagnet", "UseItemMagnet", "GetItemKey", "UseItemKey",
+             "GetItemBar", "UseItemBar", "GetItemGold", "UseItemGold", "GetItemDish", "UseItemDish", "OnClickShouji"},
+            {{"Item1", 0},
+             {"Item2", 0},
+             {"ItemCount", 0},
+             {"MouseBoxQuestNumber1", 6},
+             {"MouseBoxQuestNumber2", 2},
+             {"MouseBoxQuestNumber3", 3}}));
         p.back().rooms = {1, 2, 8};
-        p.push_back(add(p.back(), "the treasure found", {"MouseBoxQuestClear", "OnClickMouseBox", "OnClickBook", "GetItemBag"},
+        p.push_back(add(p.back(), "the treasure found",
+                        {"MouseBoxQuestClear", "OnClickMouseBox", "OnClickBook", "GetItemBag"},
                         {{"Item1", 27}, {"ItemCount", 1}}));
         p.back().rooms = {1, 8};
         return p;
@@ -71,10 +76,17 @@ inline void Damage(const SavedKeys& keys) {
     bool odd = false;
     for (auto& [key, value] : keys)
         if (value == 1 && (odd = !odd)) UserData::SetInt(key, 7);
-    for (auto& [key, value] : SavedKeys{{"Item1", 99}, {"Item2", -3}, {"Item4", 27}, {"ItemCount", 9},
-                                        {"ItemMax", -1}, {"MouseBoxQuestNumber2", 57},
-                                        {"WindowBottomQuestNumber1", -2}, {"DoorQuestNumber3", 40},
-                                        {"ShelfDoorQuestNumber4", 9}, {"StandQuestAnswer5", 3}, {"useCount", -8}})
+    for (auto& [key, value] : SavedKeys{{"Item1", 99},
+                                        {"Item2", -3},
+                                        {"Item4", 27},
+                                        {"ItemCount", 9},
+                                        {"ItemMax", -1},
+                                        {"MouseBoxQuestNumber2", 57},
+                                        {"WindowBottomQuestNumber1", -2},
+                                        {"DoorQuestNumber3", 40},
+                                        {"ShelfDoorQuestNumber4", 9},
+                                        {"StandQuestAnswer5", 3},
+                                        {"useCount", -8}})
         UserData::SetInt(key, value);
 }
 
@@ -118,7 +130,8 @@ inline std::vector<MonkeyStart> MonkeyStarts(const std::string& contentDir, int 
     s.push_back({"the opening pages", {}, "MangaScene"});
     s.push_back({"the tutorial", {}, "GameScene", 1});
     for (const StoryPoint& p : points) {
-        for (int room : p.rooms) s.push_back({std::string(p.name) + ", room " + std::to_string(room), p.keys, "GameScene", room});
+        for (int room : p.rooms)
+            s.push_back({std::string(p.name) + ", room " + std::to_string(room), p.keys, "GameScene", room});
         s.push_back({std::string(p.name) + ", the hint screen", p.keys, "HintScene", p.rooms.front()});
     }
     for (auto& [room, closeUp] : CloseUps(contentDir)) {

@@ -12,8 +12,10 @@ class ScratchDir {
 public:
     explicit ScratchDir(const std::string& prefix = "escape-test") {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-        else ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+        else
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
     }
     ~ScratchDir() {
         std::error_code ec;

@@ -90,9 +90,9 @@ bool IsTapTextKey(const std::string& key) {
     return false;
 }
 
-void CheckDeclared(eng::Resources& res, const std::string& view, const std::string& type,
-                   const nlohmann::json& config, const std::set<std::string>& objects,
-                   std::set<std::string>& clips, std::vector<std::string>& problems) {
+void CheckDeclared(eng::Resources& res, const std::string& view, const std::string& type, const nlohmann::json& config,
+                   const std::set<std::string>& objects, std::set<std::string>& clips,
+                   std::vector<std::string>& problems) {
     NameList names = DeclaredBy(type, config);
     for (auto& name : names.objects)
         if (!objects.count(name)) problems.push_back(view + ": " + type + " looks up " + name + ", which is missing");

@@ -59,8 +59,8 @@ void DumpComponent(const eng::Component& c, const std::string& contentDir, const
 
 void DumpObject(const eng::Object& o, const std::string& contentDir, const std::string& pad, std::ostream& out) {
     out << pad << o.Name() << " active " << o.ActiveSelf() << " pos " << F(o.position.x) << "," << F(o.position.y)
-        << "," << F(o.position.z) << " rot " << F(o.rotation) << " scale " << F(o.scale.x) << "," << F(o.scale.y)
-        << "," << F(o.scale.z) << " order " << o.sortOrder << " keep " << o.KeptAcrossScenes() << "\n";
+        << "," << F(o.position.z) << " rot " << F(o.rotation) << " scale " << F(o.scale.x) << "," << F(o.scale.y) << ","
+        << F(o.scale.z) << " order " << o.sortOrder << " keep " << o.KeptAcrossScenes() << "\n";
     for (auto& c : o.Components()) DumpComponent(*c, contentDir, pad, out);
     for (auto& child : o.Children()) DumpObject(*child, contentDir, pad + "    ", out);
 }

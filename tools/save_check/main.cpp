@@ -93,8 +93,10 @@ std::unique_ptr<eng::PrefStore> Load(const std::string& file) {
     std::error_code ec;
     fs::copy_file(file, copy, ec);
     if (!ec && fs::exists(file + "-wal")) fs::copy_file(file + "-wal", copy.string() + "-wal", ec);
-    if (ec) std::cout << file << ": cannot copy it to check: " << ec.message() << "\n";
-    else store = LoadWith(copy.string(), SQLITE_OPEN_READWRITE, nullptr);
+    if (ec)
+        std::cout << file << ": cannot copy it to check: " << ec.message() << "\n";
+    else
+        store = LoadWith(copy.string(), SQLITE_OPEN_READWRITE, nullptr);
     fs::remove_all(dir, ec);
     return store;
 }

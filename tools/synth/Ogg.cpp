@@ -42,11 +42,12 @@ struct Encoder {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeOgg(const Audio& audio, float quality) {
-    if (audio.channels < 1 || audio.channels > 2) throw std::runtime_error("Ogg: 1 or 2 channels, not " + std::to_string(audio.channels));
+    if (audio.channels < 1 || audio.channels > 2)
+        throw std::runtime_error("Ogg: 1 or 2 channels, not " + std::to_string(audio.channels));
     Encoder e;
     if (vorbis_encode_init_vbr(&e.info, audio.channels, audio.sampleRate, quality) != 0)
-        throw std::runtime_error("Ogg: the Vorbis encoder refused " + std::to_string(audio.sampleRate) + " Hz at quality " +
-                                 std::to_string(quality));
+        throw std::runtime_error("Ogg: the Vorbis encoder refused " + std::to_string(audio.sampleRate) +
+                                 " Hz at quality " + std::to_string(quality));
     vorbis_analysis_init(&e.dsp, &e.info);
     vorbis_block_init(&e.dsp, &e.block);
     ogg_stream_init(&e.stream, 1);

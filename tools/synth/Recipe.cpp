@@ -16,9 +16,7 @@ RecipeError::RecipeError(std::string field, std::string message)
 
 namespace {
 
-std::string Join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
-}
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 
 std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -71,8 +69,7 @@ public:
         if (!v->is_boolean()) throw RecipeError(PathOf(key), "must be true or false");
         return v->get<bool>();
     }
-    template <typename T>
-    T Choice(const std::string& key, const std::map<std::string, T>& choices, T fallback) {
+    template <typename T> T Choice(const std::string& key, const std::map<std::string, T>& choices, T fallback) {
         if (!Has(key)) return fallback;
         std::string s = String(key, "");
         auto it = choices.find(s);
@@ -86,8 +83,7 @@ public:
 
     void Finish() const {
         for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!used_.count(it.key()) && it.key() != "comment")
-                throw RecipeError(PathOf(it.key()), "unknown field");
+            if (!used_.count(it.key()) && it.key() != "comment") throw RecipeError(PathOf(it.key()), "unknown field");
     }
 
     static double CheckNumber(const json& v, const std::string& path, double lo, double hi) {
@@ -238,7 +234,8 @@ Instrument ParseInstrument(const std::string& name, const json& j, const std::st
     if (const json* v = f.Get("harmonics")) {
         std::string hp = f.PathOf("harmonics");
         if (!v->is_array() || v->empty() || v->size() > 16) throw RecipeError(hp, "must be a list of 1 to 16 numbers");
-        for (size_t i = 0; i < v->size(); ++i) in.harmonics.push_back(Fields::CheckNumber((*v)[i], Index(hp, i), -1, 1));
+        for (size_t i = 0; i < v->size(); ++i)
+            in.harmonics.push_back(Fields::CheckNumber((*v)[i], Index(hp, i), -1, 1));
     }
     in.duty = f.Number("duty", 0.5, 0.05, 0.95);
     if (f.Has("detune") && (in.wave == Wave::Noise || in.wave == Wave::Pluck))

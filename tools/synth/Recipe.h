@@ -55,11 +55,11 @@ struct Instrument {
     double detune = 0.0;            // cents of a second oscillator; 0 for one
     double breath = 0.0;            // white noise mixed into the tone before the filter
     double vibratoRate = 5.0, vibratoDepth = 0.0, vibratoDelay = 0.0;  // depth in semitones
-    double tremoloRate = 5.0, tremoloDepth = 0.0;                     // depth 0..1
-    double pitchDrop = 0.0, pitchDropTime = 0.03;  // semitones above the note at onset, decaying
-    double slideTime = 0.0;                        // 0: a slide spans the sounded note
-    double fmRatio = 2.0, fmIndex = 1.0, fmDecay = 0.0;  // fmDecay 0: constant index
-    double pluckDecay = 1.5;                             // seconds to fall by 60 dB
+    double tremoloRate = 5.0, tremoloDepth = 0.0;                      // depth 0..1
+    double pitchDrop = 0.0, pitchDropTime = 0.03;                      // semitones above the note at onset, decaying
+    double slideTime = 0.0;                                            // 0: a slide spans the sounded note
+    double fmRatio = 2.0, fmIndex = 1.0, fmDecay = 0.0;                // fmDecay 0: constant index
+    double pluckDecay = 1.5;                                           // seconds to fall by 60 dB
     double pluckBrightness = 0.5;
     Filter filter;
 };
@@ -94,9 +94,9 @@ struct Reverb {
 struct Recipe {
     Kind kind = Kind::Effect;
     int channels = 1;
-    double tempo = 120.0;      // quarter notes a minute
-    double loopLength = 0.0;   // music: seconds of the loop
-    double peak = 0.8;         // the clip is scaled so its largest sample is this
+    double tempo = 120.0;     // quarter notes a minute
+    double loopLength = 0.0;  // music: seconds of the loop
+    double peak = 0.8;        // the clip is scaled so its largest sample is this
     std::uint64_t seed = 1;
     std::vector<Instrument> instruments;
     std::vector<Track> tracks;

@@ -86,7 +86,8 @@ int Stats(const std::vector<std::string>& paths) {
             ++failures;
         }
     }
-    std::printf("%zu clips, %.1f MB as WAV, rendered in %.1f ms\n", recipes.size() - failures, totalBytes / 1e6, totalMs);
+    std::printf("%zu clips, %.1f MB as WAV, rendered in %.1f ms\n", recipes.size() - failures, totalBytes / 1e6,
+                totalMs);
     return failures ? 1 : 0;
 }
 

@@ -174,9 +174,7 @@ TapTable DetailDishController::Taps() {
     return {{"Dish1", [this] { UseItemDish(); }}};
 }
 
-FlagRules DetailDishController::Rules() {
-    return {When("UseItemDish").Hide("Dish1").Show("Dish2")};
-}
+FlagRules DetailDishController::Rules() { return {When("UseItemDish").Hide("Dish1").Show("Dish2")}; }
 
 void DetailDishController::MoreNames(NameList& names) { names.Clips({"mono_in"}); }
 

@@ -93,9 +93,7 @@ FlagRules DetailWallHoleController::Rules() {
     };
 }
 
-void DetailWallHoleController::MoreNames(NameList& names) {
-    names.TapTexts({"UseItemMagnetBefore", "GetItemKey"});
-}
+void DetailWallHoleController::MoreNames(NameList& names) { names.TapTexts({"UseItemMagnetBefore", "GetItemKey"}); }
 
 void DetailWallHoleController::UseItemMagnet() {
     if (UserData::selectedItem == item::kMagnet) {

@@ -56,8 +56,7 @@ FlagRules DetailFireplaceController::Rules() {
 }
 
 void DetailFireplaceController::MoreNames(NameList& names) {
-    names.TapTexts({"GetItemButtonAsh", "GetItemGrilledFish", "UseItemFireBefore", "ShowAfterText"})
-        .Clips({"match"});
+    names.TapTexts({"GetItemButtonAsh", "GetItemGrilledFish", "UseItemFireBefore", "ShowAfterText"}).Clips({"match"});
 }
 
 void DetailFireplaceController::GetItemButtonAsh() {

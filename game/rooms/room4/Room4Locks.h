@@ -4,14 +4,22 @@
 #include "game/puzzles/CyclingPanelLock.h"
 #include "game/puzzles/PushOrderLock.h"
 
-inline const CyclingPanelLock kDoorQuest{
-    .keyPrefix = "DoorQuestNumber", .startValue = 1, .lastValue = 4, .answer = {2, 3, 3, 2},
-    .atlas = SharedAtlas::Room2, .spritePrefix = "DetailDoorQuest_Panel", .clearFlag = "DoorQuestClear"};
+inline const CyclingPanelLock kDoorQuest{.keyPrefix = "DoorQuestNumber",
+                                         .startValue = 1,
+                                         .lastValue = 4,
+                                         .answer = {2, 3, 3, 2},
+                                         .atlas = SharedAtlas::Room2,
+                                         .spritePrefix = "DetailDoorQuest_Panel",
+                                         .clearFlag = "DoorQuestClear"};
 
 // Panels top left, top right, bottom right, bottom left: pig, fox, cat, lion.
-inline const CyclingPanelLock kShelfDoorQuest{
-    .keyPrefix = "ShelfDoorQuestNumber", .startValue = 1, .lastValue = 6, .answer = {5, 3, 6, 1},
-    .atlas = SharedAtlas::Room2, .spritePrefix = "DetailShelfDoorQuest_Panel", .clearFlag = "ShelfDoorQuestClear"};
+inline const CyclingPanelLock kShelfDoorQuest{.keyPrefix = "ShelfDoorQuestNumber",
+                                              .startValue = 1,
+                                              .lastValue = 6,
+                                              .answer = {5, 3, 6, 1},
+                                              .atlas = SharedAtlas::Room2,
+                                              .spritePrefix = "DetailShelfDoorQuest_Panel",
+                                              .clearFlag = "ShelfDoorQuestClear"};
 
 // Buttons 1 to 4 point up, right, down, left; the code is up, down, right, left.
 inline const PushOrderLock kWoodBoxQuest{

@@ -45,8 +45,8 @@ FlagRules Room5Controller::Rules() {
 
 void Room5Controller::MoreNames(NameList& names) {
     names.Objects({"Smoke", "Smoke1", "Smoke2", "Smoke3", "Smoke4"})
-        .TapTexts({"UseItemRodBefore", "UseItemRamenBefore", "GetItemLeaf", "OnClickRamenAfter",
-                   "OnClickWhiteCatR4After"})
+        .TapTexts(
+            {"UseItemRodBefore", "UseItemRamenBefore", "GetItemLeaf", "OnClickRamenAfter", "OnClickWhiteCatR4After"})
         .Clips({"Owari"});
 }
 
@@ -155,7 +155,10 @@ void Room5Controller::OnClickTrap() {
     bool first = true;
     for (const char* puff : kSmoke) {
         eng::Tween fadeIn = eng::Tween::Fade(Named(puff), 1, 0.5f);
-        if (first) seq.Append(fadeIn); else seq.Join(fadeIn);
+        if (first)
+            seq.Append(fadeIn);
+        else
+            seq.Join(fadeIn);
         seq.Join(eng::Tween::Scale(Named(puff), {120, 120, 1}, 0.5f));
         first = false;
     }
@@ -166,7 +169,10 @@ void Room5Controller::OnClickTrap() {
     first = true;
     for (const char* puff : kSmoke) {
         eng::Tween fadeOut = eng::Tween::Fade(Named(puff), 0, 0.5f);
-        if (first) seq.Append(fadeOut); else seq.Join(fadeOut);
+        if (first)
+            seq.Append(fadeOut);
+        else
+            seq.Join(fadeOut);
         first = false;
     }
     seq.OnComplete([] { UserData::SetFlag("OnClickTrapEnd", true); });

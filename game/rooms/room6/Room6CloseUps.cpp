@@ -10,7 +10,9 @@ REGISTER_COMPONENT(DetailTempleController);
 
 // --- the glass ---
 
-TapTable DetailGlassController::Taps() { return {{"Base", [this] { UseItemLeaf(); }}}; }
+TapTable DetailGlassController::Taps() {
+    return {{"Base", [this] { UseItemLeaf(); }}};
+}
 
 FlagRules DetailGlassController::Rules() { return {When("UseItemLeaf").Show("Leaf", "Ripples")}; }
 

@@ -53,7 +53,8 @@ TapTable Room6Controller::Taps() {
                                                                             : "OnClickWhiteCatR6");
          }},
     };
-    for (int n = 1; n <= kGrassClumps; ++n) taps.push_back({UserData::Key("Grass", n), [this, n] { UseItemSickle(n); }});
+    for (int n = 1; n <= kGrassClumps; ++n)
+        taps.push_back({UserData::Key("Grass", n), [this, n] { UseItemSickle(n); }});
     taps.push_back({"Goldfish2", [this] { gameManager->ShowTapText("UseItemFishbowlAfter"); }});
     return taps;
 }
@@ -154,11 +155,11 @@ void Room6Controller::OnClickGod() {
 
 GoldfishAnimationController::GoldfishAnimationController() {
     Hooks(this, {
-        {"StartAnimation", &GoldfishAnimationController::StartAnimation},
-        {"EndAnimation", &GoldfishAnimationController::EndAnimation},
-        {"ShowText", &GoldfishAnimationController::ShowText},
-        {"HideText", &GoldfishAnimationController::HideText},
-    });
+                    {"StartAnimation", &GoldfishAnimationController::StartAnimation},
+                    {"EndAnimation", &GoldfishAnimationController::EndAnimation},
+                    {"ShowText", &GoldfishAnimationController::ShowText},
+                    {"HideText", &GoldfishAnimationController::HideText},
+                });
     FinishedBy("Show", "GoldfishShow", "EndAnimation");
 }
 

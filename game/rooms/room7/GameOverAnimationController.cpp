@@ -11,13 +11,13 @@ REGISTER_COMPONENT(GameOverAnimationController);
 
 GameOverAnimationController::GameOverAnimationController() {
     Hooks(this, {
-        {"StartAnimation", &GameOverAnimationController::StartAnimation},
-        {"EndAnimation", &GameOverAnimationController::EndAnimation},
-        {"ChangeSceneGameOver", &GameOverAnimationController::ChangeSceneGameOver},
-        {"SetSoundStupid", &GameOverAnimationController::SetSoundStupid},
-        {"ShowText", &GameOverAnimationController::ShowText},
-        {"HideText", &GameOverAnimationController::HideText},
-    });
+                    {"StartAnimation", &GameOverAnimationController::StartAnimation},
+                    {"EndAnimation", &GameOverAnimationController::EndAnimation},
+                    {"ChangeSceneGameOver", &GameOverAnimationController::ChangeSceneGameOver},
+                    {"SetSoundStupid", &GameOverAnimationController::SetSoundStupid},
+                    {"ShowText", &GameOverAnimationController::ShowText},
+                    {"HideText", &GameOverAnimationController::HideText},
+                });
 }
 
 void GameOverAnimationController::Awake() { gameManager = GameManager::Find(); }

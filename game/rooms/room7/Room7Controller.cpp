@@ -61,9 +61,7 @@ FlagRules Room7Controller::Rules() {
 }
 
 void Room7Controller::MoreNames(NameList& names) {
-    names.Objects({"Text"})
-        .TapTexts({"OnClickBoss", "GetItemHairRestorer", "GetItemWood"})
-        .Clips({"punch", "stupid"});
+    names.Objects({"Text"}).TapTexts({"OnClickBoss", "GetItemHairRestorer", "GetItemWood"}).Clips({"punch", "stupid"});
 }
 
 void Room7Controller::OnClickBear() {
@@ -137,7 +135,9 @@ void Room7Controller::StartBearClip(const std::string& trigger) {
     if (auto* hooks = Named("BearAnimation").Component<BearAnimationController>()) hooks->Play(trigger);
 }
 
-void Room7Controller::SetCommandText(const std::string& japanese) { eng::SetText(Named("Text"), CommandText(japanese)); }
+void Room7Controller::SetCommandText(const std::string& japanese) {
+    eng::SetText(Named("Text"), CommandText(japanese));
+}
 
 void Room7Controller::GetItemWood() {
     if (PickUp(item::kBambooStick, "GetItemWood", false)) ChangeImagesByFlag();
@@ -151,16 +151,16 @@ void Room7Controller::GetItemHairRestorer() {
 
 BearAnimationController::BearAnimationController() {
     Hooks(this, {
-        {"StartAnimation", &BearAnimationController::StartAnimation},
-        {"EndAnimation", &BearAnimationController::EndAnimation},
-        {"ChangeSceneGameOver", &BearAnimationController::ChangeSceneGameOver},
-        {"ChangeCommandText", &BearAnimationController::ChangeCommandText},
-        {"ChangeCommandTextGameOver", &BearAnimationController::ChangeCommandTextGameOver},
-        {"HideCommand", &BearAnimationController::HideCommand},
-        {"SetSoundStupid", &BearAnimationController::SetSoundStupid},
-        {"ShowText", &BearAnimationController::ShowText},
-        {"HideText", &BearAnimationController::HideText},
-    });
+                    {"StartAnimation", &BearAnimationController::StartAnimation},
+                    {"EndAnimation", &BearAnimationController::EndAnimation},
+                    {"ChangeSceneGameOver", &BearAnimationController::ChangeSceneGameOver},
+                    {"ChangeCommandText", &BearAnimationController::ChangeCommandText},
+                    {"ChangeCommandTextGameOver", &BearAnimationController::ChangeCommandTextGameOver},
+                    {"HideCommand", &BearAnimationController::HideCommand},
+                    {"SetSoundStupid", &BearAnimationController::SetSoundStupid},
+                    {"ShowText", &BearAnimationController::ShowText},
+                    {"HideText", &BearAnimationController::HideText},
+                });
     FinishedBy("Victory", "BearVictory", "EndAnimation");
     FinishedBy("GameOver", "BearGameOver", "ChangeSceneGameOver");
 }

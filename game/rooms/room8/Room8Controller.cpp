@@ -32,7 +32,12 @@ TapTable Room8Controller::Taps() {
 FlagRules Room8Controller::Rules() {
     return {
         When("OnClickShouji").Hide("Shouji1").Show("Shouji2"),
-        When("UseItemGold").Hide("Mouse1").Show("Mouse2").Place("Mouse2", kMouseOffer).Hide("Fukidashi1").Show("Fukidashi2"),
+        When("UseItemGold")
+            .Hide("Mouse1")
+            .Show("Mouse2")
+            .Place("Mouse2", kMouseOffer)
+            .Hide("Fukidashi1")
+            .Show("Fukidashi2"),
         When("GetItemDish").Hide("Fukidashi2"),
     };
 }

@@ -22,8 +22,7 @@ double nowMs() {
 }
 
 // The fastest of several rounds: the machine is shared, and the fastest is the least disturbed.
-template <typename F>
-void timed(const std::string& name, int rounds, F&& work) {
+template <typename F> void timed(const std::string& name, int rounds, F&& work) {
     double best = 1e30;
     for (int i = 0; i < rounds; ++i) {
         const double t0 = nowMs();
@@ -86,13 +85,11 @@ int main(int argc, char** argv) {
     }
     std::vector<char> packed(ZSTD_compressBound(pixels.size() * 4));
     size_t packedSize = 0;
-    timed("zstd compress 1080x1920 level 3", 9, [&] {
-        packedSize = ZSTD_compress(packed.data(), packed.size(), pixels.data(), pixels.size() * 4, 3);
-    });
+    timed("zstd compress 1080x1920 level 3", 9,
+          [&] { packedSize = ZSTD_compress(packed.data(), packed.size(), pixels.data(), pixels.size() * 4, 3); });
     std::vector<uint32_t> back(pixels.size());
-    timed("zstd decompress 1080x1920", 15, [&] {
-        ZSTD_decompress(back.data(), back.size() * 4, packed.data(), packedSize);
-    });
+    timed("zstd decompress 1080x1920", 15,
+          [&] { ZSTD_decompress(back.data(), back.size() * 4, packed.data(), packedSize); });
     if (back != pixels) return 1;
 
     sqlite3* db = nullptr;

@@ -55,8 +55,8 @@ void checkSqlite() {
         expect(sqlite3_open(path, &db) == SQLITE_OK, "sqlite: open file");
         expect(queryText(db, "PRAGMA journal_mode=WAL") == "wal", "sqlite: WAL journal");
         if (round == 0) {
-            expect(sqlite3_exec(db, "CREATE TABLE s(n INTEGER); INSERT INTO s VALUES(41); UPDATE s SET n=n+1;",
-                                nullptr, nullptr, nullptr) == SQLITE_OK,
+            expect(sqlite3_exec(db, "CREATE TABLE s(n INTEGER); INSERT INTO s VALUES(41); UPDATE s SET n=n+1;", nullptr,
+                                nullptr, nullptr) == SQLITE_OK,
                    "sqlite: write file");
         } else {
             expect(queryText(db, "SELECT n FROM s") == "42", "sqlite: file reopened");
@@ -167,12 +167,27 @@ void checkTtf(const char* fontPath) {
 // A mono 16-bit WAV file of a square wave, built in memory.
 std::vector<uint8_t> squareWav(int frames) {
     std::vector<uint8_t> f;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { f.push_back(uint8_t(v)); f.push_back(uint8_t(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        f.push_back(uint8_t(v));
+        f.push_back(uint8_t(v >> 8));
+    };
     auto tag = [&](const char* t) { f.insert(f.end(), t, t + 4); };
-    tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-    tag("data"); u32(frames * 2);
+    tag("RIFF");
+    u32(36 + frames * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(frames * 2);
     for (int i = 0; i < frames; ++i) u16(uint16_t(int16_t((i / 25) % 2 ? 12000 : -12000)));
     return f;
 }
@@ -223,7 +238,8 @@ int main(int argc, char** argv) {
     SDL_version linked;
     SDL_GetVersion(&linked);
     expect(linked.major == 2 && SDL_MAJOR_VERSION == 2, "SDL: version 2 headers and library");
-    expect(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0, std::string("SDL: init: ") + SDL_GetError());
+    expect(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0,
+           std::string("SDL: init: ") + SDL_GetError());
 
     checkSqlite();
     checkZstd();
