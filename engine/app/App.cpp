@@ -174,6 +174,9 @@ bool App::Init(const char* argv0, std::string* error) {
     preparer_ = MakePreparingGraphics(*graphics_);
     world_->preparing = preparer_.get();
     world_->preparingMapping = &mapping_;
+    // Without picture workers, what is prepared moves on only in frames: a still screen keeps
+    // them coming until it is done, so the pictures are made before they are needed.
+    needsFrame.push_back([this] { return graphics_->PreparingNeedsFrames(); });
     UpdateOutput();
     world_->captureScreen = [this](const std::string& file) {
         RenderNow();
@@ -314,7 +317,10 @@ double App::IdleSeconds() const {
 bool App::Present(bool force) {
     UpdateOutput();
     world_->Render(signature_, mapping_);
-    if (!force && shownKnown_ && signature_.Value() == shown_) return false;
+    if (!force && shownKnown_ && signature_.Value() == shown_) {
+        if (graphics_->PreparingNeedsFrames()) graphics_->AdvancePreparing();
+        return false;
+    }
     // Asked for (exposed, restored, resized): what the display shows of the window is not known.
     if (force) graphics_->DrawWholeNextFrame();
     Draw();

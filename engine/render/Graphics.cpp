@@ -48,6 +48,11 @@ public:
         texts_.MakeAllPrepared();
     }
 
+    bool PreparingNeedsFrames() const override { return renderer_ && pictures_.PreparingNeedsFrames(); }
+    void AdvancePreparing() override {
+        if (renderer_) MakePreparedReady();
+    }
+
     void SetClip(std::optional<RectF> clip) override {
         if (!renderer_) return;
         if (!clip) {
@@ -62,7 +67,7 @@ public:
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,
                    bool flipY) override {
-        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0)) return;
+        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || OffScreen(dst, angleDeg)) return;
         Tex* t = pictures_.Raster(svgFile, dst.w, dst.h, nullptr);
         if (!t) return;
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -73,7 +78,7 @@ public:
                          bool flipY) override {
         if (!renderer_ || angleDeg != 0 || flipX || flipY || ToByte(tint.a) != 255) return {};
         if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !(dst.w >= 4) || !(dst.h >= 4)) return {};
-        if (!std::isfinite(dst.w) || !std::isfinite(dst.h)) return {};
+        if (!std::isfinite(dst.w) || !std::isfinite(dst.h) || OffScreen(dst, 0)) return {};
         const Tex* t = pictures_.Raster(svgFile, dst.w, dst.h, nullptr);
         if (!t || !t->opaque) return {};
         // A pixel in from each side, whichever way the renderer rounds the copy's edges.
@@ -83,7 +88,8 @@ public:
 
     void DrawImageSliced(const std::string& svgFile, const RectF& dst, const Insets& slices, float cornerScale,
                          Color tint) override {
-        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0)) return;
+        if (!renderer_ || !(dst.w > 0) || !(dst.h > 0) || !(tint.a > 0) || !(cornerScale > 0) || OffScreen(dst, 0))
+            return;
         float nw = 0, nh = 0;
         if (!SvgNativeSize(svgFile, &nw, &nh) || !(nw > 0) || !(nh > 0)) {
             DrawImage(svgFile, dst, 0, tint, false, false);
@@ -272,6 +278,25 @@ private:
         } else {
             SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, std::isfinite(angleDeg) ? angleDeg : 0, centre, flip);
         }
+    }
+
+    // Whether no pixel of dst, turned by angleDeg about its centre, can land in the output inside the
+    // clip: such a picture is not made at all (a story page waiting beside the screen). The near
+    // sides keep a pixel's margin for the copy's truncated placement.
+    bool OffScreen(const RectF& dst, float angleDeg) const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+        float x0 = 0, y0 = 0, x1 = float(w), y1 = float(h);
+        if (clip_) {
+            x0 = std::max(x0, float(clip_->x));
+            y0 = std::max(y0, float(clip_->y));
+            x1 = std::min(x1, float(clip_->x + clip_->w));
+            y1 = std::min(y1, float(clip_->y + clip_->h));
+        }
+        const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        float hw = dst.w / 2, hh = dst.h / 2;
+        if (angleDeg != 0) hw = hh = std::hypot(hw, hh);
+        return cx - hw >= x1 || cy - hh >= y1 || cx + hw <= x0 - 1 || cy + hh <= y0 - 1;
     }
 
     // Whether dst, placed as the renderer places a copy (truncated), covers the whole output and

@@ -146,6 +146,11 @@ public:
     virtual MadeWhenDrawn MadeWhenDrawnCount() const { return {}; }
     // Waits for every picture being prepared and makes it and every prepared text ready now.
     virtual void FinishPreparing() {}
+    // Whether pictures are being prepared where only frames move them on (no worker threads: a
+    // slice of them runs as each frame begins), so that a still screen still wants frames.
+    virtual bool PreparingNeedsFrames() const { return false; }
+    // That slice, in a frame that draws nothing new.
+    virtual void AdvancePreparing() {}
     // Pixel bytes of the cached picture and text textures.
     virtual size_t CachedImageBytes() const { return 0; }
     virtual size_t CachedTextBytes() const { return 0; }

@@ -100,6 +100,8 @@ public:
     }
     MadeWhenDrawn MadeWhenDrawnCount() const override { return target_->MadeWhenDrawnCount(); }
     void FinishPreparing() override { target_->FinishPreparing(); }
+    bool PreparingNeedsFrames() const override { return target_->PreparingNeedsFrames(); }
+    void AdvancePreparing() override { target_->AdvancePreparing(); }
     bool SavePng(const std::string& file) override {
         Flush();
         return target_->SavePng(file);

@@ -35,6 +35,10 @@ public:
     void BeginFrame();
     // Waits for every picture being prepared and makes its texture now.
     void FinishPreparing();
+    // Pictures asked for and not textures yet that only BeginFrame moves on (no worker threads).
+    bool PreparingNeedsFrames() const {
+        return workers_.ThreadCount() == 0 && (workers_.PendingBytes() > 0 || !uploads_.Empty());
+    }
     // Textures belong to the renderer: destroys them before it goes.
     void Release();
 

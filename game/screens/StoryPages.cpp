@@ -46,7 +46,22 @@ bool MangaSceneManager::ShowStrip(eng::Object* opening, eng::Object* ending) {
     const bool showOpening = !UserData::GetFlag("GameClear");
     if (opening) opening->SetActive(showOpening);
     if (ending) ending->SetActive(!showOpening);
+    ShowPagesTo(showOpening ? opening : ending, 1);
     return showOpening;
+}
+
+void MangaSceneManager::ShowPagesTo(eng::Object* strip, int page) {
+    if (!strip) return;
+    const auto& pages = strip->Children();
+    for (int i = 0; i < int(pages.size()); ++i) {
+        eng::Object* p = pages[size_t(i)].get();
+        const bool show = i <= page;
+        if (show == p->ActiveSelf()) continue;
+        // A page is never hidden again once shown: a page turned back to keeps its pictures.
+        if (!show && page > 1) continue;
+        p->SetActive(show);
+        if (show && p->IsLive()) p->GetWorld()->PrepareObject(p);
+    }
 }
 
 void MangaSceneManager::OnActiveLayout() {
@@ -62,6 +77,7 @@ void MangaSceneManager::OnActiveLayout() {
     moveTF = (*GO)[status];
     if (eng::Object* strip = moveTF.Get()) strip->position = {0, 0, 0};
     clickCount = 0;
+    GetWorld().PrepareObject((*GO)["ButtonReturn"].Get());  // shown by the first turn
     AdController::HideBottomBanner();
     AdController::HideTopBanner();
     AdController::HideCompanyBanner();
@@ -81,6 +97,7 @@ void MangaSceneManager::OnClickButtonNext() {
         return;
     }
     ++clickCount;
+    ShowPagesTo(moveTF.Get(), clickCount);  // already shown unless the last turn was cut short
     movePosition = moveDistance * clickCount;
     MoveStrip();
     SetButtonReturn();
@@ -99,7 +116,10 @@ void MangaSceneManager::OnClickButtonReturn() {
 void MangaSceneManager::MoveStrip() {
     if (eng::Object* strip = moveTF.Get()) {
         if (eng::AnimationSystem* t = eng::AnimationSystem::Current()) t->KillBoundTo(strip);
-        eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f);
+        // The page after next is made while the player reads this one, not while the strip moves.
+        eng::Tween::LocalMove(strip, {movePosition, 0, 0}, 0.5f).OnComplete([this] {
+            ShowPagesTo(moveTF.Get(), clickCount + 1);
+        });
     }
 }
 

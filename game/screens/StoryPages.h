@@ -13,7 +13,9 @@ public:
     void DeclareNames(NameList& names) override;
     MangaSceneManager();
     void OnActiveLayout() override;
-    // The opening pages before the game is cleared, the ending after; true for the opening.
+    // The opening pages before the game is cleared, the ending after; true for the opening. Of the
+    // strip shown, only its first page and the next are active: the others are off screen, and are
+    // shown (and their pictures prepared) one page ahead as each turn ends.
     static bool ShowStrip(eng::Object* opening, eng::Object* ending);
     void OnClickButtonNext();
     void OnClickButtonReturn();
@@ -31,6 +33,8 @@ public:
     float movePosition = 0;
 
 private:
+    // Shows the strip's pages up to page (counted from 0), preparing each one just shown.
+    static void ShowPagesTo(eng::Object* strip, int page);
     void MoveStrip();
     bool leaving_ = false;
 };

@@ -28,7 +28,12 @@ std::string Startup::LanguageName(const std::string& option) {
 void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
-    world.onSceneLoaded = [](const std::string&) { UserData::isAnimation.Clear(); };
+    // The story's pages as its set-up will show them, before the scene's first frames prepare them.
+    world.onSceneLoaded = [&world](const std::string& scene) {
+        UserData::isAnimation.Clear();
+        if (scene == "MangaScene")
+            MangaSceneManager::ShowStrip(world.FindObject("Opening"), world.FindObject("Ending"));
+    };
     // What screens show once set up: the game screen its room and banners, the title the
     // company's banner.
     world.onPrepareScene = [&world](const std::string& scene, eng::Object& copy) {
@@ -39,7 +44,7 @@ void Startup::CreateKeptObjects(eng::World& world) {
         } else if (scene == "TitleScene") {
             AdController::PrepareBanner("AdCompanyBanner");
         } else if (scene == "MangaScene") {
-            // Only the strip the pages will show: the other would hold up the worker.
+            // Only the pages the story will show first: the others would hold up the worker.
             MangaSceneManager::ShowStrip(copy.FindDeep("Opening"), copy.FindDeep("Ending"));
         }
     };

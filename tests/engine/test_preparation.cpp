@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -82,6 +83,39 @@ TEST(Preparation, WhatIsNotReadyInTimeIsMadeWhenDrawnAndDrawnWhole) {
     EXPECT_LE(late.pictures, 2u);
     EXPECT_EQ(late.texts, 0u);  // a frame begins by rendering at least one prepared text
     EXPECT_TRUE(Png(*g, "late") == expected) << "a picture not ready in time was not drawn as it should be";
+}
+
+// A picture that cannot reach a pixel of the output inside the clip is not made at all (a story
+// page waiting beside the screen); one that reaches a single pixel in, or whose turned corner
+// does, is made and drawn.
+TEST(Preparation, APictureWhollyOffScreenIsNotMade) {
+    struct Case {
+        const char* what;
+        RectF dst;
+        float angle;
+        std::optional<RectF> clip;
+        size_t made;
+    };
+    const Case cases[] = {
+        {"right of the screen, touching its edge", {400, 0, 150, 150}, 0, {}, 0},
+        {"left of the screen", {-151, 0, 150, 150}, 0, {}, 0},
+        {"below the screen", {0, 300, 150, 150}, 0, {}, 0},
+        {"above the screen", {0, -200, 150, 150}, 0, {}, 0},
+        {"inside the screen but outside the clip", {250, 0, 150, 150}, 0, RectF{0, 0, 200, 300}, 0},
+        {"a pixel in from the right", {399, 0, 150, 150}, 0, {}, 1},
+        {"a pixel in from the left", {-148, 0, 150, 150}, 0, {}, 1},
+        {"its box outside, its turned corner in", {410, 75, 150, 150}, 45, {}, 1},
+        {"wholly inside", {100, 100, 150, 150}, 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        auto g = Headless(400, 300);
+        ASSERT_TRUE(g);
+        g->BeginFrame({0, 0, 0, 1});
+        g->SetClip(c.clip);
+        g->DrawImage(Data("critter.svg"), c.dst, c.angle, {1, 1, 1, 1});
+        g->EndFrame();
+        EXPECT_EQ(g->MadeWhenDrawnCount().pictures, c.made) << c.what;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/framework/BlackOutController.h"
 #include "game/framework/LayoutController.h"
 #include "game/gamescreen/GameManager.h"
+#include "game/screens/StoryPages.h"
 #include "game/services/Settings.h"
 #include "game/services/Sound.h"
 #include "game/services/UserData.h"
@@ -124,6 +125,65 @@ TEST_F(ViewPreparation, TheEndingPagesAreReadyByTheirFirstVisibleFrame) {
     EXPECT_EQ(app_->GetWorld().SceneName(), "MangaScene");
     EXPECT_EQ(made.pictures, 0u);
     EXPECT_EQ(made.texts, 0u);
+}
+
+// The story holds only the page shown and the next one: the fade into it prepares those two, not
+// the pages further on nor the ending, and each turn readies the page after, so that every page
+// has its pictures before it slides in, also when turning back. A turn cut short by the next
+// still shows the page that slides in.
+TEST_F(ViewPreparation, EachStoryPageIsReadyBeforeItSlidesIn) {
+    Start("TitleScene", "ja", true);
+    LayoutController::ChangeScene("MangaScene");
+    eng::Graphics::MadeWhenDrawn made = FirstVisibleFrame(true);
+    ASSERT_EQ(app_->GetWorld().SceneName(), "MangaScene");
+    EXPECT_EQ(made.pictures, 0u);
+    eng::World& world = app_->GetWorld();
+    const auto active = [&world](const char* name) {
+        const eng::Object* o = world.FindObject(name);
+        return o && o->ActiveInHierarchy();
+    };
+    EXPECT_FALSE(active("Ending"));
+    EXPECT_TRUE(active("OpeningPage1"));
+    EXPECT_TRUE(active("OpeningPage2"));
+    EXPECT_FALSE(active("OpeningPage3"));
+    EXPECT_FALSE(active("OpeningPage5"));
+
+    auto* pages = world.FindObject("MangaSceneManager")->GetComponent<MangaSceneManager>();
+    ASSERT_NE(pages, nullptr);
+    eng::Graphics& g = app_->GetGraphics();
+    const eng::Graphics::MadeWhenDrawn before = g.MadeWhenDrawnCount();
+    const auto turn = [&](bool next) {
+        if (next)
+            pages->OnClickButtonNext();
+        else
+            pages->OnClickButtonReturn();
+        for (int i = 0; i < 45; ++i) {  // the strip moves for half a second
+            g.FinishPreparing();
+            Frame();
+        }
+    };
+    for (int page = 1; page < 5; ++page) {
+        turn(true);
+        EXPECT_EQ(pages->clickCount, page);
+        if (page < 4) EXPECT_TRUE(active(("OpeningPage" + std::to_string(page + 2)).c_str())) << page;
+    }
+    turn(false);
+    turn(false);
+    EXPECT_EQ(pages->clickCount, 2);
+    EXPECT_EQ(g.MadeWhenDrawnCount().pictures, before.pictures);
+
+    // Two turns in one frame: the second page on slides in although the first turn never ended.
+    LayoutController::ChangeScene("MangaScene");
+    ASSERT_EQ(FirstVisibleFrame(true).pictures, 0u);
+    pages = world.FindObject("MangaSceneManager")->GetComponent<MangaSceneManager>();
+    ASSERT_NE(pages, nullptr);
+    pages->OnClickButtonNext();
+    turn(true);
+    EXPECT_EQ(pages->clickCount, 2);
+    EXPECT_TRUE(active("OpeningPage3"));
+    EXPECT_TRUE(active("OpeningPage4"));
+    EXPECT_EQ(g.MadeWhenDrawnCount().pictures, before.pictures);
+    EXPECT_FALSE(active("Ending"));
 }
 
 }  // namespace
