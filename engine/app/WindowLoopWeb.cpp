@@ -28,7 +28,7 @@ EM_JS(int, page_viewport, (double* out, int force), {
     if (!force && !Module.escapeViewportChanged) return 0;
     Module.escapeViewportChanged = false;
     const v = Module.escapeViewport();
-    const values = [ v.width, v.height, v.ratio, v.top, v.right, v.bottom, v.left ];
+    const values = [v.width, v.height, v.ratio, v.top, v.right, v.bottom, v.left];
     for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = values[i];
     return 1;
 });
@@ -42,12 +42,20 @@ EM_JS(char*, page_play_script, (), {
     return text;
 });
 
-EM_JS(void, page_test_line, (const char* line), { Module.escapeTestLine(UTF8ToString(line)); });
-EM_JS(void, page_test_end, (int exitCode), { Module.escapeTestEnd(exitCode); });
-EM_JS(void, page_presented, (double frames, int ready), { Module.escapePresented(frames, ready); });
+EM_JS(void, page_test_line, (const char* line), {
+    Module.escapeTestLine(UTF8ToString(line));
+});
+EM_JS(void, page_test_end, (int exitCode), {
+    Module.escapeTestEnd(exitCode);
+});
+EM_JS(void, page_presented, (double frames, int ready), {
+    Module.escapePresented(frames, ready);
+});
 // The loop sleeps: the page wakes it (escape_wake) on input, a resize or the tab shown, and
 // after `seconds` when that is finite.
-EM_JS(void, page_sleep, (double seconds), { Module.escapeSleep(seconds); });
+EM_JS(void, page_sleep, (double seconds), {
+    Module.escapeSleep(seconds);
+});
 
 // A frame is due a little early: the browser's frame callbacks come at the display's pace, which
 // jitters around 1/60 s and must not make every other frame wait for the next one.
@@ -122,8 +130,7 @@ void PageLoop::Pass() {
     const bool scripted = script && !script->Done();
     while (SDL_PollEvent(&e)) {
         // The tab's visibility comes from the page (escape_visibility), as it happens.
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN))
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN))
             continue;
         // A play script's taps are its own.
         if (scripted && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
@@ -147,7 +154,8 @@ void PageLoop::Pass() {
     } else {
         if (wasPaused && !a.paused_) pacer.Restart(Now());
         const double idle = a.IdleSeconds();
-        const double due = a.paused_ && idle > 0 ? std::numeric_limits<double>::infinity() : pacer.Due(idle) - kEarly;
+        const double due =
+            a.paused_ && idle > 0 ? std::numeric_limits<double>::infinity() : pacer.Due(idle) - kEarly;
         const double t = Now();
         if (t < due) {
             if (a.redraw_ && !a.paused_) {

@@ -32,24 +32,15 @@ SaveStatus SaveStorageStatus() {
     // turned off); 2: its storage is full.
     const int state = EM_ASM_INT({ return Module.escapeStorageState | 0; });
     if (state == 0) return {};
-    return {SaveProblem::StorageRefused,
-            state == 2 ? "the browser's storage is full" : "the browser keeps no storage here"};
+    return {SaveProblem::StorageRefused, state == 2 ? "the browser's storage is full" : "the browser keeps no storage here"};
 }
 
 void SaveWritten(const std::string& saveFile) {
-    EM_ASM(
-        {
-            if (Module.escapeSaveWritten) Module.escapeSaveWritten(UTF8ToString($0));
-        },
-        saveFile.c_str());
+    EM_ASM({ if (Module.escapeSaveWritten) Module.escapeSaveWritten(UTF8ToString($0)); }, saveFile.c_str());
 }
 
 void TellPlayer(const std::string&, const std::string& text) {
-    EM_ASM(
-        {
-            if (Module.escapeTell) Module.escapeTell(UTF8ToString($0));
-        },
-        text.c_str());
+    EM_ASM({ if (Module.escapeTell) Module.escapeTell(UTF8ToString($0)); }, text.c_str());
 }
 
 bool OpenLink(const std::string& link, std::string*) {
@@ -60,11 +51,8 @@ bool OpenLink(const std::string& link, std::string*) {
 }
 
 void ShareText(const std::string& text, const std::string& link, const std::string& copiedNotice) {
-    EM_ASM(
-        {
-            if (Module.escapeShare) Module.escapeShare(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
-        },
-        text.c_str(), link.c_str(), copiedNotice.c_str());
+    EM_ASM({ if (Module.escapeShare) Module.escapeShare(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2)); },
+           text.c_str(), link.c_str(), copiedNotice.c_str());
 }
 
 }  // namespace eng
