@@ -199,7 +199,7 @@ void checkMixer(const char* oggPath) {
 
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    expect(Mix_QuerySpec(&rate, &format, &channels) == 1, "SDL_mixer: device spec");
+    expect(Mix_QuerySpec(&rate, &format, &channels) == 1, "SDL_mixer: device format");
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     // Both sounds last 0.2 s; the chunks hold them converted to the device's rate and format.
     auto lengthOk = [&](const Mix_Chunk* c) {
