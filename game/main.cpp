@@ -137,12 +137,13 @@ int main(int argc, char** argv) {
     // A save file moved aside, held by another copy or with nowhere to go: say so where the player looks.
     if (!notice.empty() && !options.headless) eng::TellPlayer("escape", notice);
     auto commit = [&store, prefsFile] {
-        const bool writes = store->HasPending() && store->Writes();
+        // A store that never writes reports its commits as failed, so only written ones reach storage.
+        const bool writes = store->HasPending();
         if (store->Commit() && writes) eng::SaveWritten(prefsFile);
     };
     app.endOfFrame.push_back(commit);
     // A failed commit retries; a store that never writes has nothing to retry.
-    app.needsFrame.push_back([&store] { return store->HasPending() && store->Writes(); });
+    app.needsFrame.push_back([&store] { return store->HasPending(); });
     // ESCAPE_SAVE_CHECK=1 (the kill campaign): every frame's saved progress is held to the game's
     // rules, so a moment when a kill would leave a broken save is found even where no kill lands.
     if (const char* check = SDL_getenv("ESCAPE_SAVE_CHECK"); check && std::string(check) == "1") {

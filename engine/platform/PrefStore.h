@@ -46,9 +46,6 @@ public:
     virtual std::vector<std::string> Keys() const = 0;  // sorted; for tests and tools
     // Whether the last commit (before any, the opening) could write; None while saving works.
     virtual SaveStatus Status() const { return {}; }
-    // False for a store that never writes (its changes live only in this run): a commit that
-    // keeps them pending is then no reason to run another frame.
-    virtual bool Writes() const { return true; }
 };
 
 // The writes of one frame, folded: a DeleteAll drops the Sets before it, a later Set of a key

@@ -393,7 +393,6 @@ public:
     bool HasPending() const override { return !pending_.Empty(); }
     std::vector<std::string> Keys() const override { return pending_.KeysOver(values_); }
     SaveStatus Status() const override { return status_; }
-    bool Writes() const override { return mayWrite_; }
 
     bool Commit() override {
         if (pending_.Empty()) return true;

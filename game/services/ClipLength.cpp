@@ -56,13 +56,8 @@ ClipLength OggVorbisLength(const std::string& file) {
     };
     for (std::size_t at = buf.size() >= kPageHeader ? buf.size() - kPageHeader + 1 : 0; at-- > 0;) {
         const unsigned char* p = buf.data() + at;
-        if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0 || !(p[5] & 4)) continue;
-        // A real last page ends where the file does (the bytes "OggS" may also occur inside a page).
-        const std::size_t segments = p[26];
-        if (at + kPageHeader + segments > buf.size()) continue;
-        std::size_t length = kPageHeader + segments;
-        for (std::size_t i = 0; i < segments; ++i) length += p[kPageHeader + i];
-        if (at + length != buf.size()) continue;
+        // The stream's last page (flag 4) ends where the file does.
+        if (!(p[5] & 4) || at + wholePageLength(at) != buf.size()) continue;
         const std::uint64_t end = Le(p + 6, 8);
         if (end == ~std::uint64_t(0)) return {};  // no packet ends on the page: not a clip's end
         return {seconds(end), false};
