@@ -15,7 +15,6 @@
 #include "engine/app/App.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/platform/SaveLock.h"
 #include "game/ads/AdController.h"
 #include "game/ads/Share.h"
 #include "game/gamescreen/GameManager.h"
