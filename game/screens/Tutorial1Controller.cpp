@@ -27,7 +27,7 @@ void Tutorial1Controller::OnActiveLayout() {
     eng::SetText((*popupGO)["Title2"], "How to play 2/2");
     eng::SetText(
         (*popupGO)["Body2"],
-        "Found items go into the bag. Tap one to select it, then tap where to use it. Tap it again to look closer.");
+        "Found items go into the bag.\nTap one to select it,\nthen tap where to use it.\nTap it again to look closer.");
 }
 
 void Tutorial1Controller::OnClickTutorial() {

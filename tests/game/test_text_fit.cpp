@@ -257,6 +257,49 @@ TEST_F(TextFit, EveryTextBreaksWhereTypographyAllows) {
     EXPECT_GT(wrapped, 100) << "too few texts wrap for the breaks to be checked";
 }
 
+// The tutorial's pages are read at a glance: a line of a page ends where a sentence or a clause
+// does, never inside one.
+bool EndsAClause(const std::string& line) {
+    static const std::u32string set = U".,!?:;。、！？";
+    const auto chars = eng::render::DecodeUtf8(line);
+    return !chars.empty() && set.find(chars.back().cp) != std::u32string::npos;
+}
+
+TEST_F(TextFit, TutorialPagesBreakOnlyBetweenClauses) {
+    for (const char* language : {"Japanese", "English"}) {
+        SCOPED_TRACE(language);
+        Initializer::language = language;
+        Enter("GameScene");
+        eng::Object* popup = world->Instantiate("Prefabs/Popup/Popup_Tutorial1", nullptr);
+        ASSERT_NE(popup, nullptr);
+        Step(3);
+        for (const char* name : {"Body1", "Body2"}) {
+            eng::Object* body = world->FindObject(name);
+            ASSERT_NE(body, nullptr) << name;
+            const eng::Text* text = body->GetComponent<eng::Text>();
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_EQ(IsAscii(text->text), std::string(language) == "English") << name << " is in the other language";
+            const eng::render::TextFit fit = eng::render::FitText(text->text, text->Box(), fonts);
+            EXPECT_TRUE(fit.fits) << name;
+            EXPECT_GE(fit.lines.size(), 2u) << name << ": \"" << text->text << "\"";
+            for (const std::string& line : fit.lines)
+                EXPECT_TRUE(EndsAClause(line)) << name << ": a line ends inside a clause: \"" << line << "\"";
+        }
+        world->Destroy(popup);
+        Step();
+    }
+}
+
+// Each case: the lines end a clause or not.
+TEST(TypographyCheck, FindsLinesEndingInsideAClause) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Tap anything that catches your eye.", true}, {"The side arrows lead to the next room,", true},
+        {"Found items go into the bag. Tap", false},  {"下の矢印で戻れるよ。", true},
+        {"左右の矢印で", false},                     {"", false},
+    };
+    for (const auto& [line, ends] : cases) EXPECT_EQ(EndsAClause(line), ends) << line;
+}
+
 // The check above finds what it is meant to.
 TEST(TypographyCheck, FindsBadBreaks) {
     const std::vector<std::tuple<std::string, std::vector<std::string>, size_t>> cases = {
