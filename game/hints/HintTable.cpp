@@ -62,10 +62,10 @@ const std::vector<HintRow>& HintRows() {
         {9, "風呂場のクマを追い払いボスを助けましょう", "クマの好きそうな食べ物を与えれば、帰ってくれるかもしれません",
          "「焼き魚」を選択した状態でコマンドの「たたかう」を選択すると帰ってくれます。ボスから「育毛剤」を受け取りまし"
          "ょう",
-         "Drive the bear out of the bathroom and rescue the Boss.",
+         "Drive the bear out of the bathroom and rescue the boss.",
          "If you give the bear some food it likes, it might go home.",
          "With the \"Grilled fish\" selected, choose the \"Fight\" command and the bear will go home. "
-         "Then receive the \"Hair tonic\" from the Boss."},
+         "Then receive the \"Hair tonic\" from the boss."},
         {10, "居間の木箱の謎を解きましょう", "台所で手に入れた「葉っぱ」を、祠の前のコップに使ってみましょう",
          "庭のコップに「葉っぱ」を浮かべると、葉っぱが上、下、右、左の順に動きます。"
          "居間の木箱のボタンを「上下右左」の順に押して、OKを押しましょう",

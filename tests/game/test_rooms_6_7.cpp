@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(BearFight, BearFightWithoutItsClip, ::testing::Bool(),
 
 TEST_F(BearFight, CommandTextsInEnglish) {
     Initializer::language = "English";
-    EXPECT_EQ(Room7Controller::CommandText("クマが現れた！！"), "A bear appeared!!");
+    EXPECT_EQ(Room7Controller::CommandText("クマが現れた！！"), "A bear appeared!");
     EXPECT_EQ(Room7Controller::CommandText("勝てるはずがなかった・・・"), "There was no way to win...");
     Initializer::language = "Japanese";
     EXPECT_EQ(Room7Controller::CommandText("クマに魚を渡した"), "クマに魚を渡した");

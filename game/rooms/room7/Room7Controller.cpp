@@ -20,7 +20,7 @@ constexpr const char* kCouldNeverWin = "勝てるはずがなかった・・・"
 std::string Room7Controller::CommandText(const std::string& japanese) {
     if (IsJapanese()) return japanese;
     static const std::pair<const char*, const char*> kEnglish[] = {
-        {kBearAppears, "A bear appeared!!"},
+        {kBearAppears, "A bear appeared!"},
         {kFishGiven, "You handed the fish to the bear."},
         {kBearLeaves, "The bear went home satisfied!"},
         {kTriedFighting, "You tried to fight the bear."},
