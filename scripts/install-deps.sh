@@ -1,7 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test (apt-get, through sudo when
-# not root). Does nothing when they are all present.
+# Installs what the game needs to build, run and test when it is missing, and does nothing when it
+# is all there: Debian packages through apt-get (through sudo when not root), npm packages from the
+# npm registry.
+#
+#   scripts/install-deps.sh              the native game, its tests and tools
+#   scripts/install-deps.sh --web-tests  also the browser suite's (tests/web): Chromium, Node.js 20
+#                                        or later with npm, and the suite's npm packages
+#
+# Libraries, headers and fonts are Debian packages, checked as packages. The programs the browser
+# suite runs may come from elsewhere (a newer Node.js than Debian 12's 18, a browser of one's own
+# named by CHROMIUM): one on PATH counts, and Debian's is installed only where there is none.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+web=0
+case "${1:-}" in
+  "") ;;
+  --web-tests) web=1 ;;
+  *) echo "usage: $0 [--web-tests]" >&2; exit 2 ;;
+esac
+
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev libzstd-dev libpng-dev
@@ -12,10 +29,33 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+if [ "$web" -eq 1 ]; then
+  if [ -z "${CHROMIUM:-}" ] && ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null; then
+    missing+=(chromium)
+  fi
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}"
+fi
+[ "$web" -eq 1 ] || exit 0
+
+# The suite runs on node's own test runner with its concurrency and timeout options.
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$node_major" -lt 20 ]; then
+  echo "the web tests need Node.js 20 or later; $(command -v node) is $(node --version)" >&2
+  exit 1
+fi
+# The suite's npm packages, as its lock file pins them; again only when the lock file changed since.
+suite=tests/web
+if ! [ "$suite/node_modules/.package-lock.json" -nt "$suite/package-lock.json" ]; then
+  echo "Installing the npm packages of $suite"
+  (cd "$suite" && npm ci --no-audit --no-fund --loglevel=error)
+fi
