@@ -5,13 +5,18 @@
 #
 #   scripts/install-deps.sh              the native game, its tests and tools
 #   scripts/install-deps.sh --web-tests  also the browser suite's (tests/web): Chromium, Node.js 20
-#                                        or later with npm, and the suite's npm packages
+#                                        or later with npm, and the suite's npm packages; prints the
+#                                        Node.js to run the suite with as its last line
 #
 # Libraries, headers and fonts are Debian packages, checked as packages. The programs the browser
-# suite runs may come from elsewhere (a newer Node.js than Debian 12's 18, a browser of one's own
-# named by CHROMIUM): one on PATH counts, and Debian's is installed only where there is none.
+# suite runs may come from elsewhere (a newer Node.js than Debian's, a browser of one's own named by
+# CHROMIUM): one on PATH counts, and Debian's is installed only where there is none. Debian 12's
+# Node.js is 18: where the one on PATH is older than 20, Node.js 20 comes from the npm registry's
+# node package into ${ESCAPE_NODE_CACHE:-~/.cache/escape-studio/node20}.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What it says goes to stderr; stdout carries only the answer.
+exec 3>&1 1>&2
 web=0
 case "${1:-}" in
   "") ;;
@@ -48,10 +53,19 @@ fi
 [ "$web" -eq 1 ] || exit 0
 
 # The suite runs on node's own test runner with its concurrency and timeout options.
-node_major=$(node -p 'process.versions.node.split(".")[0]')
-if [ "$node_major" -lt 20 ]; then
-  echo "the web tests need Node.js 20 or later; $(command -v node) is $(node --version)" >&2
-  exit 1
+node_major() { "$1" -p 'process.versions.node.split(".")[0]'; }
+node=$(command -v node)
+if [ "$(node_major "$node")" -lt 20 ]; then
+  cache="${ESCAPE_NODE_CACHE:-$HOME/.cache/escape-studio/node20}"
+  if ! [ -x "$cache/node_modules/.bin/node" ]; then
+    echo "Installing Node.js 20 from the npm registry into $cache ($node is $("$node" --version))"
+    npm install --prefix "$cache" --no-save --no-audit --no-fund --loglevel=error node@20
+  fi
+  node="$cache/node_modules/.bin/node"
+  if ! [ -x "$node" ] || [ "$(node_major "$node")" -lt 20 ]; then
+    echo "the web tests need Node.js 20 or later, and none could be installed into $cache" >&2
+    exit 1
+  fi
 fi
 # The suite's npm packages, as its lock file pins them; again only when the lock file changed since.
 suite=tests/web
@@ -59,3 +73,4 @@ if ! [ "$suite/node_modules/.package-lock.json" -nt "$suite/package-lock.json" ]
   echo "Installing the npm packages of $suite"
   (cd "$suite" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+echo "$node" >&3

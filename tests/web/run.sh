@@ -8,11 +8,11 @@ export ESCAPE_WEB_BUILD=${ESCAPE_WEB_BUILD:-build-web-test}
 ref=${ESCAPE_NATIVE_REF_BUILD:-build-native-ref}
 
 # Chromium, Node.js and the suite's npm packages besides the native build's packages.
-scripts/install-deps.sh --web-tests
+node=$(scripts/install-deps.sh --web-tests | tail -n 1)
 ./web.sh --test
 cmake -S . -B "$ref" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$ref" --target escape
 export ESCAPE_NATIVE_REF_BUILD=$ref
 
 cd tests/web
-exec node --test --test-concurrency=1 --test-timeout=1800000
+exec "$node" --test --test-concurrency=1 --test-timeout=1800000
