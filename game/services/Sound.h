@@ -52,6 +52,10 @@ public:
     static void Initialize();
     static void PlayBGM(const std::string& fileName, float volume);
     static void StopBGM(float fadeTime);
+    // Starts decoding a tune on a thread of its own, so the screen that plays it next does not
+    // decode it in its first frame (35-45 ms); kept until played. Where there are no threads it
+    // is decoded when played, as before.
+    static void PrepareBGM(const std::string& fileName);
     static void PlaySE(const std::string& fileName, float volume);
     static void StopSE(const std::string& fileName);
     static void StopAllSE();
@@ -75,6 +79,8 @@ public:
     static constexpr size_t kIdleClipBytes = size_t(2) << 20;
     // Bytes of decoded sound held now (tests and benchmarks).
     static size_t DecodedClipBytes();
+    // Clips decoded so far where they were played, in the frame that started them (tests).
+    static int FrameDecodes();
     static void RecordStartedClips(bool on);
     static void ResetForTests();
 

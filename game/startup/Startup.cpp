@@ -9,6 +9,7 @@
 #include "game/ads/AdController.h"
 #include "game/gamescreen/GameManager.h"
 #include "game/screens/StoryPages.h"
+#include "game/screens/TitleManager.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
@@ -35,15 +36,18 @@ void Startup::CreateKeptObjects(eng::World& world) {
             MangaSceneManager::ShowStrip(world.FindObject("Opening"), world.FindObject("Ending"));
     };
     // What screens show once set up: the game screen its room and banners, the title the
-    // company's banner.
+    // company's banner; and the music each starts with, decoded while the screen fades.
     world.onPrepareScene = [&world](const std::string& scene, eng::Object& copy) {
         if (scene == "GameScene") {
+            Sound::PrepareBGM(GameManager::kTune);
             GameManager::PrepareEntryRoom(world);
             AdController::PrepareBanner("AdBannerBottom");
             AdController::PrepareBanner("AdBannerTop");
         } else if (scene == "TitleScene") {
+            Sound::PrepareBGM(TitleManager::kTune);
             AdController::PrepareBanner("AdCompanyBanner");
         } else if (scene == "MangaScene") {
+            Sound::PrepareBGM(MangaSceneManager::kTune);
             // Only the pages the story will show first: the others would hold up the worker.
             MangaSceneManager::ShowStrip(copy.FindDeep("Opening"), copy.FindDeep("Ending"));
         }

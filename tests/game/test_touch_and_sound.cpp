@@ -211,6 +211,51 @@ TEST_F(SoundService, MusicNobodyPlaysIsFreedAndDecodedAgainWhenPlayed) {
     EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
 }
 
+// A tune decoded ahead is played without being decoded in the frame that starts it, and one
+// prepared while it is decoded is kept against the bound until it is played again.
+TEST_F(SoundService, ATunePreparedAheadIsNotDecodedWhenPlayed) {
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    Sound::PrepareBGM("Title");
+    Step();
+    int before = Sound::FrameDecodes();
+    Sound::PlayBGM("Title", 1);
+    Step();
+    EXPECT_EQ(Sound::FrameDecodes(), before);
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    EXPECT_GT(world->FindObject("BGM_Title")->GetComponent<SoundPlayer>()->duration, 10.0f);
+
+    Sound::PrepareBGM("Title");
+    Sound::StopAllSound();
+    Step();
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    before = Sound::FrameDecodes();
+    Sound::PlayBGM("Title", 1);
+    Step();
+    EXPECT_EQ(Sound::FrameDecodes(), before);
+
+    // Without preparing, a tune nobody plays is freed and decoded again in the frame.
+    Sound::StopAllSound();
+    Step();
+    EXPECT_LE(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    before = Sound::FrameDecodes();
+    Sound::PlayBGM("Title", 1);
+    Step();
+    EXPECT_EQ(Sound::FrameDecodes(), before + 1);
+}
+
+// The device closes with a decode ahead still running: nothing is left decoded, and the tune
+// plays once the device is open again.
+TEST_F(SoundService, TheDeviceClosesUnderADecodeAhead) {
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    Sound::PrepareBGM("manga");
+    Sound::CloseDevice();
+    EXPECT_EQ(Sound::DecodedClipBytes(), 0u);
+    ASSERT_TRUE(Sound::OpenDevice());
+    Sound::PlayBGM("manga", 1);
+    Step();
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+}
+
 TEST_F(SoundService, AMissingClipStillMakesAPlayerThatRemovesItself) {
     Sound::PlaySE("no_such_clip", 1);
     EXPECT_TRUE(Sound::SE.count("no_such_clip"));

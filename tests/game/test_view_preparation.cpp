@@ -116,6 +116,22 @@ TEST_F(ViewPreparation, AScreenInEnglishIsReadyByItsFirstVisibleFrame) {
     EXPECT_EQ(made.texts, 0u);
 }
 
+// Each screen's music is decoded while the screen fades into it, not in its first frame.
+TEST_F(ViewPreparation, EachScreensMusicIsDecodedDuringTheFade) {
+    Start("GameScene", "en", true);
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    for (const std::string tune : {"Title", "manga", "game"}) {
+        const std::string scene = tune == "Title" ? "TitleScene" : tune == "manga" ? "MangaScene" : "GameScene";
+        const int before = Sound::FrameDecodes();
+        LayoutController::ChangeScene(scene);
+        FirstVisibleFrame(true);
+        for (int i = 0; i < 3; ++i) Frame();  // the screen's set-up, which starts its music
+        EXPECT_EQ(app_->GetWorld().SceneName(), scene);
+        EXPECT_TRUE(Sound::BGM.count(tune)) << scene;
+        EXPECT_EQ(Sound::FrameDecodes(), before) << scene;
+    }
+}
+
 // After the escape the story scene shows its ending pages: those are what is prepared for it.
 TEST_F(ViewPreparation, TheEndingPagesAreReadyByTheirFirstVisibleFrame) {
     Start("GameScene", "ja", true);
