@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +121,13 @@ Clip& LoadClip(const std::string& file, bool again = false) {
         ++g_frameDecodes;
     }
     return c;
+}
+
+// Whether the clip is being decoded ahead and is not done yet.
+bool DecodingAhead(const std::string& file) {
+    auto it = Clips().find(file);
+    return it != Clips().end() && it->second.decoding.valid() &&
+           it->second.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 // Waits for every decode ahead and keeps what it made.
@@ -344,14 +352,18 @@ void SoundPlayer::Play(const std::string& clipPath, float vol, bool isLoop) {
     loop = isLoop;
     std::string file = GetWorld().GetResources().SoundFile(clipPath);
     ReleaseClip();
-    Clip& c = LoadClip(file);
+    const bool later = DecodingAhead(file);
+    Clip& c = later ? ClipEntry(file, false) : LoadClip(file);
     c.prepared = false;  // its players hold it from now on
     ++c.players;
     c.used = ++g_clipUses;
     file_ = file;
     duration = c.seconds;
     startTime_ = GetWorld().UnscaledTime();
-    if (c.chunk) StartChannel(c.chunk);
+    if (c.chunk)
+        StartChannel(c.chunk);
+    else if (later)
+        StartRoutine(WaitForDecode());
     if (!loop)
         StartRoutine(AutoDestroy());
     else if (duration <= 0)
@@ -362,6 +374,13 @@ void SoundPlayer::StartChannel(void* chunk) {
     chunk_ = chunk;
     channel_ = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
     if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(volume * MIX_MAX_VOLUME));
+}
+
+eng::Routine SoundPlayer::WaitForDecode() {
+    while (DecodingAhead(file_)) co_await eng::NextFrame{};
+    if (file_.empty()) co_return;
+    Mix_Chunk* chunk = LoadClip(file_).chunk;
+    if (chunk) StartChannel(chunk);
 }
 
 eng::Routine SoundPlayer::WaitForClip() {

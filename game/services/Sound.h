@@ -29,6 +29,9 @@ private:
     // A tune whose clip is not there yet (the web page fetches the clips after the title is shown)
     // starts when it arrives.
     eng::Routine WaitForClip();
+    // A tune whose decode ahead is not done yet (a slow machine, a short fade) starts when it is,
+    // a few frames late, rather than holding up the frame that plays it.
+    eng::Routine WaitForDecode();
     void StartChannel(void* chunk);
     void HaltChannel();
     // Lets go of the clip it started, whose decoded sound may then be freed.
