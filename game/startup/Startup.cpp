@@ -26,6 +26,12 @@ std::string Startup::LanguageName(const std::string& option) {
     return lang;
 }
 
+void Startup::PrepareMusicOf(const std::string& scene) {
+    if (scene == "GameScene") Sound::PrepareBGM(GameManager::kTune);
+    if (scene == "TitleScene") Sound::PrepareBGM(TitleManager::kTune);
+    if (scene == "MangaScene") Sound::PrepareBGM(MangaSceneManager::kTune);
+}
+
 void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
@@ -38,16 +44,14 @@ void Startup::CreateKeptObjects(eng::World& world) {
     // What screens show once set up: the game screen its room and banners, the title the
     // company's banner; and the music each starts with, decoded while the screen fades.
     world.onPrepareScene = [&world](const std::string& scene, eng::Object& copy) {
+        PrepareMusicOf(scene);
         if (scene == "GameScene") {
-            Sound::PrepareBGM(GameManager::kTune);
             GameManager::PrepareEntryRoom(world);
             AdController::PrepareBanner("AdBannerBottom");
             AdController::PrepareBanner("AdBannerTop");
         } else if (scene == "TitleScene") {
-            Sound::PrepareBGM(TitleManager::kTune);
             AdController::PrepareBanner("AdCompanyBanner");
         } else if (scene == "MangaScene") {
-            Sound::PrepareBGM(MangaSceneManager::kTune);
             // Only the pages the story will show first: the others would hold up the worker.
             MangaSceneManager::ShowStrip(copy.FindDeep("Opening"), copy.FindDeep("Ending"));
         }

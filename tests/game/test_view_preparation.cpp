@@ -138,10 +138,14 @@ TEST_F(ViewPreparation, TheTutorialsSecondPageIsReadyBeforeTheTap) {
     }
 }
 
-// Each screen's music is decoded while the screen fades into it, not in its first frame.
+// Each screen's music is decoded while the screen fades into it, not in its first frame; the
+// first screen's from start-up.
 TEST_F(ViewPreparation, EachScreensMusicIsDecodedDuringTheFade) {
+    const int atStart = Sound::FrameDecodes();
     Start("GameScene", "en", true);
     if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    EXPECT_TRUE(Sound::BGM.count("game"));
+    EXPECT_EQ(Sound::FrameDecodes(), atStart);
     for (const std::string tune : {"Title", "manga", "game"}) {
         const std::string scene = tune == "Title" ? "TitleScene" : tune == "manga" ? "MangaScene" : "GameScene";
         const int before = Sound::FrameDecodes();
