@@ -14,14 +14,7 @@ cd "$(dirname "$0")/.."
 escape=$(realpath "${1:-build/escape}")
 shift || true
 extra=("$@")  # passed on to the game
-out=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1200x2000x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$out"' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy ESCAPE_CACHE_DIR="$out/cache"
-size=${WINDOW_SIZE:-1080x1920}
+. bench/window_display.sh
 
 run() {  # run SCRIPT LOG
   local scene=()
