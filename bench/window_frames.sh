@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Frame times of the real window on a virtual display (Xvfb) at 1080x1920: the title to the story,
+# Frame times of the real window on a virtual display (Xvfb) at 1080x1920 (WINDOW_SIZE=540x960 for
+# the default window): the title to the story,
 # the story to the game, and room changes with their fades, a close-up and room 6's turning shine,
 # each played by its script in bench/window/ (a scripted window steps 1/60 s and draws every
 # frame, 60 a second). Three runs each with an empty picture cache and then warm; frames of all
@@ -13,19 +14,13 @@ cd "$(dirname "$0")/.."
 escape=$(realpath "${1:-build/escape}")
 shift || true
 extra=("$@")  # passed on to the game
-out=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1200x2000x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$out"' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy ESCAPE_CACHE_DIR="$out/cache"
+. bench/window_display.sh
 
 run() {  # run SCRIPT LOG
   local scene=()
   [ "$(basename "$1")" = rooms.play ] && scene=(--scene GameScene)
   rm -f "$out"/prefs.sqlite*
-  ESCAPE_FRAME_TIMES="$2" "$escape" --content "$(dirname "$escape")/content" --lang en --size 1080x1920 \
+  ESCAPE_FRAME_TIMES="$2" "$escape" --content "$(dirname "$escape")/content" --lang en --size "$size" \
     --script "$1" --prefs "$out/prefs.sqlite" "${scene[@]}" ${extra[@]+"${extra[@]}"} >/dev/null 2>&1
 }
 

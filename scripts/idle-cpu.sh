@@ -5,7 +5,8 @@
 # over a number of seconds. Room 1 comes from a save file made headlessly (tutorial done); room 6,
 # with the god's shine turning, from a script the window plays before it goes on (--play-on).
 # IDLE_CPU_SIZE=WxH sets the window's size (default 540x960); extra options for the game, such as
-# --render gpu, go in IDLE_CPU_OPTIONS.
+# --render gpu, go in IDLE_CPU_OPTIONS; IDLE_CPU_RENDER_DRIVER=opengl lets SDL's renderer be OpenGL
+# (llvmpipe on a machine without a graphics card) instead of its software one.
 # usage: scripts/idle-cpu.sh [BINARY] [SECONDS] [SETTLE_SECONDS]
 # Prints one line per screen: "<screen> <percent of one core>". With IDLE_CPU_SHOTS=DIR it also
 # saves what the display showed at the end of each measurement (ImageMagick's import).
@@ -27,7 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=software
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${IDLE_CPU_RENDER_DRIVER:-software}
 # A display of its own, so runs side by side do not meet.
 Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!

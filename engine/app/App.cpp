@@ -178,10 +178,7 @@ bool App::Init(const char* argv0, std::string* error) {
     // them coming until it is done, so the pictures are made before they are needed.
     needsFrame.push_back([this] { return graphics_->PreparingNeedsFrames(); });
     UpdateOutput();
-    world_->captureScreen = [this](const std::string& file) {
-        RenderNow();
-        return graphics_->SavePng(file);
-    };
+    world_->captureScreen = [this](const std::string& file) { return SaveFrame(file); };
     return true;
 }
 
@@ -216,12 +213,17 @@ void App::Draw() {
 }
 
 bool App::Screenshot(const std::string& file) {
-    RenderNow();
     std::filesystem::path p(file);
     if (!options_.shots.empty() && p.is_relative()) p = std::filesystem::path(options_.shots) / p;
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    return graphics_->SavePng(p.string());
+    return SaveFrame(p.string());
+}
+
+bool App::SaveFrame(const std::string& file) {
+    graphics_->KeepNextFrame();
+    RenderNow();
+    return graphics_->SavePng(file);
 }
 
 void App::SetPaused(bool paused) {

@@ -104,6 +104,8 @@ public:
     std::function<void(const FrameCost&)> frameCost;
     void RenderNow();
     bool Screenshot(const std::string& file);
+    // The world drawn now and written as PNG to file.
+    bool SaveFrame(const std::string& file);
     // Window loop until quit; returns the exit code. It steps the world only while it has work or
     // input comes, sleeping in between, and presents a frame only when what it draws has changed
     // (or the window was exposed, resized or restored). One file per platform: the desktop's

@@ -12,6 +12,10 @@ namespace eng {
 // bounded slice a frame (render::RasterWorkers::RunSlice).
 int PictureWorkerThreads();
 
+// Whether work may be handed to a thread of its own (a tune decoded ahead); false: it is done
+// where it is needed.
+bool HasThreads();
+
 // SDL's flags for the game's window: the desktop's follows the screen's pixel density; the web
 // page sizes its canvas's pixels itself (within the game's design size) and tells SDL.
 unsigned WindowFlags();

@@ -12,6 +12,8 @@ namespace eng {
 // the view's smaller ones.
 int PictureWorkerThreads() { return 2; }
 
+bool HasThreads() { return true; }
+
 unsigned WindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
 
 std::string PictureCacheFolder(const std::string& organisation, const std::string& application) {

@@ -12,6 +12,7 @@ namespace eng {
 
 // A page without cross-origin isolation has no threads: pictures are made on the main thread.
 int PictureWorkerThreads() { return 0; }
+bool HasThreads() { return false; }
 
 unsigned WindowFlags() { return SDL_WINDOW_RESIZABLE; }
 

@@ -399,11 +399,13 @@ std::string SoftwareRasteriser(SDL_Renderer* renderer) {
     return {};
 }
 
-// A window, drawn one of two ways. The GPU path: an SDL renderer draws each frame into a target
-// texture that is copied to the window, so a screenshot can read the finished frame after it was
-// presented (the back buffer is undefined by then). The software path: the game's own blitters
-// draw straight into the window's surface, which SDL hands to the display with no OpenGL in
-// between; the surface keeps the frame for screenshots.
+// A window, drawn one of two ways. The GPU path: an SDL renderer draws a frame that changed much
+// straight into the back buffer, whose pixels are undefined once presented. Where only a small part
+// changes (a looping shine), frames are drawn into a target texture that keeps them, only that part
+// drawn again, and the texture copied whole into the back buffer; a frame kept for a screenshot is
+// drawn into the texture and not presented. The software path: the game's own blitters draw
+// straight into the window's surface, which SDL hands to the display with no OpenGL in between;
+// the surface keeps the frame for screenshots and for drawing again only what changed.
 class WindowGraphics final : public RendererGraphics {
 public:
     using RendererGraphics::RendererGraphics;
@@ -468,6 +470,8 @@ public:
         }
         RendererMade();
         useTarget_ = SDL_RenderTargetSupported(renderer_);
+        SDL_RendererInfo info{};
+        accelerated_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
         return true;
     }
 
@@ -485,19 +489,42 @@ public:
         }
         MakePreparedReady();
         inFrame_ = true;
-        if (useTarget_) BindTarget();
+        show_ = !keepNext_;
+        if (!software_) {
+            if (useTarget_ && (keepNext_ || intoTarget_)) BindTarget();
+            kept_ = targetBound_;  // drawn straight into the back buffer, the texture is out of date
+        } else {
+            kept_ = true;
+        }
+        keepNext_ = intoTarget_ = false;
         Clear(clear);
         presentBox_.reset();
-        kept_ = software_;
     }
 
+    void KeepNextFrame() override { keepNext_ = !software_ && useTarget_; }
+
     bool BeginFrameIn(Color clear, const PixelBox& box) override {
-        if (!software_ || !kept_ || !renderer_ || !surface_) return false;
+        if (!renderer_ || (software_ && !surface_)) return false;
         auto [w, h] = OutputSize();
-        if (surface_->w != w || surface_->h != h) return false;
+        if (software_ && (surface_->w != w || surface_->h != h)) return false;
         SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         const SDL_Rect all{0, 0, w, h};
         if (!SDL_IntersectRect(&r, &all, &r)) return false;
+        if (!software_) {
+            // Drawing a part again costs a copy of the whole texture: worth it for a small part. SDL's
+            // own software renderer moves a stretched picture's pixels where it is cut; OpenGL's clip
+            // cuts only.
+            if (!useTarget_ || keepNext_ || !accelerated_ || 2 * int64_t(r.w) * r.h > int64_t(w) * h) return false;
+            if (!kept_ || !TargetFits(w, h)) {
+                intoTarget_ = true;  // the whole frame now begun is kept for the next ones
+                return false;
+            }
+            BindTarget();
+            if (!targetBound_) return false;
+            show_ = true;
+        } else if (!kept_) {
+            return false;
+        }
         MakePreparedReady();
         inFrame_ = true;
         ClearIn(clear, r);
@@ -508,12 +535,17 @@ public:
     void EndFrame() override {
         if (!renderer_) return;
         FlushClear();
-        if (inFrame_ && targetBound_) {
+        inFrame_ = false;
+        if (targetBound_) {
             SDL_SetRenderTarget(renderer_, nullptr);
+            targetBound_ = false;
+            if (!show_) {  // kept to be read, not shown
+                SDL_RenderFlush(renderer_);
+                presentSeconds_ = 0;
+                return;
+            }
             SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
         }
-        targetBound_ = false;
-        inFrame_ = false;
         const Uint64 start = SDL_GetPerformanceCounter();
         if (software_) {
             SDL_RenderFlush(renderer_);
@@ -531,7 +563,7 @@ public:
 
     bool SavePng(const std::string& file) override {
         if (!renderer_) return false;
-        if (!target_ || inFrame_) return WritePng(file);
+        if (software_ || !kept_ || !target_ || inFrame_) return WritePng(file);
         SDL_SetRenderTarget(renderer_, target_);
         const bool ok = WritePng(file);
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -566,12 +598,16 @@ private:
         return true;
     }
 
+    bool TargetFits(int w, int h) const {
+        int tw = 0, th = 0;
+        if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+        return target_ && tw == w && th == h;
+    }
+
     void BindTarget() {
         auto [w, h] = OutputSize();
         if (w <= 0 || h <= 0) return;  // minimised: draw straight to the window
-        int tw = 0, th = 0;
-        if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
-        if (!target_ || tw != w || th != h) {
+        if (!TargetFits(w, h)) {
             if (target_) SDL_DestroyTexture(target_);
             target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
             if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -589,10 +625,14 @@ private:
     SDL_Texture* target_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, on the software path
     bool software_ = false;
-    bool kept_ = false;                   // the surface holds a whole frame drawn before
+    bool kept_ = false;  // the surface (software) or target_ (GPU) holds the whole last frame
     std::optional<SDL_Rect> presentBox_;  // only this changed in the frame being drawn
     bool videoStarted_ = false;
     bool useTarget_ = false;
+    bool accelerated_ = false;  // the GPU path's renderer is not SDL's software one
+    bool keepNext_ = false;    // the next frame is kept in target_ for a screenshot
+    bool intoTarget_ = false;  // the next whole frame is drawn into target_, for parts drawn again after it
+    bool show_ = true;         // the frame being drawn is presented
     bool targetBound_ = false;
     bool inFrame_ = false;
     double presentSeconds_ = 0;

@@ -84,6 +84,10 @@ public:
     virtual bool BeginFrameIn(Color /*clear*/, const PixelBox& /*box*/) { return false; }
     // The next frame is drawn and presented whole, whatever changed (the window was exposed).
     virtual void DrawWholeNextFrame() {}
+    // The next frame is drawn to be read back by SavePng (a screenshot), not to be shown: the
+    // window's GPU path draws it into a texture it keeps instead of its back buffer, whose pixels
+    // are gone once presented, and presents nothing.
+    virtual void KeepNextFrame() {}
     virtual void EndFrame() = 0;  // present (window) / no-op (headless)
 
     // Letterbox clip: drawing outside it is cut. nullopt clears the clip.

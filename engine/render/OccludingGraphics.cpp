@@ -64,6 +64,7 @@ public:
         target_->EndFrame();
     }
     void DrawWholeNextFrame() override { lastKnown_ = false; }
+    void KeepNextFrame() override { target_->KeepNextFrame(); }
     void SetClip(std::optional<RectF> clip) override { clip_ = clip; }
 
     void DrawImage(const std::string& svgFile, const RectF& dst, float angleDeg, Color tint, bool flipX,

@@ -84,7 +84,7 @@ void GameManager::OnActiveLayout() {
     eng::World& world = GetWorld();
     UserData::SetFlag("GameStart", true);
     Sound::StopAllSound();
-    Sound::PlayBGM("game", 1);
+    Sound::PlayBGM(kTune, 1);
 
     room = world.FindObject("RoomLayer");
     detail = world.FindObject("DetailLayer");

@@ -14,6 +14,7 @@
 
 class GameManager : public LayoutController {
 public:
+    static constexpr const char* kTune = "game";  // the music the screen plays
     void DeclareNames(NameList& names) override;
     GameManager();
     void OnActiveLayout() override;

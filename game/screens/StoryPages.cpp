@@ -70,7 +70,7 @@ void MangaSceneManager::OnActiveLayout() {
     ObjectController::HideDictionary();
     popup = GetWorld().FindObject("Popup");
     Sound::StopAllSound();
-    Sound::PlayBGM("manga", 1);
+    Sound::PlayBGM(kTune, 1);
     ClickEvent::SetOnClickEvent((*GO)["ButtonNext"], [this] { OnClickButtonNext(); }, true, 0);
     ClickEvent::SetOnClickEvent((*GO)["ButtonReturn"], [this] { OnClickButtonReturn(); }, true, 0);
     status = ShowStrip((*GO)["Opening"].Get(), (*GO)["Ending"].Get()) ? "Opening" : "Ending";

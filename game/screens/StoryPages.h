@@ -10,6 +10,7 @@
 
 class MangaSceneManager : public LayoutController {
 public:
+    static constexpr const char* kTune = "manga";  // the music the screen plays
     void DeclareNames(NameList& names) override;
     MangaSceneManager();
     void OnActiveLayout() override;

@@ -56,7 +56,7 @@ void TitleManager::OnActiveLayout() {
     // A kill during the fade after a continue would otherwise leave it set.
     UserData::SetFlag("GameOverContinue", false);
     Sound::StopAllSound();
-    Sound::PlayBGM("Title", 1);
+    Sound::PlayBGM(kTune, 1);
     UserData::SetPlayCount();
     SoundSwitchImageChange();
     AdController::ShowCompanyBanner();

@@ -7,6 +7,7 @@
 
 class TitleManager : public LayoutController {
 public:
+    static constexpr const char* kTune = "Title";  // the music the screen plays
     void DeclareNames(NameList& names) override;
     TitleManager();
     void OnActiveLayout() override;

@@ -19,15 +19,18 @@ Tutorial1Controller::Tutorial1Controller() {
 void Tutorial1Controller::OnActiveLayout() {
     ObjectController::GetAllGameObject(GetObject());
     popupGO = ObjectController::ObjectGO();
-    if (IsJapanese()) return;
-    eng::SetText((*popupGO)["Title1"], "How to play 1/2");
-    eng::SetText(
-        (*popupGO)["Body1"],
-        "Tap anything that catches your eye.\nThe side arrows lead to the next room,\nand the down arrow leads back.");
-    eng::SetText((*popupGO)["Title2"], "How to play 2/2");
-    eng::SetText(
-        (*popupGO)["Body2"],
-        "Found items go into the bag.\nTap one to select it,\nthen tap where to use it.\nTap it again to look closer.");
+    if (!IsJapanese()) {
+        eng::SetText((*popupGO)["Title1"], "How to play 1/2");
+        eng::SetText((*popupGO)["Body1"],
+                     "Tap anything that catches your eye.\nThe side arrows lead to the next room,\nand the down arrow "
+                     "leads back.");
+        eng::SetText((*popupGO)["Title2"], "How to play 2/2");
+        eng::SetText((*popupGO)["Body2"],
+                     "Found items go into the bag.\nTap one to select it,\nthen tap where to use it.\nTap it again to "
+                     "look closer.");
+    }
+    // The second page is made while the first is read, not in the frame the tap shows it.
+    GetWorld().PrepareObject((*popupGO)["Tutorial2"].Get());
 }
 
 void Tutorial1Controller::OnClickTutorial() {

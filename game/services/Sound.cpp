@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,10 +15,12 @@
 #include <string>
 
 #include <cstdlib>
+#include <future>
 #include <mutex>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/services/ClipLength.h"
 #include "game/services/UserData.h"
 
@@ -40,6 +43,8 @@ bool g_deviceOpen = false;
 
 struct Clip {
     Mix_Chunk* chunk = nullptr;
+    std::future<Mix_Chunk*> decoding;  // decoded ahead on a thread of its own, taken when played
+    bool prepared = false;             // decoded ahead for a screen soon shown: kept until it is played
     float seconds = 0;
     int players = 0;              // live players started on it: its chunk is not freed under them
     unsigned long long used = 0;  // when it was last started, for freeing the longest unused first
@@ -49,6 +54,17 @@ std::map<std::string, Clip>& Clips() {
     return clips;
 }
 unsigned long long g_clipUses = 0;
+int g_frameDecodes = 0;
+
+// The chunk a decode ahead made, waited for if it is still being made.
+void TakeDecoded(Clip& c) {
+    if (!c.decoding.valid()) return;
+    Mix_Chunk* chunk = c.decoding.get();
+    if (c.chunk)
+        Mix_FreeChunk(chunk);
+    else
+        c.chunk = chunk;
+}
 
 bool OnAnyChannel(const Mix_Chunk* chunk) {
     for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
@@ -61,7 +77,7 @@ void TrimIdleClips() {
     size_t idle = 0;
     std::vector<std::pair<unsigned long long, Clip*>> candidates;
     for (auto& [file, clip] : Clips())
-        if (clip.chunk && clip.players == 0) {
+        if (clip.chunk && clip.players == 0 && !clip.prepared) {
             idle += clip.chunk->alen;
             candidates.emplace_back(clip.used, &clip);
         }
@@ -80,26 +96,43 @@ void TrimIdleClips() {
 // Loaded when first played; the length comes from the file itself so timing is the same with or
 // without a device, and stays known when the decoded chunk is freed.
 // again: a clip found missing before is looked for once more, quietly.
-Clip& LoadClip(const std::string& file, bool again = false) {
+Clip& ClipEntry(const std::string& file, bool again) {
     auto it = Clips().find(file);
     if (again && it != Clips().end() && it->second.seconds <= 0) {
         if (const ClipLength length = OggVorbisLength(file); length.seconds > 0) it->second.seconds = length.seconds;
     }
-    if (it != Clips().end()) {
-        if (!it->second.chunk && it->second.seconds > 0 && g_deviceOpen) it->second.chunk = Mix_LoadWAV(file.c_str());
-        return it->second;
-    }
-    Clip c;
+    if (it != Clips().end()) return it->second;
+    Clip& c = Clips()[file];
     const ClipLength length = OggVorbisLength(file);
     c.seconds = length.seconds;
-    if (c.seconds > 0) {
-        if (length.cutShort) SDL_Log("sound clip %s is cut short: it plays as far as it goes", file.c_str());
-        // The mixer decodes the whole clip (Ogg too) into a chunk, music as well as effects.
-        if (g_deviceOpen) c.chunk = Mix_LoadWAV(file.c_str());
-    } else {
+    if (c.seconds <= 0)
         SDL_Log("sound clip missing or not Ogg Vorbis: %s", file.c_str());
+    else if (length.cutShort)
+        SDL_Log("sound clip %s is cut short: it plays as far as it goes", file.c_str());
+    return c;
+}
+
+Clip& LoadClip(const std::string& file, bool again = false) {
+    Clip& c = ClipEntry(file, again);
+    TakeDecoded(c);
+    // The mixer decodes the whole clip (Ogg too) into a chunk, music as well as effects.
+    if (!c.chunk && c.seconds > 0 && g_deviceOpen) {
+        c.chunk = Mix_LoadWAV(file.c_str());
+        ++g_frameDecodes;
     }
-    return Clips()[file] = c;
+    return c;
+}
+
+// Whether the clip is being decoded ahead and is not done yet.
+bool DecodingAhead(const std::string& file) {
+    auto it = Clips().find(file);
+    return it != Clips().end() && it->second.decoding.valid() &&
+           it->second.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// Waits for every decode ahead and keeps what it made.
+void TakeAllDecoded() {
+    for (auto& [file, clip] : Clips()) TakeDecoded(clip);
 }
 // Stops the player of one entry (a player that already removed itself is skipped) and forgets it.
 void FadeOutEntry(std::map<std::string, eng::ObjRef>& players, const std::string& key, float fadeTime) {
@@ -181,6 +214,8 @@ bool Sound::OpenDevice() {
     return true;
 }
 
+int Sound::FrameDecodes() { return g_frameDecodes; }
+
 size_t Sound::DecodedClipBytes() {
     size_t bytes = 0;
     for (auto& [file, clip] : Clips())
@@ -191,6 +226,7 @@ size_t Sound::DecodedClipBytes() {
 void Sound::CloseDevice() {
     if (!g_deviceOpen) return;
     Mix_HaltChannel(-1);
+    TakeAllDecoded();  // no decode may outlive the device it converts for
     for (auto& [file, clip] : Clips())
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
     Clips().clear();
@@ -225,6 +261,19 @@ void Sound::PlayBGM(const std::string& fileName, float volume) {
 }
 
 void Sound::StopBGM(float fadeTime) { FadeOutAll(BGM, fadeTime); }
+
+void Sound::PrepareBGM(const std::string& fileName) {
+    eng::World* w = eng::CurrentWorld();
+    if (!w || !g_deviceOpen || !eng::HasThreads()) return;
+    const std::string file = w->GetResources().SoundFile("Sounds/BGM/" + fileName);
+    // Only the latest screen's tune is held against the bound.
+    for (auto& [other, clip] : Clips()) clip.prepared = false;
+    Clip& c = ClipEntry(file, true);
+    if (c.seconds <= 0) return;
+    c.prepared = true;
+    if (c.chunk || c.decoding.valid()) return;
+    c.decoding = std::async(std::launch::async, [file] { return Mix_LoadWAV(file.c_str()); });
+}
 
 void Sound::PlaySE(const std::string& fileName, float volume) {
     StopSE(fileName);
@@ -279,7 +328,11 @@ std::vector<std::string> Sound::TakeStartedClips() {
 void Sound::ResetForTests() {
     // The last test's world went with its players.
     if (g_deviceOpen) Mix_HaltChannel(-1);
-    for (auto& [file, clip] : Clips()) clip.players = 0;
+    TakeAllDecoded();
+    for (auto& [file, clip] : Clips()) {
+        clip.players = 0;
+        clip.prepared = false;
+    }
     if (g_deviceOpen) TrimIdleClips();
     g_started.clear();
     BGM.clear();
@@ -299,13 +352,18 @@ void SoundPlayer::Play(const std::string& clipPath, float vol, bool isLoop) {
     loop = isLoop;
     std::string file = GetWorld().GetResources().SoundFile(clipPath);
     ReleaseClip();
-    Clip& c = LoadClip(file);
+    const bool later = DecodingAhead(file);
+    Clip& c = later ? ClipEntry(file, false) : LoadClip(file);
+    c.prepared = false;  // its players hold it from now on
     ++c.players;
     c.used = ++g_clipUses;
     file_ = file;
     duration = c.seconds;
     startTime_ = GetWorld().UnscaledTime();
-    if (c.chunk) StartChannel(c.chunk);
+    if (c.chunk)
+        StartChannel(c.chunk);
+    else if (later)
+        StartRoutine(WaitForDecode());
     if (!loop)
         StartRoutine(AutoDestroy());
     else if (duration <= 0)
@@ -316,6 +374,13 @@ void SoundPlayer::StartChannel(void* chunk) {
     chunk_ = chunk;
     channel_ = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0);
     if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(volume * MIX_MAX_VOLUME));
+}
+
+eng::Routine SoundPlayer::WaitForDecode() {
+    while (DecodingAhead(file_)) co_await eng::NextFrame{};
+    if (file_.empty()) co_return;
+    Mix_Chunk* chunk = LoadClip(file_).chunk;
+    if (chunk) StartChannel(chunk);
 }
 
 eng::Routine SoundPlayer::WaitForClip() {

@@ -29,6 +29,9 @@ private:
     // A tune whose clip is not there yet (the web page fetches the clips after the title is shown)
     // starts when it arrives.
     eng::Routine WaitForClip();
+    // A tune whose decode ahead is not done yet (a slow machine, a short fade) starts when it is,
+    // a few frames late, rather than holding up the frame that plays it.
+    eng::Routine WaitForDecode();
     void StartChannel(void* chunk);
     void HaltChannel();
     // Lets go of the clip it started, whose decoded sound may then be freed.
@@ -52,6 +55,10 @@ public:
     static void Initialize();
     static void PlayBGM(const std::string& fileName, float volume);
     static void StopBGM(float fadeTime);
+    // Starts decoding a tune on a thread of its own, so the screen that plays it next does not
+    // decode it in its first frame (35-45 ms); kept until played. Where there are no threads it
+    // is decoded when played, as before.
+    static void PrepareBGM(const std::string& fileName);
     static void PlaySE(const std::string& fileName, float volume);
     static void StopSE(const std::string& fileName);
     static void StopAllSE();
@@ -75,6 +82,8 @@ public:
     static constexpr size_t kIdleClipBytes = size_t(2) << 20;
     // Bytes of decoded sound held now (tests and benchmarks).
     static size_t DecodedClipBytes();
+    // Clips decoded so far where they were played, in the frame that started them (tests).
+    static int FrameDecodes();
     static void RecordStartedClips(bool on);
     static void ResetForTests();
 

@@ -30,6 +30,7 @@ void BootManager::Awake() {
 
 eng::Routine BootManager::WaitForSetUp() {
     while (!Initializer::isInitialized) co_await eng::NextFrame{};
+    Startup::PrepareMusicOf(firstScene);
     GetWorld().LoadScene(firstScene);
     GetWorld().Destroy(GetObject());
 }

@@ -9,6 +9,7 @@
 #include "game/ads/AdController.h"
 #include "game/gamescreen/GameManager.h"
 #include "game/screens/StoryPages.h"
+#include "game/screens/TitleManager.h"
 #include "game/services/Sound.h"
 #include "game/services/SaveNotice.h"
 #include "game/services/UserData.h"
@@ -25,6 +26,12 @@ std::string Startup::LanguageName(const std::string& option) {
     return lang;
 }
 
+void Startup::PrepareMusicOf(const std::string& scene) {
+    if (scene == "GameScene") Sound::PrepareBGM(GameManager::kTune);
+    if (scene == "TitleScene") Sound::PrepareBGM(TitleManager::kTune);
+    if (scene == "MangaScene") Sound::PrepareBGM(MangaSceneManager::kTune);
+}
+
 void Startup::CreateKeptObjects(eng::World& world) {
     eng::Button::globalGuard = [](eng::Button&) { return !BlackOutController::isBlackOuting; };
     // The guard of scripted animations belongs to the screen that set it.
@@ -35,8 +42,9 @@ void Startup::CreateKeptObjects(eng::World& world) {
             MangaSceneManager::ShowStrip(world.FindObject("Opening"), world.FindObject("Ending"));
     };
     // What screens show once set up: the game screen its room and banners, the title the
-    // company's banner.
+    // company's banner; and the music each starts with, decoded while the screen fades.
     world.onPrepareScene = [&world](const std::string& scene, eng::Object& copy) {
+        PrepareMusicOf(scene);
         if (scene == "GameScene") {
             GameManager::PrepareEntryRoom(world);
             AdController::PrepareBanner("AdBannerBottom");

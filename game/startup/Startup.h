@@ -10,4 +10,6 @@ namespace Startup {
 // "ja"/"en" from the command line, else the system's preferred locale.
 std::string LanguageName(const std::string& option);
 void CreateKeptObjects(eng::World& world);
+// Starts decoding the music the scene starts with, so that its first frames do not.
+void PrepareMusicOf(const std::string& scene);
 }  // namespace Startup

@@ -211,6 +211,72 @@ TEST_F(SoundService, MusicNobodyPlaysIsFreedAndDecodedAgainWhenPlayed) {
     EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
 }
 
+// Frames until a decode ahead has given its tune to its player (a bounded wait: the decode runs
+// on a thread of its own).
+void StepUntilDecoded(GameFixture& t) {
+    const Uint64 end = SDL_GetTicks64() + 10000;
+    while (Sound::DecodedClipBytes() <= Sound::kIdleClipBytes && SDL_GetTicks64() < end) {
+        t.Step();
+        SDL_Delay(1);
+    }
+}
+
+// A tune decoded ahead is played without being decoded in the frame that starts it, also when it
+// is played before its decode is done; and one prepared while it is decoded is kept against the
+// bound until it is played again.
+TEST_F(SoundService, ATunePreparedAheadIsNotDecodedWhenPlayed) {
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    int before = Sound::FrameDecodes();
+    Sound::PrepareBGM("manga");
+    Sound::PlayBGM("manga", 1);  // most likely long before the decode is done
+    StepUntilDecoded(*this);
+    EXPECT_EQ(Sound::FrameDecodes(), before);
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    EXPECT_EQ(PlayersNamed(*world, "BGM_manga"), 1);
+    Sound::StopAllSound();
+    Step();
+
+    Sound::PrepareBGM("Title");
+    Step();
+    before = Sound::FrameDecodes();
+    Sound::PlayBGM("Title", 1);
+    StepUntilDecoded(*this);
+    EXPECT_EQ(Sound::FrameDecodes(), before);
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    EXPECT_GT(world->FindObject("BGM_Title")->GetComponent<SoundPlayer>()->duration, 10.0f);
+
+    Sound::PrepareBGM("Title");
+    Sound::StopAllSound();
+    Step();
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    before = Sound::FrameDecodes();
+    Sound::PlayBGM("Title", 1);
+    Step();
+    EXPECT_EQ(Sound::FrameDecodes(), before);
+
+    // Without preparing, a tune nobody plays is freed and decoded again in the frame.
+    Sound::StopAllSound();
+    Step();
+    EXPECT_LE(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+    before = Sound::FrameDecodes();
+    Sound::PlayBGM("Title", 1);
+    Step();
+    EXPECT_EQ(Sound::FrameDecodes(), before + 1);
+}
+
+// The device closes with a decode ahead still running: nothing is left decoded, and the tune
+// plays once the device is open again.
+TEST_F(SoundService, TheDeviceClosesUnderADecodeAhead) {
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    Sound::PrepareBGM("manga");
+    Sound::CloseDevice();
+    EXPECT_EQ(Sound::DecodedClipBytes(), 0u);
+    ASSERT_TRUE(Sound::OpenDevice());
+    Sound::PlayBGM("manga", 1);
+    Step();
+    EXPECT_GT(Sound::DecodedClipBytes(), Sound::kIdleClipBytes);
+}
+
 TEST_F(SoundService, AMissingClipStillMakesAPlayerThatRemovesItself) {
     Sound::PlaySE("no_such_clip", 1);
     EXPECT_TRUE(Sound::SE.count("no_such_clip"));

@@ -24,10 +24,10 @@ namespace {
 
 class ViewPreparation : public ::testing::Test {
 protected:
-    void Start(const std::string& scene, const std::string& lang, bool prepare) {
+    void Start(const std::string& scene, const std::string& lang, bool prepare, bool tutorialDone = true) {
         UserData::SetStore(store_.get());
         UserData::ResetRuntimeValues();
-        UserData::SetFlag("TutorialFinish", true);
+        UserData::SetFlag("TutorialFinish", tutorialDone);
         Sound::ResetForTests();
         Initializer::isInitialized = false;
         Initializer::languageOption = lang;
@@ -114,6 +114,48 @@ TEST_F(ViewPreparation, AScreenInEnglishIsReadyByItsFirstVisibleFrame) {
     EXPECT_EQ(app_->GetWorld().SceneName(), "MangaScene");
     EXPECT_EQ(made.pictures, 0u);
     EXPECT_EQ(made.texts, 0u);
+}
+
+// The tutorial's second page is made while the first is read: the tap that turns to it makes nothing.
+TEST_F(ViewPreparation, TheTutorialsSecondPageIsReadyBeforeTheTap) {
+    for (const char* lang : {"ja", "en"}) {
+        Start("GameScene", lang, true, false);
+        eng::World& w = app_->GetWorld();
+        eng::Object* button = w.FindObject("ButtonTutorial");
+        ASSERT_NE(button, nullptr) << lang;
+        app_->GetGraphics().FinishPreparing();
+        const eng::Graphics::MadeWhenDrawn before = app_->GetGraphics().MadeWhenDrawnCount();
+        float x, y;
+        w.HitCentre(button, &x, &y);
+        w.QueuePointerDown(x, y);
+        w.QueuePointerUp(x, y);
+        for (int i = 0; i < 3; ++i) Frame();
+        const eng::Graphics::MadeWhenDrawn after = app_->GetGraphics().MadeWhenDrawnCount();
+        ASSERT_TRUE(w.FindObject("Tutorial2") && w.FindObject("Tutorial2")->ActiveInHierarchy()) << lang;
+        EXPECT_EQ(after.pictures - before.pictures, 0u) << lang;
+        EXPECT_EQ(after.texts - before.texts, 0u) << lang;
+        TearDown();
+    }
+}
+
+// Each screen's music is decoded while the screen fades into it, not in its first frame; the
+// first screen's from start-up.
+TEST_F(ViewPreparation, EachScreensMusicIsDecodedDuringTheFade) {
+    const int atStart = Sound::FrameDecodes();
+    Start("GameScene", "en", true);
+    if (!Sound::OpenDevice()) GTEST_SKIP() << "no sound device";
+    EXPECT_TRUE(Sound::BGM.count("game"));
+    EXPECT_EQ(Sound::FrameDecodes(), atStart);
+    for (const std::string tune : {"Title", "manga", "game"}) {
+        const std::string scene = tune == "Title" ? "TitleScene" : tune == "manga" ? "MangaScene" : "GameScene";
+        const int before = Sound::FrameDecodes();
+        LayoutController::ChangeScene(scene);
+        FirstVisibleFrame(true);
+        for (int i = 0; i < 3; ++i) Frame();  // the screen's set-up, which starts its music
+        EXPECT_EQ(app_->GetWorld().SceneName(), scene);
+        EXPECT_TRUE(Sound::BGM.count(tune)) << scene;
+        EXPECT_EQ(Sound::FrameDecodes(), before) << scene;
+    }
 }
 
 // After the escape the story scene shows its ending pages: those are what is prepared for it.
