@@ -17,7 +17,8 @@ set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/
 # (cmake/WebIcons.cmake, likewise).
 set(ESCAPE_WEB_FONTS "" CACHE PATH "Folder of the cut fonts (Fonts/ with fonts.json), made by a native build's target fonts")
 set(ESCAPE_WEB_ICONS "" CACHE PATH "Folder of the icons (icon-SIZE.png), made by a native build's target web_icons")
-foreach(need ESCAPE_WEB_FONTS/fonts.json ESCAPE_WEB_ICONS/icon-512.png)
+set(ESCAPE_WEB_POSTER "" CACHE PATH "Folder of the first visit's title pictures (poster-LANG.webp), made by a native build's target web_poster")
+foreach(need ESCAPE_WEB_FONTS/fonts.json ESCAPE_WEB_ICONS/icon-512.png ESCAPE_WEB_POSTER/poster-ja.webp ESCAPE_WEB_POSTER/poster-en.webp)
   string(REPLACE "/" ";" parts ${need})
   list(GET parts 0 var)
   list(GET parts 1 file)
@@ -62,11 +63,13 @@ add_dependencies(escape site_content)
 # Installable and offline: the manifest, the icons, and the service worker that keeps the site.
 # The worker names its cache after a digest of every other file, so any change to the site is a
 # new version (cmake/WebServiceWorker.cmake, run after each link).
+# The first visit's title pictures (cmake/WebPoster.cmake) go in the site's top folder.
 file(GLOB ESCAPE_WEB_ICON_FILES CONFIGURE_DEPENDS ${ESCAPE_WEB_ICONS}/icon-*.png)
 add_custom_target(site_install ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ESCAPE_SITE}/icons
   COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_WEB_ICON_FILES} ${ESCAPE_SITE}/icons/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${ESCAPE_SITE}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_WEB_POSTER}/poster-ja.webp ${ESCAPE_WEB_POSTER}/poster-en.webp ${ESCAPE_SITE}/
   VERBATIM)
 add_dependencies(escape site_install)
 # Run on every build, after everything else is in the site.

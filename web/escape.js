@@ -20,7 +20,8 @@
     // Emscripten's progress: "Downloading data... (done/total)", shown until the first frame.
     if (window.escapeFrames > 0) return;
     const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-    if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.floor((100 * m[1]) / m[2]) + '%');
+    // Served compressed, the bytes counted can run past the size given: never over 100%.
+    if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.min(100, Math.floor((100 * m[1]) / m[2])) + '%');
   };
   Module.onAbort = (what) => say('ゲームを始められませんでした。The game could not start: ' + what);
   Module.print = (text) => console.log(text);
@@ -77,6 +78,8 @@
     }
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
+      // The game's own title frame is on the canvas from this frame on: the picture of it goes.
+      if (window.escapeHidePoster) window.escapeHidePoster();
       window.escapeReadyAt = performance.now();
       console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
     }
