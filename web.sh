@@ -29,9 +29,10 @@ jobs="${ESCAPE_WEB_JOBS:-$(( cores < 8 ? cores : 8 ))}"
 # The native tools (cmake, ninja, a compiler for the synthesiser and the glyph gatherer), the fonts
 # cut for the site and nlohmann-json; emscripten and the libraries come with deps.sh.
 scripts/install-deps.sh
-# python3 for the packer, cwebp for the first visit's title picture.
+# python3 for the packer, cwebp for the first visit's title picture, brotli and gzip for the files
+# stored compressed beside the site's own.
 missing=()
-for tool in python3:python3 cwebp:webp; do
+for tool in python3:python3 cwebp:webp brotli:brotli gzip:gzip; do
   command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then

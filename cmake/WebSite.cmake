@@ -72,9 +72,10 @@ add_custom_target(site_install ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_WEB_POSTER}/poster-ja.webp ${ESCAPE_WEB_POSTER}/poster-en.webp ${ESCAPE_SITE}/
   VERBATIM)
 add_dependencies(escape site_install)
-# Run on every build, after everything else is in the site.
+# Run on every build, after everything else is in the site; then the compressed copies.
 add_custom_target(site_worker ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${ESCAPE_SITE} -DWORKER=${CMAKE_SOURCE_DIR}/web/sw.js
           -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ESCAPE_SITE} -P ${CMAKE_SOURCE_DIR}/cmake/WebCompressed.cmake
   VERBATIM)
 add_dependencies(site_worker escape site_content site_install)
