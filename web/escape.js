@@ -74,7 +74,7 @@
     if (frames === 1) {
       say('');
       // What the title does not need comes after its first frame; then the site is kept offline.
-      loadSounds().then(keepOffline);
+      loadRest().then(keepOffline);
     }
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
@@ -342,30 +342,37 @@
       .catch((e) => console.warn('cannot fetch ' + path + ': ' + e));
   }
 
-  // The clips: one package (sounds.data, its files listed in sounds.json) fetched after the first
-  // title frame. A tune asked for before its clip is there starts when it arrives. A play script's
-  // run waits for them, so that its clips' lengths are the same on every run.
-  let soundsLoading = null;
-  function loadSounds() {
-    if (soundsLoading) return soundsLoading;
+  // What the title does not need comes in two packages fetched after its first frame, each a
+  // .data file with its list of files in a .json beside it: the scenes after the title with their
+  // views and pictures (scenes.data; the game changes to a scene asked for before it is there
+  // when it arrives), then the clips (sounds.data; a tune asked for before its clip is there starts
+  // when it arrives). A play script's run, or a start in another scene, waits for both, so that
+  // every run is the same.
+  const packages = new Map();
+  function loadPackage(name, what) {
+    if (packages.has(name)) return packages.get(name);
     const get = (file, as) => fetch(file).then((r) => {
       if (!r.ok) throw new Error(file + ': ' + r.status + ' ' + r.statusText);
       return r[as]();
     });
-    soundsLoading = Promise.all([get('sounds.json', 'json'), get('sounds.data', 'arrayBuffer')])
+    const loading = Promise.all([get(name + '.json', 'json'), get(name + '.data', 'arrayBuffer')])
       .then(([list, data]) => {
         const bytes = new Uint8Array(data);
         for (const f of list.files) {
           const path = f.filename;
-          if (!/^\/content\/Sounds\/[A-Za-z0-9_.\/-]+$/.test(path) || path.includes('..')) continue;
+          if (!/^\/content\/[A-Za-z0-9_.\/-]+$/.test(path) || path.includes('..')) continue;
           FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
           FS.writeFile(path, bytes.subarray(f.start, f.end));
         }
         if (Module.calledRun) Module._escape_wake();
       })
-      .catch((e) => console.warn('the clips did not load, the game plays without sound: ' + e));
-    return soundsLoading;
+      .catch((e) => console.warn(what + ': ' + e));
+    packages.set(name, loading);
+    return loading;
   }
+  const loadScenes = () => loadPackage('scenes', 'the scenes after the title did not load');
+  const loadSounds = () => loadPackage('sounds', 'the clips did not load, the game plays without sound');
+  const loadRest = () => loadScenes().then(loadSounds);
 
   // Offline and installed: the service worker keeps this version of the site (web/sw.js). When a
   // new version takes over, a page nobody has touched yet reloads into it; one in play goes on,
@@ -396,7 +403,7 @@
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('escape-page');
     const files = [settings, play].filter(Boolean).map(fetchSiteFile);
-    if (play) files.push(loadSounds());
+    if (play || scene) files.push(loadRest());
     Promise.all([takeLock().then(readSave), readPictures(), ...files]).then(() => removeRunDependency('escape-page'));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });

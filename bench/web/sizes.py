@@ -10,7 +10,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-FIRST_FRAME = {"index.html", "index.js", "index.wasm", "content.js", "index.data"}
+FIRST_FRAME = {"index.html", "index.js", "index.wasm", "content.js", "index.data"}  # the rest comes after it
 TITLE_PICTURE = {"index.html", "poster-ja.webp"}
 site = Path(sys.argv[1])
 brotli = shutil.which("brotli")
