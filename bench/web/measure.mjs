@@ -71,7 +71,7 @@ const show = (name, r, presented) => console.log(`${name}: ${r.frames} browser f
 
 // Positions in CSS pixels at 390x844: the game's 1080x1920 letterboxed into the viewport.
 const at = (x, y) => [195 + (x * 390) / 1080, 422 - (y * 390) / 1080];
-const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850);
+const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850), SOUND = at(300, -540);
 
 // A phone on a mobile connection: the first visit fetches what the title needs, the later visit
 // opens the site its service worker kept.
@@ -88,6 +88,18 @@ const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at
   if (poster.at) console.log(`throttled: ${((await onWire(poster.at)) / 1e6).toFixed(3)} MB on the wire before the title picture`);
   const sent = await onWire('window.escapeReadyAt');
   console.log(`throttled: ${(sent / 1e6).toFixed(2)} MB on the wire before the first title frame`);
+  // Interactive: the title's sound switch, tapped from then on, has turned.
+  let turned = false;
+  for (let i = 0; i < 50 && !turned; ++i) {
+    await b.tap(...SOUND);
+    for (let j = 0; j < 8 && !turned; ++j) {
+      turned = (await b.value(`window.escapeCheck('expect int Sound_enable 0')`)) === '';
+      if (turned) console.log(`throttled: first visit, a tap taken (the sound switch turned) ${ms(await b.value('performance.now()'))} ms after opening the page, after ${i + 1} tap(s)`);
+      else await sleep(40);
+    }
+  }
+  if (!turned) console.log('throttled: first visit, the sound switch did NOT turn within 50 taps');
+  await b.tap(...SOUND);
   let kept = false;
   for (let i = 0; i < 600 && !(kept = await b.value(`window.escapeOffline === 'kept'`)); ++i) await sleep(200);
   console.log(`throttled: the whole site kept for offline play ${kept ? 'after ' + ms(await b.value('performance.now()')) + ' ms' : 'NOT within 120 s'}`);
