@@ -348,14 +348,30 @@
   // when it arrives), then the clips (sounds.data; a tune asked for before its clip is there starts
   // when it arrives). A play script's run, or a start in another scene, waits for both, so that
   // every run is the same.
+  // A package that did not come (the connection lost on the way) is asked for again, sooner
+  // when the browser is back online: the game waits for it rather than going on without it.
   const packages = new Map();
-  function loadPackage(name, what) {
-    if (packages.has(name)) return packages.get(name);
+  function fetchPackage(name, what, attempt) {
     const get = (file, as) => fetch(file).then((r) => {
       if (!r.ok) throw new Error(file + ': ' + r.status + ' ' + r.statusText);
       return r[as]();
     });
-    const loading = Promise.all([get(name + '.json', 'json'), get(name + '.data', 'arrayBuffer')])
+    return Promise.all([get(name + '.json', 'json'), get(name + '.data', 'arrayBuffer')]).catch((e) => {
+      console.warn(what + ' (asking again): ' + e);
+      return new Promise((resolve) => {
+        const again = () => {
+          clearTimeout(timer);
+          window.removeEventListener('online', again);
+          resolve(fetchPackage(name, what, attempt + 1));
+        };
+        const timer = setTimeout(again, Math.min(30000, 2000 * 2 ** attempt));
+        window.addEventListener('online', again);
+      });
+    });
+  }
+  function loadPackage(name, what) {
+    if (packages.has(name)) return packages.get(name);
+    const loading = fetchPackage(name, what, 0)
       .then(([list, data]) => {
         const bytes = new Uint8Array(data);
         for (const f of list.files) {
@@ -370,8 +386,8 @@
     packages.set(name, loading);
     return loading;
   }
-  const loadScenes = () => loadPackage('scenes', 'the scenes after the title did not load');
-  const loadSounds = () => loadPackage('sounds', 'the clips did not load, the game plays without sound');
+  const loadScenes = () => loadPackage('scenes', 'the scenes after the title did not come');
+  const loadSounds = () => loadPackage('sounds', 'the clips did not come, the game plays without sound until they do');
   const loadRest = () => loadScenes().then(loadSounds);
 
   // Offline and installed: the service worker keeps this version of the site (web/sw.js). When a

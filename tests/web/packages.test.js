@@ -1,8 +1,9 @@
 'use strict';
 // The content in packages: the first holds everything the title shows (its popups and the
 // company's card too); the scenes after the title come in a second one after the first title
-// frame. The server holds that package back here: the title plays whole without it, and New game
-// tapped before it is there changes scene once it arrives, to the same story screen as always.
+// frame. The server fails that package once and then holds it back here: the page asks again, the
+// title plays whole without it, and New game tapped before it is there changes scene once it
+// arrives, to the same story screen as always.
 const {test} = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -28,14 +29,15 @@ async function toStory(page) {
   return g.canvasShot(page);
 }
 
-test('the title plays whole on the first package, and New game waits for the scenes after it', {timeout: 240000}, async (t) => {
+test('the title plays whole on the first package, a failed later one is asked again, and New game waits for it', {timeout: 240000}, async (t) => {
   fs.rmSync(SHOTS, {recursive: true, force: true});
   fs.mkdirSync(SHOTS, {recursive: true});
   let release;
   const held = new Promise((r) => { release = r; });
-  let asked = false;
+  // The first time the host fails (503); the page asks again, and that answer is held.
+  let asked = 0;
   const usualServer = await serve(SITE);
-  const server = await serve(SITE, {hold: (p) => (p.endsWith('/scenes.data') ? ((asked = true), held) : null)});
+  const server = await serve(SITE, {hold: (p) => (p.endsWith('/scenes.data') ? (++asked === 1 ? 503 : held) : null)});
   const browser = await Browser.launch();
   t.after(async () => {
     release();
@@ -56,7 +58,9 @@ test('the title plays whole on the first package, and New game waits for the sce
   const page = await browser.open(g.pageUrl(server.url, {lang: 'en', save: g.freshSave('packages-held')}));
   // The company's card opens over the title and closes: all of it from the first package.
   await route.closeTitlePopup(page);
-  assert.ok(asked, 'the page asked for the later package after the first title frame');
+  for (let i = 0; i < 100 && asked < 2; i++) await sleep(100);
+  assert.ok(asked >= 2, `the page asked for the later package again after the host failed (asked ${asked} times)`);
+  assert.ok(page.log.some((l) => /the scenes after the title did not come \(asking again\)/.test(l)), page.logTail());
   assert.equal(await page.eval(`FS.analyzePath('/content/Scenes/MangaScene.json').exists`), false, 'the story is not there yet');
   assert.deepEqual(missing(page), [], 'nothing the title shows is missing');
 

@@ -61,11 +61,16 @@ function compressedCopy(file, acceptEncoding, st) {
 
 // Serves root on 127.0.0.1 at a free port; resolves to {url, close()}. A file with a compressed
 // copy beside it is sent as that copy to a browser that takes it, as a host would send it.
-// hold(urlPath), when given, may return a promise the answer waits for (a slow file).
+// hold(urlPath), when given, may return a promise the answer waits for (a slow file), or a status
+// (or a promise of one) to answer with instead of the file (a failing host).
 function serve(root, {hold} = {}) {
   root = path.resolve(root);
   const server = http.createServer(async (req, res) => {
-    if (hold) await hold(req.url.split('?')[0]);
+    const status = hold ? await hold(req.url.split('?')[0]) : undefined;
+    if (typeof status === 'number') {
+      res.writeHead(status, {'Content-Type': 'text/plain', 'Cache-Control': 'no-store'}).end('held back\n');
+      return;
+    }
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, {Allow: 'GET, HEAD'}).end();
       return;
