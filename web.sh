@@ -29,9 +29,15 @@ jobs="${ESCAPE_WEB_JOBS:-$(( cores < 8 ? cores : 8 ))}"
 # The native tools (cmake, ninja, a compiler for the synthesiser and the glyph gatherer), the fonts
 # cut for the site and nlohmann-json; emscripten and the libraries come with deps.sh.
 scripts/install-deps.sh
-if ! command -v python3 >/dev/null; then
+# python3 for the packer, cwebp for the first visit's title picture, brotli and gzip for the files
+# stored compressed beside the site's own.
+missing=()
+for tool in python3:python3 cwebp:webp brotli:brotli gzip:gzip; do
+  command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y -qq python3
+  $sudo apt-get install -y -qq "${missing[@]}"
 fi
 # emcc's JavaScript optimiser needs acorn, which Debian's Node.js packages keep here.
 export NODE_PATH=/usr/share/nodejs
@@ -39,23 +45,27 @@ export NODE_PATH=/usr/share/nodejs
 prefix=$(scripts/web/deps.sh | tail -n 1)
 [ -f "$prefix/lib/libSDL2.a" ] || { echo "web.sh: scripts/web/deps.sh gave no prefix ($prefix)" >&2; exit 1; }
 
-# The clips, the fonts cut to the game's texts and the icons, made by a native build on this machine.
+# The clips, the fonts cut to the game's texts, the icons and the first visit's title picture, made
+# by a native build on this machine.
 native="$build/native"
 cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_TESTS=OFF >/dev/null
-cmake --build "$native" -j "$jobs" --target sounds fonts web_icons
+cmake --build "$native" -j "$jobs" --target sounds fonts web_icons web_poster
 
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_TESTS=OFF -DESCAPE_PCH=OFF \
   -DESCAPE_WEB_DEPS="$prefix" -DESCAPE_WEB_CLIPS="$PWD/$native/content/Sounds" \
-  -DESCAPE_WEB_FONTS="$PWD/$native/content/Fonts" -DESCAPE_WEB_ICONS="$PWD/$native/web-icons" >/dev/null
+  -DESCAPE_WEB_FONTS="$PWD/$native/content/Fonts" -DESCAPE_WEB_ICONS="$PWD/$native/web-icons" \
+  -DESCAPE_WEB_POSTER="$PWD/$native/web-poster" >/dev/null
 cmake --build "$build" -j "$jobs"
 site="$build/site"
 echo "web.sh: the site is $site/ ($(du -sh "$site" | cut -f1))"
 
 if [ "$mode" = test ]; then
-  # The same site with the play scripts (and their data) under play/, as the page's play= reads them.
+  # The same site with the play scripts (and their data) under play/, as the page's play= reads
+  # them, and the script that draws the first visit's title picture.
   rm -rf "$build/test-site"
   cp -r "$site" "$build/test-site"
   cp -r tests/play "$build/test-site/play"
+  cp scripts/web/poster.play "$build/test-site/play/web_poster.play"
   echo "web.sh: the test bundle is $build/test-site/"
   exit 0
 fi

@@ -2,6 +2,8 @@
 # Writes SITE/sw.js from WORKER with the site's files and a version: a digest of those files.
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+# The compressed copies are the same files as the host sends them (cmake/WebCompressed.cmake).
+list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
 list(SORT files)
 set(digests "")
 set(list "")

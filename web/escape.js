@@ -20,7 +20,8 @@
     // Emscripten's progress: "Downloading data... (done/total)", shown until the first frame.
     if (window.escapeFrames > 0) return;
     const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-    if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.floor((100 * m[1]) / m[2]) + '%');
+    // Served compressed, the bytes counted can run past the size given: never over 100%.
+    if (m && +m[2] > 0) say('読み込み中… Loading… ' + Math.min(100, Math.floor((100 * m[1]) / m[2])) + '%');
   };
   Module.onAbort = (what) => say('ゲームを始められませんでした。The game could not start: ' + what);
   Module.print = (text) => console.log(text);
@@ -73,10 +74,12 @@
     if (frames === 1) {
       say('');
       // What the title does not need comes after its first frame; then the site is kept offline.
-      loadSounds().then(keepOffline);
+      loadRest().then(keepOffline);
     }
     if (ready && !window.escapeReady) {
       window.escapeReady = true;
+      // The game's own title frame is on the canvas from this frame on: the picture of it goes.
+      if (window.escapeHidePoster) window.escapeHidePoster();
       window.escapeReadyAt = performance.now();
       console.log('first frame of the game at ' + performance.now().toFixed(0) + ' ms');
     }
@@ -339,30 +342,53 @@
       .catch((e) => console.warn('cannot fetch ' + path + ': ' + e));
   }
 
-  // The clips: one package (sounds.data, its files listed in sounds.json) fetched after the first
-  // title frame. A tune asked for before its clip is there starts when it arrives. A play script's
-  // run waits for them, so that its clips' lengths are the same on every run.
-  let soundsLoading = null;
-  function loadSounds() {
-    if (soundsLoading) return soundsLoading;
+  // What the title does not need comes in two packages fetched after its first frame, each a
+  // .data file with its list of files in a .json beside it: the scenes after the title with their
+  // views and pictures (scenes.data; the game changes to a scene asked for before it is there
+  // when it arrives), then the clips (sounds.data; a tune asked for before its clip is there starts
+  // when it arrives). A play script's run, or a start in another scene, waits for both, so that
+  // every run is the same.
+  // A package that did not come (the connection lost on the way) is asked for again, sooner
+  // when the browser is back online: the game waits for it rather than going on without it.
+  const packages = new Map();
+  function fetchPackage(name, what, attempt) {
     const get = (file, as) => fetch(file).then((r) => {
       if (!r.ok) throw new Error(file + ': ' + r.status + ' ' + r.statusText);
       return r[as]();
     });
-    soundsLoading = Promise.all([get('sounds.json', 'json'), get('sounds.data', 'arrayBuffer')])
+    return Promise.all([get(name + '.json', 'json'), get(name + '.data', 'arrayBuffer')]).catch((e) => {
+      console.warn(what + ' (asking again): ' + e);
+      return new Promise((resolve) => {
+        const again = () => {
+          clearTimeout(timer);
+          window.removeEventListener('online', again);
+          resolve(fetchPackage(name, what, attempt + 1));
+        };
+        const timer = setTimeout(again, Math.min(30000, 2000 * 2 ** attempt));
+        window.addEventListener('online', again);
+      });
+    });
+  }
+  function loadPackage(name, what) {
+    if (packages.has(name)) return packages.get(name);
+    const loading = fetchPackage(name, what, 0)
       .then(([list, data]) => {
         const bytes = new Uint8Array(data);
         for (const f of list.files) {
           const path = f.filename;
-          if (!/^\/content\/Sounds\/[A-Za-z0-9_.\/-]+$/.test(path) || path.includes('..')) continue;
+          if (!/^\/content\/[A-Za-z0-9_.\/-]+$/.test(path) || path.includes('..')) continue;
           FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
           FS.writeFile(path, bytes.subarray(f.start, f.end));
         }
         if (Module.calledRun) Module._escape_wake();
       })
-      .catch((e) => console.warn('the clips did not load, the game plays without sound: ' + e));
-    return soundsLoading;
+      .catch((e) => console.warn(what + ': ' + e));
+    packages.set(name, loading);
+    return loading;
   }
+  const loadScenes = () => loadPackage('scenes', 'the scenes after the title did not come');
+  const loadSounds = () => loadPackage('sounds', 'the clips did not come, the game plays without sound until they do');
+  const loadRest = () => loadScenes().then(loadSounds);
 
   // Offline and installed: the service worker keeps this version of the site (web/sw.js). When a
   // new version takes over, a page nobody has touched yet reloads into it; one in play goes on,
@@ -393,7 +419,7 @@
     ENV.SDL_EMSCRIPTEN_KEYBOARD_ELEMENT = '#canvas';
     addRunDependency('escape-page');
     const files = [settings, play].filter(Boolean).map(fetchSiteFile);
-    if (play) files.push(loadSounds());
+    if (play || scene) files.push(loadRest());
     Promise.all([takeLock().then(readSave), readPictures(), ...files]).then(() => removeRunDependency('escape-page'));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });

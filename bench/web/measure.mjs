@@ -2,13 +2,14 @@
 // pixel ratio 3, touch): time from opening the page to the first title frame, the frame times of
 // the title's fade into the story and of a room change, and the tab's main-thread time on a still
 // title and a still room. A fresh browser profile for each measure. Run by bench/web_measure.sh.
-//   node --experimental-websocket bench/web/measure.mjs URL [RUNS]
+//   node --experimental-websocket bench/web/measure.mjs URL [RUNS] [first]   (first: only the
+//   first and later visits' first frames)
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const [site, runsArg = '3'] = process.argv.slice(2);
+const [site, runsArg = '3', only = ''] = process.argv.slice(2);
 const runs = +runsArg;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -70,7 +71,7 @@ const show = (name, r, presented) => console.log(`${name}: ${r.frames} browser f
 
 // Positions in CSS pixels at 390x844: the game's 1080x1920 letterboxed into the viewport.
 const at = (x, y) => [195 + (x * 390) / 1080, 422 - (y * 390) / 1080];
-const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850);
+const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850), SOUND = at(300, -540);
 
 // A phone on a mobile connection: the first visit fetches what the title needs, the later visit
 // opens the site its service worker kept.
@@ -79,16 +80,36 @@ const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at
   await b.send('Network.enable');
   await b.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
   console.log(`throttled (1.6 Mbit/s, 150 ms): first visit, first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page`);
-  const sent = await b.value(`performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
-    .filter((e) => e.responseEnd < window.escapeReadyAt).reduce((n, e) => n + e.transferSize, 0)`);
+  // The picture of the title a first visit shows until then: when it was painted (element timing).
+  const poster = await b.value(`({ shown: window.escapePoster, at: window.escapePosterAt })`);
+  console.log(`throttled: first visit, the title picture ${poster.at ? 'on screen ' + ms(poster.at) + ' ms after opening the page' : 'NOT shown (' + poster.shown + ')'}`);
+  const onWire = (before) => b.value(`performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+    .filter((e) => e.responseEnd < ${before}).reduce((n, e) => n + e.transferSize, 0)`);
+  if (poster.at) console.log(`throttled: ${((await onWire(poster.at)) / 1e6).toFixed(3)} MB on the wire before the title picture`);
+  const sent = await onWire('window.escapeReadyAt');
   console.log(`throttled: ${(sent / 1e6).toFixed(2)} MB on the wire before the first title frame`);
+  // Interactive: the title's sound switch, tapped from then on, has turned.
+  let turned = false;
+  for (let i = 0; i < 50 && !turned; ++i) {
+    await b.tap(...SOUND);
+    for (let j = 0; j < 8 && !turned; ++j) {
+      turned = (await b.value(`window.escapeCheck('expect int Sound_enable 0')`)) === '';
+      if (turned) console.log(`throttled: first visit, a tap taken (the sound switch turned) ${ms(await b.value('performance.now()'))} ms after opening the page, after ${i + 1} tap(s)`);
+      else await sleep(40);
+    }
+  }
+  if (!turned) console.log('throttled: first visit, the sound switch did NOT turn within 50 taps');
+  await b.tap(...SOUND);
   let kept = false;
   for (let i = 0; i < 600 && !(kept = await b.value(`window.escapeOffline === 'kept'`)); ++i) await sleep(200);
   console.log(`throttled: the whole site kept for offline play ${kept ? 'after ' + ms(await b.value('performance.now()')) + ' ms' : 'NOT within 120 s'}`);
-  for (let visit = 1; visit <= 2; ++visit)
-    console.log(`throttled: later visit ${visit}, first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page`);
+  for (let visit = 1; visit <= 2; ++visit) {
+    console.log(`throttled: later visit ${visit}, first title frame ${ms(await b.open('?lang=ja&save=measure'))} ms after opening the page` +
+      ` (title picture: ${await b.value('window.escapePoster')})`);
+  }
   await b.close();
 }
+if (only === 'first') process.exit(0);
 
 // Each run in a fresh profile: the picture cache empty, then the same again with the pictures the
 // first pass made kept in the browser's storage (warm).

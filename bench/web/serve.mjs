@@ -1,5 +1,7 @@
-// A static server for the measures that compresses as a web host does: Brotli or gzip, whichever
-// the browser asks for (Chromium asks for gzip over plain http), each file compressed once.
+// A static server for the measures that sends what the browser takes as a web host does: the
+// copy the build stored compressed beside a file (FILE.br, FILE.gz), Brotli or gzip, whichever
+// the browser asks for (Chromium asks for gzip over plain http); a file without one is
+// compressed here, once.
 //   node bench/web/serve.mjs DIR PORT        (listens on 127.0.0.1 only)
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
@@ -8,7 +10,7 @@ import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
 
 const [root, port] = process.argv.slice(2);
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.webp': 'image/webp',
   '.data': 'application/octet-stream', '.play': 'text/plain; charset=utf-8' };
 const packed = new Map();
 createServer(async (req, res) => {
@@ -24,6 +26,12 @@ createServer(async (req, res) => {
   const accepts = String(req.headers['accept-encoding'] || '');
   const encoding = /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : 'identity';
   const key = encoding + ' ' + file;
+  if (!packed.has(key) && encoding !== 'identity') {
+    const copy = file + (encoding === 'br' ? '.br' : '.gz');
+    try {
+      if ((await stat(copy)).mtimeMs >= (await stat(file)).mtimeMs) packed.set(key, await readFile(copy));
+    } catch {}
+  }
   if (!packed.has(key)) {
     const bytes = await readFile(file);
     packed.set(key, encoding === 'br' ? brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })

@@ -204,6 +204,23 @@ else
     sed -i -E 's|^#define (FT_CONFIG_OPTION_USE_ZLIB)$|/* #undef \1 */|' \
       "${srcdir[freetype]}/include/freetype/config/ftoption.h"
     grep -q '^/\* #undef FT_CONFIG_OPTION_USE_ZLIB \*/$' "${srcdir[freetype]}/include/freetype/config/ftoption.h"
+    # The game's fonts are OpenType (CFF outlines) and TrueType, none of them variable: only their
+    # drivers, hinters and renderers are registered, so the linker leaves out Type 1, CID, PFR,
+    # Type 42, Windows FNT, PCF, BDF, signed-distance fields and OpenType SVG (about 110 KB).
+    cat >"${srcdir[freetype]}/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+    sed -i -E 's|^#define (TT_CONFIG_OPTION_GX_VAR_SUPPORT\|TT_CONFIG_OPTION_BDF\|FT_CONFIG_OPTION_USE_LZW\|FT_CONFIG_OPTION_USE_GZIP)$|/* #undef \1 */|' \
+      "${srcdir[freetype]}/include/freetype/config/ftoption.h"
+    grep -q '^/\* #undef TT_CONFIG_OPTION_GX_VAR_SUPPORT \*/$' "${srcdir[freetype]}/include/freetype/config/ftoption.h"
     cmake_lib freetype "${srcdir[freetype]}" \
       -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
       -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -221,15 +238,31 @@ else
   build_sqlite() {
     local s=${srcdir[sqlite3]} b="$work/build/sqlite-native" opt=$opt_size
     mkdir -p "$b"
-    (cd "$b" && "$s/configure" --disable-tcl --disable-readline && make -j "$jobs_here" sqlite3.c)
+    # The save is one table of keys and numbers in a rollback journal (the page copies the file):
+    # what SQL it never uses is left out. Options that change the grammar must be given when the
+    # amalgamation is made (OPTS reaches the parser and keyword generators) as well as to emcc.
+    local omit=(
+      -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0
+      -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED
+      -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_AUTHORIZATION
+      -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE
+      -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_JSON -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_WAL
+      -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_VIRTUALTABLE -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_FOREIGN_KEY
+      -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_ALTERTABLE
+      -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_GENERATED_COLUMNS
+      -DSQLITE_OMIT_BLOB_LITERAL -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_LOCALTIME -DSQLITE_OMIT_COMPILEOPTION_DIAGS
+    )
+    (cd "$b" && "$s/configure" --disable-tcl --disable-readline && make -j "$jobs_here" OPTS="${omit[*]}" sqlite3.c)
     mkdir -p "$work/build/sqlite"
-    emcc $opt -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-      -c "$b/sqlite3.c" -o "$work/build/sqlite/sqlite3.o"
+    emcc $opt -DNDEBUG "${omit[@]}" -c "$b/sqlite3.c" -o "$work/build/sqlite/sqlite3.o"
     rm -f "$stage/lib/libsqlite3.a"
     emar rcs "$stage/lib/libsqlite3.a" "$work/build/sqlite/sqlite3.o"
     cp "$b/sqlite3.h" "$s/src/sqlite3ext.h" "$stage/include/"
   }
 
+  # SDL's own UTF-8/16/32 conversions rather than the C library's iconv, whose legacy Chinese,
+  # Japanese and Korean code pages came along with it; no YUV surfaces or run-length colour keys,
+  # which the game never makes.
   build_sdl2() {
     cmake_lib sdl2 "${srcdir[libsdl2]}" \
       -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=OFF -DSDL_TEST=OFF \
@@ -237,7 +270,8 @@ else
       -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF \
       -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
       -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF \
-      -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_OFFSCREEN=OFF
+      -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_OFFSCREEN=OFF \
+      -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
   }
 
   build_sdl2_image() {

@@ -12,6 +12,7 @@ const TYPES = {
   '.json': 'application/json',
   '.css': 'text/css',
   '.png': 'image/png',
+  '.webp': 'image/webp',
   '.svg': 'image/svg+xml',
   '.wav': 'audio/wav',
   '.ogg': 'audio/ogg',
@@ -42,10 +43,34 @@ function resolveInside(root, urlPath) {
   return file;
 }
 
-// Serves root on 127.0.0.1 at a free port; resolves to {url, close()}.
-function serve(root) {
+// The copy of file stored compressed beside it (FILE.br, FILE.gz, as the build writes them) that
+// the request accepts, unless the file changed after it: {path, encoding} or null.
+function compressedCopy(file, acceptEncoding, st) {
+  const accepts = String(acceptEncoding || '').split(',').map((e) => e.trim().split(';')[0]);
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepts.includes(encoding)) continue;
+    try {
+      const c = fs.statSync(file + ext);
+      if (c.isFile() && c.mtimeMs >= st.mtimeMs) return {path: file + ext, encoding, size: c.size};
+    } catch {
+      // no such copy
+    }
+  }
+  return null;
+}
+
+// Serves root on 127.0.0.1 at a free port; resolves to {url, close()}. A file with a compressed
+// copy beside it is sent as that copy to a browser that takes it, as a host would send it.
+// hold(urlPath), when given, may return a promise the answer waits for (a slow file), or a status
+// (or a promise of one) to answer with instead of the file (a failing host).
+function serve(root, {hold} = {}) {
   root = path.resolve(root);
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
+    const status = hold ? await hold(req.url.split('?')[0]) : undefined;
+    if (typeof status === 'number') {
+      res.writeHead(status, {'Content-Type': 'text/plain', 'Cache-Control': 'no-store'}).end('held back\n');
+      return;
+    }
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, {Allow: 'GET, HEAD'}).end();
       return;
@@ -65,9 +90,13 @@ function serve(root) {
         return;
       }
       // No caching: each run of the suite must load the bundle it just built.
-      res.writeHead(200, {'Content-Type': contentType(file), 'Content-Length': st.size, 'Cache-Control': 'no-store'});
+      const copy = compressedCopy(file, req.headers['accept-encoding'], st);
+      const headers = {'Content-Type': contentType(file), 'Content-Length': copy ? copy.size : st.size,
+        'Cache-Control': 'no-store', 'Vary': 'Accept-Encoding'};
+      if (copy) headers['Content-Encoding'] = copy.encoding;
+      res.writeHead(200, headers);
       if (req.method === 'HEAD') res.end();
-      else fs.createReadStream(file).pipe(res);
+      else fs.createReadStream(copy ? copy.path : file).pipe(res);
     });
   });
   return new Promise((resolve, reject) => {
@@ -85,4 +114,4 @@ function serve(root) {
   });
 }
 
-module.exports = {serve, contentType, resolveInside};
+module.exports = {serve, contentType, resolveInside, compressedCopy};

@@ -48,12 +48,13 @@ void checkSqlite() {
     expect(queryText(db, "SELECT v FROM t WHERE k='bag'") == "key,note", "sqlite: read back");
     sqlite3_close(db);
 
-    // The game's store is a WAL database in the in-memory file system: it must survive a reopen.
+    // The game's store on the web keeps a rollback journal in the in-memory file system (the page
+    // copies the folder file by file; WAL is left out of this build): it must survive a reopen.
     const char* path = "/tmp/store.db";
     for (int round = 0; round < 2; ++round) {
         db = nullptr;
         expect(sqlite3_open(path, &db) == SQLITE_OK, "sqlite: open file");
-        expect(queryText(db, "PRAGMA journal_mode=WAL") == "wal", "sqlite: WAL journal");
+        expect(queryText(db, "PRAGMA journal_mode=DELETE") == "delete", "sqlite: rollback journal");
         if (round == 0) {
             expect(sqlite3_exec(db, "CREATE TABLE s(n INTEGER); INSERT INTO s VALUES(41); UPDATE s SET n=n+1;", nullptr,
                                 nullptr, nullptr) == SQLITE_OK,
