@@ -1,15 +1,17 @@
 // The web build's figures in Debian's headless Chromium at a phone's viewport (390x844 CSS pixels,
 // pixel ratio 3, touch): time from opening the page to the first title frame, the frame times of
-// the title's fade into the story and of a room change, and the tab's main-thread time on a still
+// the title's fade into the story, of a room change and of a close-up opened and closed, and the tab's main-thread time on a still
 // title and a still room. A fresh browser profile for each measure. Run by bench/web_measure.sh.
-//   node --experimental-websocket bench/web/measure.mjs URL [RUNS]
+//   node --experimental-websocket bench/web/measure.mjs URL [RUNS [first-frame|frames|memory|still]]
+// (a last argument measures that alone; ESCAPE_MEASURE_SHOTS=DIR keeps a screenshot of each close-up)
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const [site, runsArg = '3'] = process.argv.slice(2);
+const [site, runsArg = '3', only] = process.argv.slice(2);
 const runs = +runsArg;
+const measures = (part) => !only || only === part;  // `frames` measures the frame times alone
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A browser of its own on this machine, driven over its DevTools protocol.
@@ -71,10 +73,11 @@ const show = (name, r, presented) => console.log(`${name}: ${r.frames} browser f
 // Positions in CSS pixels at 390x844: the game's 1080x1920 letterboxed into the viewport.
 const at = (x, y) => [195 + (x * 390) / 1080, 422 - (y * 390) / 1080];
 const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850);
+const SHOES = at(-260, -325), CLOSE = at(440, 560);  // room 1's shoes close-up and its close button
 
 // A phone on a mobile connection: the first visit fetches what the title needs, the later visit
 // opens the site its service worker kept.
-{
+if (measures('first-frame')) {
   const b = await browser();
   await b.send('Network.enable');
   await b.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
@@ -92,7 +95,7 @@ const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at
 
 // Each run in a fresh profile: the picture cache empty, then the same again with the pictures the
 // first pass made kept in the browser's storage (warm).
-for (let run = 1; run <= runs; ++run) {
+for (let run = 1; run <= runs && measures('frames'); ++run) {
   {
     const b = await browser();
     for (const cache of ['empty', 'warm']) {
@@ -126,6 +129,16 @@ for (let run = 1; run <= runs; ++run) {
         await sleep(2500);
         show(`run ${run}, cache ${cache}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
       }
+      for (const [name, where] of [['the shoes close-up opening', SHOES], ['the shoes close-up closing', CLOSE]]) {
+        await b.value(record);
+        const f0 = await b.value('escapeFrames');
+        await b.tap(...where);
+        await sleep(2500);
+        show(`run ${run}, cache ${cache}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+        if (process.env.ESCAPE_MEASURE_SHOTS)
+          writeFileSync(`${process.env.ESCAPE_MEASURE_SHOTS}/${cache}-${name.replace(/ /g, '_')}.png`,
+            Buffer.from((await b.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+      }
       await sleep(4500);
     }
     await b.close();
@@ -134,7 +147,7 @@ for (let run = 1; run <= runs; ++run) {
 
 // The wasm heap over the whole story, played by the in-page runner part by part on one save: the
 // module's memory only grows, so its size at the end of each part is the most it has held.
-{
+if (measures('memory')) {
   const b = await browser();
   for (let part = 1; part <= 5; ++part) {
     await b.open(`?lang=ja&save=heap&play=play/whole_story_ja.${part}.play`);
@@ -147,7 +160,7 @@ for (let run = 1; run <= runs; ++run) {
 }
 
 // Still screens: the main thread's busy time over 10 s once the screen has settled.
-for (const [name, query] of [['still title', '?lang=ja&save=still'], ['still room 1', '?lang=ja&save=still&scene=GameScene']]) {
+for (const [name, query] of measures('still') ? [['still title', '?lang=ja&save=still'], ['still room 1', '?lang=ja&save=still&scene=GameScene']] : []) {
   const b = await browser();
   await b.open(query);
   await sleep(3000);
