@@ -38,21 +38,40 @@ void LogIfCutShort(const std::string& file, const std::string& bytes) {
 }
 }  // namespace
 
-RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
+namespace {
+// The picture's cache key, with its bytes in `bytes`, and its cached raster when there is one; an
+// error when it cannot be read.
+RasterResult Lookup(const std::string& file, int width, int height, RasterCache* cache, std::string* bytes) {
     RasterResult r;
     std::ifstream in(file, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         r.error = "cannot be read";
         return r;
     }
-    LogIfCutShort(file, bytes);
-    r.key = RasterKey{ContentHash(bytes.data(), bytes.size()), bytes.size(), width, height};
-    if (cache && (r.surface = cache->Load(r.key))) {
-        r.opaque = IsOpaque(r.surface);
-        return r;
+    LogIfCutShort(file, *bytes);
+    r.key = RasterKey{ContentHash(bytes->data(), bytes->size()), bytes->size(), width, height};
+    if (cache && (r.surface = cache->Load(r.key))) r.opaque = IsOpaque(r.surface);
+    return r;
+}
+
+// A raster just made (ARGB8888), stored in the cache when store is true.
+RasterResult Made(RasterResult r, SDL_Surface* s, bool opaque, RasterCache* cache, bool store) {
+    r.surface = s;
+    r.opaque = opaque;
+    r.fresh = cache && cache->Enabled();
+    if (r.fresh && store) {
+        cache->Store(r.key, s);
+        r.fresh = false;
     }
+    return r;
+}
+}  // namespace
+
+RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
+    std::string bytes;
+    RasterResult r = Lookup(file, width, height, cache, &bytes);
+    if (r.surface || !r.error.empty()) return r;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -71,14 +90,7 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
             return r;
         }
     }
-    r.surface = s;
-    r.opaque = IsOpaque(s);
-    r.fresh = cache && cache->Enabled();
-    if (r.fresh && store) {
-        cache->Store(r.key, s);
-        r.fresh = false;
-    }
-    return r;
+    return Made(std::move(r), s, IsOpaque(s), cache, store);
 }
 
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes, size_t maxQueuedBytes)
@@ -129,6 +141,10 @@ RasterResult RasterWorkers::Take(const std::string& file, int width, int height)
     {
         std::unique_lock lock(mutex_);
         auto it = entries_.find(key);
+        if (it != entries_.end() && it->second.state == State::Running && banded_ && banded_->key == key) {
+            RunBands(lock, kWhole);  // being made here a band at a time: the rest of it now
+            it = entries_.find(key);
+        }
         if (it != entries_.end() && it->second.state == State::Running) {
             done_.wait(lock, [&] {
                 it = entries_.find(key);
@@ -211,8 +227,10 @@ void RasterWorkers::RunSlice(double seconds) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     std::unique_lock lock(mutex_);
-    while (RunOne(lock))
-        if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+    for (double left = seconds; RunOne(lock, std::max(0.0, left));) {
+        left = seconds - double(SDL_GetPerformanceCounter() - start) / freq;
+        if (left <= 0) break;
+    }
 }
 
 void RasterWorkers::WaitIdle() {
@@ -247,7 +265,7 @@ void RasterWorkers::Run() {
     }
 }
 
-bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
+bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock, double seconds) {
     // Cache files first: each holds a whole picture until it is written.
     if (!stores_.empty()) {
         RasterResult r = std::move(stores_.front());
@@ -261,6 +279,10 @@ bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
         done_.notify_all();
         return true;
     }
+    if (banded_) {
+        RunBands(lock, seconds);
+        return true;
+    }
     if (queue_.empty() || Full() || stopping_) return false;
     Key key = std::move(queue_.front());
     queue_.pop_front();
@@ -271,14 +293,31 @@ bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
     ++busy_;
     runningBytes_ += Bytes(key);
     lock.unlock();
-    RasterResult r = LoadRaster(key.file, key.width, key.height, cache_, true);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    RasterResult r;
+    std::unique_ptr<Banded> bands;
+    if (threads_.empty())
+        bands = StartBands(key, &r);
+    else
+        r = LoadRaster(key.file, key.width, key.height, cache_, true);
     lock.lock();
     --busy_;
+    if (!bands) {
+        Complete(key, std::move(r));
+        return true;
+    }
+    // Its first band in the time left.
+    banded_ = std::move(bands);
+    RunBands(lock, seconds - double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency()));
+    return true;
+}
+
+void RasterWorkers::Complete(const Key& key, RasterResult r) {
     runningBytes_ -= Bytes(key);
-    it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
+    auto it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
     if (it == entries_.end()) {
         if (r.surface) SDL_FreeSurface(r.surface);
-        return true;
+        return;
     }
     it->second.state = State::Ready;
     it->second.readyOrder = readyCounter_++;
@@ -286,7 +325,44 @@ bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
     it->second.result = std::move(r);
     DropOldReadyLocked();
     done_.notify_all();
-    return true;
+}
+
+std::unique_ptr<RasterWorkers::Banded> RasterWorkers::StartBands(const Key& key, RasterResult* done) {
+    std::string bytes;
+    *done = Lookup(key.file, key.width, key.height, cache_, &bytes);
+    if (done->surface || !done->error.empty()) return nullptr;
+    auto b = std::make_unique<Banded>();
+    b->bands = SvgBands::Parse(std::move(bytes), key.width, key.height, &done->error);
+    if (!b->bands) return nullptr;
+    b->key = key;
+    b->result = std::move(*done);
+    *done = RasterResult{};
+    return b;
+}
+
+void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds) {
+    // A band costs its rows and a pass over the picture's shapes: one of about this many pixels
+    // takes a millisecond or two on a phone, and is where a picture's first band starts.
+    constexpr int kBandPixels = 1 << 16;
+    Banded& b = *banded_;
+    lock.unlock();
+    const int left = b.bands->Height() - b.bands->RowsDone();
+    const int least = std::max(8, kBandPixels / std::max(1, b.bands->Width()));
+    int rows = left;
+    if (seconds < kWhole) rows = b.secondsPerRow > 0 ? std::max(least, int(std::max(0.0, seconds) / b.secondsPerRow)) : least;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int before = b.bands->RowsDone();
+    b.bands->Next(rows);
+    const double took = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    if (b.bands->RowsDone() > before) b.secondsPerRow = took / (b.bands->RowsDone() - before);
+    lock.lock();
+    if (!b.bands->Done()) return;
+    const bool opaque = b.bands->Opaque();
+    // Written to the cache once the renderer is done with it (Finish), in a step of its own.
+    RasterResult r = Made(std::move(b.result), b.bands->TakeSurface(), opaque, cache_, false);
+    const Key key = b.key;
+    banded_.reset();
+    Complete(key, std::move(r));
 }
 
 }  // namespace eng::render

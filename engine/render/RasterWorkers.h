@@ -6,7 +6,9 @@
 // Surfaces only: textures stay on the renderer's thread.
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/RasterCache.h"
+#include "engine/render/SvgBands.h"
 
 struct SDL_Surface;
 
@@ -60,7 +63,9 @@ public:
     std::vector<std::pair<std::string, RasterResult>> TakeReady(size_t maxBytes);
 
     // Without threads, runs queued jobs (and cache writes) here for about `seconds`, at least one
-    // when there is one; with threads, nothing.
+    // step when there is one; with threads, nothing. A picture is made a band of rows at a time,
+    // as many rows as the time left allows (at least one band), so that no slice runs a whole
+    // large picture; a small one is made in one band.
     void RunSlice(double seconds);
 
     // Diagnostics for tests and benchmarks.
@@ -89,10 +94,26 @@ private:
         RasterResult result;
         unsigned long long readyOrder = 0;
     };
+    // Without threads, the picture being made a band at a time.
+    struct Banded {
+        Key key;
+        RasterResult result;  // its cache key
+        std::unique_ptr<SvgBands> bands;
+        double secondsPerRow = 0;  // as its last band took
+    };
+    static constexpr double kWhole = std::numeric_limits<double>::infinity();
+
     void Run();
-    // One cache write or one queued picture, the lock held on entry and exit; false when there
-    // was nothing to do.
-    bool RunOne(std::unique_lock<std::mutex>& lock);
+    // One cache write, one queued picture or (without threads) bands of the one being made for
+    // about `seconds`, the lock held on entry and exit; false when there was nothing to do.
+    bool RunOne(std::unique_lock<std::mutex>& lock, double seconds = kWhole);
+    // Without threads: the picture from the cache (or why it cannot be made) in *done, else its
+    // bands to be made.
+    std::unique_ptr<Banded> StartBands(const Key& key, RasterResult* done);
+    // Makes bands of banded_ for about `seconds` (at least one band), handing it over when done.
+    void RunBands(std::unique_lock<std::mutex>& lock, double seconds);
+    // A picture made (or failed) goes to its entry, if it is still wanted.
+    void Complete(const Key& key, RasterResult r);
     void DropOldReadyLocked();
     // Finished pictures waiting to be taken, with the ones being made, reach the bound: no more
     // are started until some are taken (beyond twice the bound the oldest are dropped).
@@ -114,6 +135,7 @@ private:
     unsigned long long readyCounter_ = 0;
     int busy_ = 0;
     bool stopping_ = false;
+    std::unique_ptr<Banded> banded_;
     std::vector<std::thread> threads_;
 };
 
