@@ -13,16 +13,18 @@
 
 namespace eng::render {
 
-bool IsOpaque(SDL_Surface* s) {
+bool RowsOpaque(const SDL_Surface* s, int top, int bottom) {
     if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
     const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = std::max(0, top); y < std::min(s->h, bottom); ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & mask) != mask) return false;
     }
     return true;
 }
+
+bool IsOpaque(const SDL_Surface* s) { return RowsOpaque(s, 0, s->h); }
 
 namespace {
 // A picture whose file ends before its closing tag (a copy or download cut off) is drawn as far as
@@ -328,12 +330,14 @@ void RasterWorkers::Complete(const Key& key, RasterResult r) {
 }
 
 std::unique_ptr<RasterWorkers::Banded> RasterWorkers::StartBands(const Key& key, RasterResult* done) {
-    std::string bytes;
-    *done = Lookup(key.file, key.width, key.height, cache_, &bytes);
-    if (done->surface || !done->error.empty()) return nullptr;
     auto b = std::make_unique<Banded>();
-    b->bands = SvgBands::Parse(std::move(bytes), key.width, key.height, &done->error);
-    if (!b->bands) return nullptr;
+    *done = Lookup(key.file, key.width, key.height, nullptr, &b->text);
+    if (!done->error.empty()) return nullptr;
+    if (cache_) b->reading = cache_->StartLoad(done->key);
+    if (!b->reading) {
+        b->bands = SvgBands::Parse(std::move(b->text), key.width, key.height, &done->error);
+        if (!b->bands) return nullptr;
+    }
     b->key = key;
     b->result = std::move(*done);
     *done = RasterResult{};
@@ -346,20 +350,46 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
     constexpr int kBandPixels = 1 << 16;
     Banded& b = *banded_;
     lock.unlock();
-    const int left = b.bands->Height() - b.bands->RowsDone();
-    const int least = std::max(8, kBandPixels / std::max(1, b.bands->Width()));
-    int rows = left;
+    const SDL_Surface* s = b.Surface();
+    const int least = std::max(8, kBandPixels / std::max(1, s->w));
+    int rows = s->h - b.RowsDone();
     if (seconds < kWhole) rows = b.secondsPerRow > 0 ? std::max(least, int(std::max(0.0, seconds) / b.secondsPerRow)) : least;
     const Uint64 start = SDL_GetPerformanceCounter();
-    const int before = b.bands->RowsDone();
-    b.bands->Next(rows);
+    const int before = b.RowsDone();
+    if (b.reading && !b.reading->Next(rows)) {
+        // A damaged cache file (removed): the picture is rasterised instead, from its first row.
+        b.reading.reset();
+        b.opaque = true;
+        b.secondsPerRow = 0;
+        std::string error;
+        b.bands = SvgBands::Parse(std::move(b.text), b.key.width, b.key.height, &error);
+        if (!b.bands) {
+            b.result.error = error;
+            const Key key = b.key;
+            RasterResult r = std::move(b.result);
+            lock.lock();
+            banded_.reset();
+            Complete(key, std::move(r));
+            return;
+        }
+    } else if (b.bands) {
+        b.bands->Next(rows);
+    }
     const double took = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
-    if (b.bands->RowsDone() > before) b.secondsPerRow = took / (b.bands->RowsDone() - before);
+    if (b.RowsDone() > before) {
+        b.secondsPerRow = took / (b.RowsDone() - before);
+        b.opaque = b.opaque && RowsOpaque(b.Surface(), before, b.RowsDone());
+    }
     lock.lock();
-    if (!b.bands->Done()) return;
-    const bool opaque = b.bands->Opaque();
-    // Written to the cache once the renderer is done with it (Finish), in a step of its own.
-    RasterResult r = Made(std::move(b.result), b.bands->TakeSurface(), opaque, cache_, false);
+    if (!b.Done()) return;
+    // A fresh raster is written to the cache once the renderer is done with it (Finish), in a step
+    // of its own.
+    SDL_Surface* surface = b.reading ? b.reading->TakeSurface() : b.bands->TakeSurface();
+    RasterResult r = b.reading ? std::move(b.result) : Made(std::move(b.result), surface, b.opaque, cache_, false);
+    if (b.reading) {
+        r.surface = surface;
+        r.opaque = b.opaque;
+    }
     const Key key = b.key;
     banded_.reset();
     Complete(key, std::move(r));

@@ -31,8 +31,9 @@ struct RasterResult {
     int tag = 0;          // the requester's, given with Request
 };
 
-// Whether every pixel of the surface is fully opaque.
-bool IsOpaque(SDL_Surface* s);
+// Whether every pixel of the surface (of its rows [top, bottom)) is fully opaque.
+bool IsOpaque(const SDL_Surface* s);
+bool RowsOpaque(const SDL_Surface* s, int top, int bottom);
 
 // Reads the SVG, takes its raster from the cache or rasterises it (through SDL2_image, fitting
 // width x height and keeping the aspect). Stores a fresh raster in the cache when store is true.
@@ -94,12 +95,19 @@ private:
         RasterResult result;
         unsigned long long readyOrder = 0;
     };
-    // Without threads, the picture being made a band at a time.
+    // Without threads, the picture being made a band at a time: read from the cache, else
+    // rasterised (also when its cache file turns out damaged halfway).
     struct Banded {
         Key key;
         RasterResult result;  // its cache key
+        std::string text;     // the picture's file, while it may still have to be rasterised
+        std::unique_ptr<RasterCache::Reading> reading;
         std::unique_ptr<SvgBands> bands;
+        bool opaque = true;        // the rows made so far
         double secondsPerRow = 0;  // as its last band took
+        const SDL_Surface* Surface() const { return reading ? reading->Surface() : bands->Surface(); }
+        int RowsDone() const { return reading ? reading->RowsDone() : bands->RowsDone(); }
+        bool Done() const { return reading ? reading->Done() : bands->Done(); }
     };
     static constexpr double kWhole = std::numeric_limits<double>::infinity();
 

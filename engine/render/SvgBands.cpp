@@ -54,16 +54,6 @@ void SvgBands::Next(int rows) {
     Uint8* dst = static_cast<Uint8*>(surface_->pixels) + size_t(top) * surface_->pitch;
     SDL_ConvertPixels(w, bottom - top, SDL_PIXELFORMAT_RGBA32, band.data() + size_t(above) * w * 4, w * 4,
                       SDL_PIXELFORMAT_ARGB8888, dst, surface_->pitch);
-    if (opaque_) {
-        for (int y = top; y < bottom && opaque_; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
-            for (int x = 0; x < w; ++x)
-                if ((row[x] >> 24) != 0xff) {
-                    opaque_ = false;
-                    break;
-                }
-        }
-    }
     rowsDone_ = bottom;
 }
 

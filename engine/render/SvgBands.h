@@ -26,8 +26,8 @@ public:
     bool Done() const;
     // Draws the next `rows` rows (at least one, at most what is left).
     void Next(int rows);
-    // Whether every pixel drawn so far is fully opaque.
-    bool Opaque() const { return opaque_; }
+    // The picture being drawn (rows past RowsDone not yet); it stays the object's.
+    const SDL_Surface* Surface() const { return surface_; }
     // The finished picture, the caller's from now on (nullptr before the last band or after a take).
     SDL_Surface* TakeSurface();
 
@@ -37,7 +37,6 @@ private:
     SDL_Surface* surface_ = nullptr;
     float scale_ = 1;
     int rowsDone_ = 0;
-    bool opaque_ = true;
 };
 
 }  // namespace eng::render

@@ -245,7 +245,8 @@ TEST_F(RasterCacheTest, WithoutThreadsPicturesAreMadeInSlicesOnTheCaller) {
 }
 
 // Without threads a large picture is made a band at a time, a slice of the frame's time each: it
-// takes several slices, a take in the middle finishes it, and it is the whole picture's pixels.
+// takes several slices, a take in the middle finishes it, and it is the whole picture's pixels;
+// read back from the cache, likewise.
 TEST_F(RasterCacheTest, WithoutThreadsALargePictureIsMadeOverSeveralSlices) {
     RasterCache cache(Folder(), 64 << 20);
     const std::string page = std::string(ESCAPE_SOURCE_DIR) + "/content/Images/Story_Texture/Opening2.svg";
@@ -275,6 +276,21 @@ TEST_F(RasterCacheTest, WithoutThreadsALargePictureIsMadeOverSeveralSlices) {
     workers.Finish(half);
     workers.WaitIdle();
     EXPECT_EQ(workers.PendingBytes(), 0u);
+
+    // A later start reads it back from the cache a band at a time too, the same pixels.
+    RasterWorkers later(&cache, RasterWorkers::kNoThreads, 64 << 20);
+    later.Request(page, 500, 700);
+    slices = 0;
+    while (later.ReadyCount() == 0 && slices < 1000) {
+        later.RunSlice(0);
+        ++slices;
+    }
+    EXPECT_GT(slices, 3);
+    auto read = later.TakeReady(~size_t(0));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0].second.fresh);
+    EXPECT_EQ(Pixels(read[0].second.surface), expected);
+    later.Finish(read[0].second);
 }
 
 // Requests beyond the queue's bound forget the oldest not started: they were for a view left since.

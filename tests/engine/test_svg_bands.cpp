@@ -81,9 +81,9 @@ TEST(SvgBands, AnyBandsMakeTheWholePicturesPixels) {
             for (size_t i = 0; !bands->Done(); ++i, ++bandsMade) bands->Next(series[i % series.size()]);
             EXPECT_EQ(bands->RowsDone(), whole.surface->h);
             if (series.front() < whole.surface->h) EXPECT_GT(bandsMade, 1) << p.file;
-            EXPECT_EQ(bands->Opaque(), whole.opaque) << p.file;
             SDL_Surface* made = bands->TakeSurface();
             ASSERT_NE(made, nullptr);
+            EXPECT_EQ(IsOpaque(made), whole.opaque) << p.file;
             EXPECT_EQ(made->format->format, Uint32(SDL_PIXELFORMAT_ARGB8888));
             EXPECT_EQ(FirstDifference(Argb(made), expected, made->w), "")
                 << p.file << " at " << p.width << "x" << p.height << " in bands of " << series.front() << "...";
