@@ -228,7 +228,9 @@ bool RasterCache::Store(const RasterKey& key, SDL_Surface* argb) {
     ZSTD_CCtx* cctx = ZSTD_createCCtx();
     if (!cctx) return false;
     ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 1);
-    ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
+    // No checksum of the unpacked pixels: the header's hash of the packed bytes finds a damaged
+    // file, and the checksum was half the time of a read on the web page's main thread.
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 0);
     const size_t n = ZSTD_compress2(cctx, buffer.get() + sizeof(Header), bound - sizeof(Header), raw, rawSize);
     ZSTD_freeCCtx(cctx);
     if (ZSTD_isError(n)) return false;

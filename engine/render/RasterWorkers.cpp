@@ -353,7 +353,13 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
     const SDL_Surface* s = b.Surface();
     const int least = std::max(8, kBandPixels / std::max(1, s->w));
     int rows = s->h - b.RowsDone();
-    if (seconds < kWhole) rows = b.secondsPerRow > 0 ? std::max(least, int(std::max(0.0, seconds) / b.secondsPerRow)) : least;
+    if (seconds < kWhole) {
+        // Rows cost more where a picture is busier: at most twice the last band, in most of the
+        // time left.
+        rows = least;
+        if (b.secondsPerRow > 0)
+            rows = std::clamp(int(0.8 * std::max(0.0, seconds) / b.secondsPerRow), least, std::max(least, 2 * b.lastRows));
+    }
     const Uint64 start = SDL_GetPerformanceCounter();
     const int before = b.RowsDone();
     if (b.reading && !b.reading->Next(rows)) {
@@ -361,6 +367,7 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
         b.reading.reset();
         b.opaque = true;
         b.secondsPerRow = 0;
+        b.lastRows = 0;
         std::string error;
         b.bands = SvgBands::Parse(std::move(b.text), b.key.width, b.key.height, &error);
         if (!b.bands) {
@@ -377,7 +384,8 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
     }
     const double took = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     if (b.RowsDone() > before) {
-        b.secondsPerRow = took / (b.RowsDone() - before);
+        b.lastRows = b.RowsDone() - before;
+        b.secondsPerRow = took / b.lastRows;
         b.opaque = b.opaque && RowsOpaque(b.Surface(), before, b.RowsDone());
     }
     lock.lock();
