@@ -48,6 +48,19 @@ void BM_StoryPageInBands(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryPageInBands)->Arg(65)->Arg(200)->Arg(1400)->Unit(benchmark::kMillisecond);
 
+// Its parse alone: the part of a picture that is not divided into bands.
+void BM_StoryPageParse(benchmark::State& state) {
+    std::ifstream in(Page(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        std::string error;
+        auto b = SvgBands::Parse(text, 1000, 1400, &error);
+        if (!b) return state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(b->Width());
+    }
+}
+BENCHMARK(BM_StoryPageParse)->Unit(benchmark::kMillisecond);
+
 // The page read back from the picture cache, whole or in bands of state.range(0) rows.
 void BM_StoryPageFromTheCache(benchmark::State& state) {
     namespace fs = std::filesystem;

@@ -231,7 +231,9 @@ void RasterWorkers::RunSlice(double seconds) {
     std::unique_lock lock(mutex_);
     for (double left = seconds; RunOne(lock, std::max(0.0, left));) {
         left = seconds - double(SDL_GetPerformanceCounter() - start) / freq;
-        if (left <= 0) break;
+        // What is not divided (a picture's start: reading and parsing it; a cache file's writing)
+        // is begun only in the first half of a slice.
+        if (left <= 0 || (!banded_ && left < seconds / 2)) break;
     }
 }
 
