@@ -233,7 +233,7 @@ void RasterWorkers::RunSlice(double seconds) {
         left = seconds - double(SDL_GetPerformanceCounter() - start) / freq;
         // What is not divided (a picture's start: reading and parsing it; a cache file's writing)
         // is begun only in the first half of a slice.
-        if (left <= 0 || (!banded_ && left < seconds / 2)) break;
+        if (left <= 0 || ((!banded_ || !stores_.empty()) && left < seconds / 2)) break;
     }
 }
 
