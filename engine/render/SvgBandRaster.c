@@ -182,6 +182,12 @@ static void RasteriseEdgesInBand(NSVGrasterizer* r, float scale, NSVGcachedPaint
     }
 }
 
+static void ClearEdges(NSVGrasterizer* r) {
+    nsvg__resetPool(r);
+    r->freelist = NULL;
+    r->nedges = 0;
+}
+
 // Edges in the picture's pixels to subsample rows, sorted as the rasteriser wants them.
 static void PrepareEdges(NSVGrasterizer* r) {
     int i;
@@ -225,18 +231,14 @@ static void RasteriseRows(EscapeSvg* svg, float scale, unsigned char* dst, int w
     for (shape = svg->image->shapes; shape != NULL; shape = shape->next) {
         if (!(shape->flags & NSVG_FLAGS_VISIBLE) || !ShapeMayTouch(shape, scale, top, bottom)) continue;
         if (shape->fill.type != NSVG_PAINT_NONE) {
-            nsvg__resetPool(r);
-            r->freelist = NULL;
-            r->nedges = 0;
+            ClearEdges(r);
             nsvg__flattenShape(r, shape, scale);
             PrepareEdges(r);
             nsvg__initPaint(&cache, &shape->fill, shape->opacity);
             RasteriseEdgesInBand(r, scale, &cache, shape->fillRule, top, bottom);
         }
         if (shape->stroke.type != NSVG_PAINT_NONE && (shape->strokeWidth * scale) > 0.01f) {
-            nsvg__resetPool(r);
-            r->freelist = NULL;
-            r->nedges = 0;
+            ClearEdges(r);
             nsvg__flattenShapeStroke(r, shape, scale);
             PrepareEdges(r);
             nsvg__initPaint(&cache, &shape->stroke, shape->opacity);
