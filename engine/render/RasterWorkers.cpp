@@ -232,8 +232,9 @@ void RasterWorkers::RunSlice(double seconds) {
     for (double left = seconds; RunOne(lock, std::max(0.0, left));) {
         left = seconds - double(SDL_GetPerformanceCounter() - start) / freq;
         // What is not divided (a picture's start: reading and parsing it; a cache file's writing)
-        // is begun only in the first half of a slice.
+        // is begun only in the first half of a slice, a band only when its least fits.
         if (left <= 0 || ((!banded_ || !stores_.empty()) && left < seconds / 2)) break;
+        if (banded_ && left < banded_->secondsPerRow * banded_->LeastRows()) break;
     }
 }
 
@@ -346,21 +347,25 @@ std::unique_ptr<RasterWorkers::Banded> RasterWorkers::StartBands(const Key& key,
     return b;
 }
 
-void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds) {
+int RasterWorkers::Banded::LeastRows() const {
     // A band costs its rows and a pass over the picture's shapes: one of about this many pixels
-    // takes a millisecond or two on a phone, and is where a picture's first band starts.
-    constexpr int kBandPixels = 1 << 16;
+    // takes a millisecond or less on a phone, and is where a picture's first band starts.
+    constexpr int kBandPixels = 1 << 14;
+    return std::max(8, kBandPixels / std::max(1, Surface()->w));
+}
+
+void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds) {
     Banded& b = *banded_;
     lock.unlock();
     const SDL_Surface* s = b.Surface();
-    const int least = std::max(8, kBandPixels / std::max(1, s->w));
+    const int least = b.LeastRows();
     int rows = s->h - b.RowsDone();
     if (seconds < kWhole) {
-        // Rows cost more where a picture is busier: at most twice the last band, in most of the
-        // time left.
+        // Rows cost more where a picture is busier: at most twice its largest band yet, in most
+        // of the time left.
         rows = least;
         if (b.secondsPerRow > 0)
-            rows = std::clamp(int(0.8 * std::max(0.0, seconds) / b.secondsPerRow), least, std::max(least, 2 * b.lastRows));
+            rows = std::clamp(int(0.8 * std::max(0.0, seconds) / b.secondsPerRow), least, std::max(least, 2 * b.largestRows));
     }
     const Uint64 start = SDL_GetPerformanceCounter();
     const int before = b.RowsDone();
@@ -369,7 +374,7 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
         b.reading.reset();
         b.opaque = true;
         b.secondsPerRow = 0;
-        b.lastRows = 0;
+        b.largestRows = 0;
         std::string error;
         b.bands = SvgBands::Parse(std::move(b.text), b.key.width, b.key.height, &error);
         if (!b.bands) {
@@ -386,8 +391,8 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
     }
     const double took = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     if (b.RowsDone() > before) {
-        b.lastRows = b.RowsDone() - before;
-        b.secondsPerRow = took / b.lastRows;
+        b.largestRows = std::max(b.largestRows, b.RowsDone() - before);
+        b.secondsPerRow = took / (b.RowsDone() - before);
         b.opaque = b.opaque && RowsOpaque(b.Surface(), before, b.RowsDone());
     }
     lock.lock();

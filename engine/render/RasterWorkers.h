@@ -105,10 +105,11 @@ private:
         std::unique_ptr<SvgBands> bands;
         bool opaque = true;        // the rows made so far
         double secondsPerRow = 0;  // as its last band took
-        int lastRows = 0;
+        int largestRows = 0;
         const SDL_Surface* Surface() const { return reading ? reading->Surface() : bands->Surface(); }
         int RowsDone() const { return reading ? reading->RowsDone() : bands->RowsDone(); }
         bool Done() const { return reading ? reading->Done() : bands->Done(); }
+        int LeastRows() const;  // in a band
     };
     static constexpr double kWhole = std::numeric_limits<double>::infinity();
 
