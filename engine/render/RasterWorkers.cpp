@@ -365,7 +365,8 @@ void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds)
         // of the time left.
         rows = least;
         if (b.secondsPerRow > 0)
-            rows = std::clamp(int(0.8 * std::max(0.0, seconds) / b.secondsPerRow), least, std::max(least, 2 * b.largestRows));
+            rows = std::clamp(int(0.8 * std::max(0.0, seconds) / b.secondsPerRow), least,
+                              std::max(least, 2 * b.largestRows));
     }
     const Uint64 start = SDL_GetPerformanceCounter();
     const int before = b.RowsDone();

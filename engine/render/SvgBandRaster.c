@@ -109,8 +109,8 @@ static void InsertActive(NSVGactiveEdge** active, NSVGactiveEdge* z) {
 
 // nsvg__rasterizeSortedEdges for the rows [top, bottom) of the picture, into r->bitmap whose first
 // row is the picture's row top; edges are in the picture's subsample rows.
-static void RasteriseEdgesInBand(NSVGrasterizer* r, float scale, NSVGcachedPaint* cache, char fillRule,
-                                 int top, int bottom) {
+static void RasteriseEdgesInBand(NSVGrasterizer* r, float scale, NSVGcachedPaint* cache, char fillRule, int top,
+                                 int bottom) {
     NSVGactiveEdge* active = NULL;
     int e = 0, y, s;
     const int maxWeight = (255 / NSVG__SUBSAMPLES);
@@ -177,8 +177,8 @@ static void RasteriseEdgesInBand(NSVGrasterizer* r, float scale, NSVGcachedPaint
         if (xmin < 0) xmin = 0;
         if (xmax > r->width - 1) xmax = r->width - 1;
         if (xmin <= xmax)
-            nsvg__scanlineSolid(&r->bitmap[(y - top) * r->stride] + xmin * 4, xmax - xmin + 1, &r->scanline[xmin], xmin, y,
-                                0.0f, 0.0f, scale, cache);
+            nsvg__scanlineSolid(&r->bitmap[(y - top) * r->stride] + xmin * 4, xmax - xmin + 1, &r->scanline[xmin], xmin,
+                                y, 0.0f, 0.0f, scale, cache);
     }
 }
 
