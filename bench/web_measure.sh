@@ -3,8 +3,8 @@
 # as stored and compressed (bench/web/sizes.py), then (bench/web/measure.mjs) the first title
 # frame on a throttled first and later visit and unthrottled, frame times of the title's fade,
 # the story and a room change, the wasm heap over the whole story, the still screens' load.
-#   bench/web_measure.sh [RUNS] [first]   (after ./web.sh --build-only; ESCAPE_WEB_BUILD as for
-#   web.sh; first: the sizes and the first and later visits' first frames only)
+#   bench/web_measure.sh [RUNS [PART]]   (after ./web.sh --build-only; ESCAPE_WEB_BUILD as for web.sh;
+#   PART alone: first-frame (the first and later visits), frames, memory or still)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site="${ESCAPE_WEB_BUILD:-build-web}/site"
@@ -20,4 +20,4 @@ node bench/web/serve.mjs "$site" "$port" &
 server=$!
 trap 'kill $server; rm -rf "$root"' EXIT
 for _ in $(seq 50); do curl -sf "http://127.0.0.1:$port/index.html" >/dev/null && break; sleep 0.1; done
-node --experimental-websocket bench/web/measure.mjs "http://127.0.0.1:$port/" "${1:-3}" "${2:-}"
+node --experimental-websocket bench/web/measure.mjs "http://127.0.0.1:$port/" "${1:-3}" ${2:+"$2"}

@@ -1,62 +1,16 @@
 // The web build's figures in Debian's headless Chromium at a phone's viewport (390x844 CSS pixels,
 // pixel ratio 3, touch): time from opening the page to the first title frame, the frame times of
-// the title's fade into the story and of a room change, and the tab's main-thread time on a still
-// title and a still room. A fresh browser profile for each measure. Run by bench/web_measure.sh.
-//   node --experimental-websocket bench/web/measure.mjs URL [RUNS] [first]   (first: only the
-//   first and later visits' first frames)
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+// the title's fade into the story, of a room change and of a close-up opened and closed, and the
+// tab's main-thread time on a still title and a still room. A fresh browser profile for each measure. Run by bench/web_measure.sh.
+//   node --experimental-websocket bench/web/measure.mjs URL [RUNS [first-frame|frames|memory|still]]
+// (a last argument measures that alone; ESCAPE_MEASURE_SHOTS=DIR keeps a screenshot of each close-up)
+import { writeFileSync } from 'node:fs';
+import { at, browser as startBrowser, sleep } from './cdp.mjs';
 
-const [site, runsArg = '3', only = ''] = process.argv.slice(2);
+const [site, runsArg = '3', only] = process.argv.slice(2);
 const runs = +runsArg;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// A browser of its own on this machine, driven over its DevTools protocol.
-async function browser() {
-  const port = 9400 + Math.floor(Math.random() * 400);
-  const profile = mkdtempSync(join(tmpdir(), 'escape-measure-'));
-  const proc = spawn('chromium', ['--headless=new', '--no-sandbox', `--remote-debugging-port=${port}`,
-    '--remote-debugging-address=127.0.0.1', `--user-data-dir=${profile}`, 'about:blank'], { stdio: 'ignore' });
-  let page;
-  for (let i = 0; i < 100 && !page; ++i) {
-    try { page = (await (await fetch(`http://127.0.0.1:${port}/json`)).json()).find((t) => t.type === 'page'); } catch {}
-    if (!page) await sleep(100);
-  }
-  if (!page) throw new Error('chromium did not start');
-  const ws = new WebSocket(page.webSocketDebuggerUrl);
-  await new Promise((r) => ws.addEventListener('open', r));
-  let id = 0;
-  const pending = new Map();
-  ws.addEventListener('message', (m) => {
-    const d = JSON.parse(m.data);
-    if (d.id && pending.has(d.id)) { pending.get(d.id)(d.result || {}); pending.delete(d.id); }
-  });
-  const send = (method, params = {}) => new Promise((r) => { const i = ++id; pending.set(i, r); ws.send(JSON.stringify({ id: i, method, params })); });
-  const value = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result?.value;
-  await send('Page.enable');
-  await send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  const open = async (query) => {
-    await send('Page.navigate', { url: site + query });
-    for (let i = 0; i < 1200 && !(await value('window.escapeReady === true')); ++i) await sleep(50);
-    return value('window.escapeReadyAt');
-  };
-  const tap = async (x, y) => {
-    await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-    await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
-  const close = async () => {
-    ws.close();
-    const gone = new Promise((r) => proc.once('exit', r));
-    proc.kill();
-    await gone;
-    // Its helper processes may still be writing for a moment.
-    try { rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }); } catch {}
-  };
-  return { send, value, open, tap, close };
-}
+const measures = (part) => !only || only === part;  // `frames` measures the frame times alone
+const browser = () => startBrowser(site);
 
 // Intervals between the browser's frames from now until `collect`, with the tasks over 50 ms.
 const record = `(() => { window.__m = { v: [], long: [] }; const m = window.__m; let last = 0;
@@ -69,13 +23,12 @@ const ms = (x) => x.toFixed(1);
 const show = (name, r, presented) => console.log(`${name}: ${r.frames} browser frames, ${presented} drawn; median ${ms(r.median)} ms, ` +
   `95th percentile ${ms(r.p95)} ms, longest ${ms(r.longest)} ms, ${r.missed} over 16.7 ms (a frame missed: over 20.9 ms), ${r.over50} over 50 ms; ${r.longTasks} tasks over 50 ms`);
 
-// Positions in CSS pixels at 390x844: the game's 1080x1920 letterboxed into the viewport.
-const at = (x, y) => [195 + (x * 390) / 1080, 422 - (y * 390) / 1080];
-const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at(400, -850), SOUND = at(300, -540);
+const { START, TUTORIAL, DOWN, NEXT, SHOES, CLOSE } = at;
+const SOUND = at(300, -540);  // the title's sound switch
 
 // A phone on a mobile connection: the first visit fetches what the title needs, the later visit
 // opens the site its service worker kept.
-{
+if (measures('first-frame')) {
   const b = await browser();
   await b.send('Network.enable');
   await b.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
@@ -109,11 +62,10 @@ const START = at(0, -194), TUTORIAL = at(0, -216), DOWN = at(0, -482), NEXT = at
   }
   await b.close();
 }
-if (only === 'first') process.exit(0);
 
 // Each run in a fresh profile: the picture cache empty, then the same again with the pictures the
 // first pass made kept in the browser's storage (warm).
-for (let run = 1; run <= runs; ++run) {
+for (let run = 1; run <= runs && measures('frames'); ++run) {
   {
     const b = await browser();
     for (const cache of ['empty', 'warm']) {
@@ -147,6 +99,16 @@ for (let run = 1; run <= runs; ++run) {
         await sleep(2500);
         show(`run ${run}, cache ${cache}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
       }
+      for (const [name, where] of [['the shoes close-up opening', SHOES], ['the shoes close-up closing', CLOSE]]) {
+        await b.value(record);
+        const f0 = await b.value('escapeFrames');
+        await b.tap(...where);
+        await sleep(2500);
+        show(`run ${run}, cache ${cache}: ${name}`, await b.value(collect), (await b.value('escapeFrames')) - f0);
+        if (process.env.ESCAPE_MEASURE_SHOTS)
+          writeFileSync(`${process.env.ESCAPE_MEASURE_SHOTS}/${cache}-${name.replace(/ /g, '_')}.png`,
+            Buffer.from((await b.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+      }
       await sleep(4500);
     }
     await b.close();
@@ -155,7 +117,7 @@ for (let run = 1; run <= runs; ++run) {
 
 // The wasm heap over the whole story, played by the in-page runner part by part on one save: the
 // module's memory only grows, so its size at the end of each part is the most it has held.
-{
+if (measures('memory')) {
   const b = await browser();
   for (let part = 1; part <= 5; ++part) {
     await b.open(`?lang=ja&save=heap&play=play/whole_story_ja.${part}.play`);
@@ -168,7 +130,7 @@ for (let run = 1; run <= runs; ++run) {
 }
 
 // Still screens: the main thread's busy time over 10 s once the screen has settled.
-for (const [name, query] of [['still title', '?lang=ja&save=still'], ['still room 1', '?lang=ja&save=still&scene=GameScene']]) {
+for (const [name, query] of measures('still') ? [['still title', '?lang=ja&save=still'], ['still room 1', '?lang=ja&save=still&scene=GameScene']] : []) {
   const b = await browser();
   await b.open(query);
   await sleep(3000);

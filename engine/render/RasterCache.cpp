@@ -96,7 +96,21 @@ std::string RasterCache::FileFor(const RasterKey& key) const {
     return (fs::path(folder_) / (std::string(name) + kSuffix)).string();
 }
 
+void RasterCache::Damaged(const std::string& file, size_t bytes, const char* why) {
+    SDL_Log("picture cache file %s ignored (%s); it is made again", file.c_str(), why);
+    std::error_code ec;
+    fs::remove(file, ec);
+    std::lock_guard lock(mutex_);
+    diskBytes_ -= std::min<uint64_t>(diskBytes_, bytes);
+}
+
 SDL_Surface* RasterCache::Load(const RasterKey& key) {
+    std::unique_ptr<Reading> r = StartLoad(key);
+    if (!r || !r->Next(r->Height())) return nullptr;
+    return r->TakeSurface();
+}
+
+std::unique_ptr<RasterCache::Reading> RasterCache::StartLoad(const RasterKey& key) {
     if (!Enabled()) return nullptr;
     const std::string file = FileFor(key);
     std::string bytes;
@@ -113,12 +127,8 @@ SDL_Surface* RasterCache::Load(const RasterKey& key) {
         case FileRead::Missing:
         case FileRead::Failed: return nullptr;  // not cached yet, or unreadable: made again
     }
-    auto damaged = [&](const char* why) -> SDL_Surface* {
-        SDL_Log("picture cache file %s ignored (%s); it is made again", file.c_str(), why);
-        std::error_code ec;
-        fs::remove(file, ec);
-        std::lock_guard lock(mutex_);
-        diskBytes_ -= std::min<uint64_t>(diskBytes_, bytes.size());
+    auto damaged = [&](const char* why) -> std::unique_ptr<Reading> {
+        Damaged(file, bytes.size(), why);
         return nullptr;
     };
     Header h;
@@ -140,26 +150,62 @@ SDL_Surface* RasterCache::Load(const RasterKey& key) {
     if (h.payloadHash != ContentHash(payload, h.payloadSize) ||
         ZSTD_getFrameContentSize(payload, h.payloadSize) != rawSize)
         return damaged("damaged pixels");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    size_t got;
-    if (s->pitch == int(h.width) * 4) {
-        got = ZSTD_decompress(s->pixels, rawSize, payload, h.payloadSize);
-    } else {
-        std::string raw(rawSize, '\0');
-        got = ZSTD_decompress(raw.data(), rawSize, payload, h.payloadSize);
-        if (got == rawSize)
-            for (uint32_t y = 0; y < h.height; ++y)
-                std::memcpy(static_cast<char*>(s->pixels) + size_t(y) * s->pitch, raw.data() + size_t(y) * h.width * 4,
-                            size_t(h.width) * 4);
+    std::unique_ptr<Reading> r(new Reading);
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    r->stream_ = ZSTD_createDCtx();
+    if (!r->surface_ || !r->stream_) return nullptr;
+    r->cache_ = this;
+    r->file_ = file;
+    r->bytes_ = std::move(bytes);
+    r->payloadAt_ = sizeof h;
+    return r;
+}
+
+RasterCache::Reading::~Reading() {
+    if (stream_) ZSTD_freeDCtx(stream_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int RasterCache::Reading::Width() const { return surface_ ? surface_->w : 0; }
+int RasterCache::Reading::Height() const { return surface_ ? surface_->h : 0; }
+bool RasterCache::Reading::Done() const { return !surface_ || rowsDone_ >= surface_->h; }
+
+bool RasterCache::Reading::Next(int rows) {
+    if (Done()) return surface_ != nullptr;
+    const int bottom = std::min(surface_->h, rowsDone_ + std::max(1, rows));
+    // 32-bit rows have no padding: the pixels are one run, as they were packed.
+    const size_t rowBytes = size_t(surface_->w) * 4;
+    ZSTD_outBuffer out{surface_->pixels, rowBytes * size_t(bottom), rowBytes * size_t(rowsDone_)};
+    ZSTD_inBuffer in{bytes_.data(), bytes_.size(), payloadAt_};
+    // The frame's end (and its checksum) is read with the last row.
+    const bool last = bottom == surface_->h;
+    size_t left = 1;
+    for (;;) {
+        const size_t inBefore = in.pos, outBefore = out.pos;
+        left = ZSTD_decompressStream(stream_, &out, &in);
+        if (ZSTD_isError(left) || (out.pos == out.size && (!last || left == 0))) break;
+        if (out.pos == outBefore && in.pos == inBefore) break;  // no progress: cut short
     }
-    if (ZSTD_isError(got) || got != rawSize) {
-        SDL_FreeSurface(s);
-        return damaged("damaged pixels");
+    payloadAt_ = in.pos;
+    if (ZSTD_isError(left) || out.pos != out.size || (last && (left != 0 || in.pos != in.size))) {
+        cache_->Damaged(file_, bytes_.size(), "damaged pixels");
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
     }
-    // Least recently used goes first when the folder is trimmed.
-    std::error_code ec;
-    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+    rowsDone_ = bottom;
+    if (last) {
+        // Least recently used goes first when the folder is trimmed.
+        std::error_code ec;
+        fs::last_write_time(file_, fs::file_time_type::clock::now(), ec);
+    }
+    return true;
+}
+
+SDL_Surface* RasterCache::Reading::TakeSurface() {
+    if (!surface_ || !Done()) return nullptr;
+    SDL_Surface* s = surface_;
+    surface_ = nullptr;
     return s;
 }
 
@@ -182,7 +228,9 @@ bool RasterCache::Store(const RasterKey& key, SDL_Surface* argb) {
     ZSTD_CCtx* cctx = ZSTD_createCCtx();
     if (!cctx) return false;
     ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 1);
-    ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 1);
+    // No checksum of the unpacked pixels: the header's hash of the packed bytes finds a damaged
+    // file, and the checksum was half the time of a read on the web page's main thread.
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 0);
     const size_t n = ZSTD_compress2(cctx, buffer.get() + sizeof(Header), bound - sizeof(Header), raw, rawSize);
     ZSTD_freeCCtx(cctx);
     if (ZSTD_isError(n)) return false;

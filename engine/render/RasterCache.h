@@ -5,11 +5,13 @@
 // removed and reported as absent. The folder is kept under a byte bound, least recently used
 // files going first. Safe to use from several threads and several processes at once.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 struct SDL_Surface;
+struct ZSTD_DCtx_s;
 
 namespace eng::render {
 
@@ -34,6 +36,38 @@ public:
 
     // The cached pixels (ARGB8888), or nullptr when there are none or the file is damaged.
     SDL_Surface* Load(const RasterKey& key);
+
+    // A cached raster read a band of rows at a time, where one whole read may not hold up a frame.
+    class Reading {
+    public:
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+        int Width() const;
+        int Height() const;
+        int RowsDone() const { return rowsDone_; }
+        bool Done() const;
+        // Unpacks the next `rows` rows (at least one); false when the file turns out damaged (it
+        // is removed, as Load does).
+        bool Next(int rows);
+        // The pixels once the last row is in (nullptr before), the caller's from now on.
+        SDL_Surface* TakeSurface();
+        // The pixels being read (rows past RowsDone not yet); they stay the object's.
+        const SDL_Surface* Surface() const { return surface_; }
+
+    private:
+        friend class RasterCache;
+        Reading() = default;
+        RasterCache* cache_ = nullptr;
+        std::string file_, bytes_;
+        size_t payloadAt_ = 0;
+        ::ZSTD_DCtx_s* stream_ = nullptr;
+        SDL_Surface* surface_ = nullptr;
+        int rowsDone_ = 0;
+    };
+    // The cached raster to be read a band at a time; nullptr when there is none or its file is
+    // damaged (removed).
+    std::unique_ptr<Reading> StartLoad(const RasterKey& key);
     // Writes the pixels (ARGB8888); false when they could not be written (the game goes on without).
     bool Store(const RasterKey& key, SDL_Surface* argb);
 
@@ -42,6 +76,7 @@ public:
 
 private:
     void CountLocked();
+    void Damaged(const std::string& file, size_t bytes, const char* why);
     void TrimLocked();
 
     std::string folder_;

@@ -13,16 +13,18 @@
 
 namespace eng::render {
 
-bool IsOpaque(SDL_Surface* s) {
+bool RowsOpaque(const SDL_Surface* s, int top, int bottom) {
     if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s->format->Amask == 0;
     const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = std::max(0, top); y < std::min(s->h, bottom); ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & mask) != mask) return false;
     }
     return true;
 }
+
+bool IsOpaque(const SDL_Surface* s) { return RowsOpaque(s, 0, s->h); }
 
 namespace {
 // A picture whose file ends before its closing tag (a copy or download cut off) is drawn as far as
@@ -38,21 +40,40 @@ void LogIfCutShort(const std::string& file, const std::string& bytes) {
 }
 }  // namespace
 
-RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
+namespace {
+// The picture's cache key, with its bytes in `bytes`, and its cached raster when there is one; an
+// error when it cannot be read.
+RasterResult Lookup(const std::string& file, int width, int height, RasterCache* cache, std::string* bytes) {
     RasterResult r;
     std::ifstream in(file, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         r.error = "cannot be read";
         return r;
     }
-    LogIfCutShort(file, bytes);
-    r.key = RasterKey{ContentHash(bytes.data(), bytes.size()), bytes.size(), width, height};
-    if (cache && (r.surface = cache->Load(r.key))) {
-        r.opaque = IsOpaque(r.surface);
-        return r;
+    LogIfCutShort(file, *bytes);
+    r.key = RasterKey{ContentHash(bytes->data(), bytes->size()), bytes->size(), width, height};
+    if (cache && (r.surface = cache->Load(r.key))) r.opaque = IsOpaque(r.surface);
+    return r;
+}
+
+// A raster just made (ARGB8888), stored in the cache when store is true.
+RasterResult Made(RasterResult r, SDL_Surface* s, bool opaque, RasterCache* cache, bool store) {
+    r.surface = s;
+    r.opaque = opaque;
+    r.fresh = cache && cache->Enabled();
+    if (r.fresh && store) {
+        cache->Store(r.key, s);
+        r.fresh = false;
     }
+    return r;
+}
+}  // namespace
+
+RasterResult LoadRaster(const std::string& file, int width, int height, RasterCache* cache, bool store) {
+    std::string bytes;
+    RasterResult r = Lookup(file, width, height, cache, &bytes);
+    if (r.surface || !r.error.empty()) return r;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -71,14 +92,7 @@ RasterResult LoadRaster(const std::string& file, int width, int height, RasterCa
             return r;
         }
     }
-    r.surface = s;
-    r.opaque = IsOpaque(s);
-    r.fresh = cache && cache->Enabled();
-    if (r.fresh && store) {
-        cache->Store(r.key, s);
-        r.fresh = false;
-    }
-    return r;
+    return Made(std::move(r), s, IsOpaque(s), cache, store);
 }
 
 RasterWorkers::RasterWorkers(RasterCache* cache, int threads, size_t maxReadyBytes, size_t maxQueuedBytes)
@@ -129,6 +143,10 @@ RasterResult RasterWorkers::Take(const std::string& file, int width, int height)
     {
         std::unique_lock lock(mutex_);
         auto it = entries_.find(key);
+        if (it != entries_.end() && it->second.state == State::Running && banded_ && banded_->key == key) {
+            RunBands(lock, kWhole);  // being made here a band at a time: the rest of it now
+            it = entries_.find(key);
+        }
         if (it != entries_.end() && it->second.state == State::Running) {
             done_.wait(lock, [&] {
                 it = entries_.find(key);
@@ -211,8 +229,13 @@ void RasterWorkers::RunSlice(double seconds) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     std::unique_lock lock(mutex_);
-    while (RunOne(lock))
-        if (double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+    for (double left = seconds; RunOne(lock, std::max(0.0, left));) {
+        left = seconds - double(SDL_GetPerformanceCounter() - start) / freq;
+        // What is not divided (a picture's start: reading and parsing it; a cache file's writing)
+        // is begun only in the first half of a slice, a band only when its least fits.
+        if (left <= 0 || ((!banded_ || !stores_.empty()) && left < seconds / 2)) break;
+        if (banded_ && left < banded_->secondsPerRow * banded_->LeastRows()) break;
+    }
 }
 
 void RasterWorkers::WaitIdle() {
@@ -247,7 +270,7 @@ void RasterWorkers::Run() {
     }
 }
 
-bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
+bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock, double seconds) {
     // Cache files first: each holds a whole picture until it is written.
     if (!stores_.empty()) {
         RasterResult r = std::move(stores_.front());
@@ -261,6 +284,10 @@ bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
         done_.notify_all();
         return true;
     }
+    if (banded_) {
+        RunBands(lock, seconds);
+        return true;
+    }
     if (queue_.empty() || Full() || stopping_) return false;
     Key key = std::move(queue_.front());
     queue_.pop_front();
@@ -271,14 +298,31 @@ bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
     ++busy_;
     runningBytes_ += Bytes(key);
     lock.unlock();
-    RasterResult r = LoadRaster(key.file, key.width, key.height, cache_, true);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    RasterResult r;
+    std::unique_ptr<Banded> bands;
+    if (threads_.empty())
+        bands = StartBands(key, &r);
+    else
+        r = LoadRaster(key.file, key.width, key.height, cache_, true);
     lock.lock();
     --busy_;
+    if (!bands) {
+        Complete(key, std::move(r));
+        return true;
+    }
+    // Its first band in the time left.
+    banded_ = std::move(bands);
+    RunBands(lock, seconds - double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency()));
+    return true;
+}
+
+void RasterWorkers::Complete(const Key& key, RasterResult r) {
     runningBytes_ -= Bytes(key);
-    it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
+    auto it = entries_.find(key);  // entries of other keys may have come and gone meanwhile
     if (it == entries_.end()) {
         if (r.surface) SDL_FreeSurface(r.surface);
-        return true;
+        return;
     }
     it->second.state = State::Ready;
     it->second.readyOrder = readyCounter_++;
@@ -286,7 +330,85 @@ bool RasterWorkers::RunOne(std::unique_lock<std::mutex>& lock) {
     it->second.result = std::move(r);
     DropOldReadyLocked();
     done_.notify_all();
-    return true;
+}
+
+std::unique_ptr<RasterWorkers::Banded> RasterWorkers::StartBands(const Key& key, RasterResult* done) {
+    auto b = std::make_unique<Banded>();
+    *done = Lookup(key.file, key.width, key.height, nullptr, &b->text);
+    if (!done->error.empty()) return nullptr;
+    if (cache_) b->reading = cache_->StartLoad(done->key);
+    if (!b->reading) {
+        b->bands = SvgBands::Parse(std::move(b->text), key.width, key.height, &done->error);
+        if (!b->bands) return nullptr;
+    }
+    b->key = key;
+    b->result = std::move(*done);
+    *done = RasterResult{};
+    return b;
+}
+
+int RasterWorkers::Banded::LeastRows() const {
+    // A band costs its rows and a pass over the picture's shapes: one of about this many pixels
+    // takes a millisecond or less on a phone, and is where a picture's first band starts.
+    constexpr int kBandPixels = 1 << 14;
+    return std::max(8, kBandPixels / std::max(1, Surface()->w));
+}
+
+void RasterWorkers::RunBands(std::unique_lock<std::mutex>& lock, double seconds) {
+    Banded& b = *banded_;
+    lock.unlock();
+    const SDL_Surface* s = b.Surface();
+    const int least = b.LeastRows();
+    int rows = s->h - b.RowsDone();
+    if (seconds < kWhole) {
+        // Rows cost more where a picture is busier: at most twice its largest band yet, in most
+        // of the time left.
+        rows = least;
+        if (b.secondsPerRow > 0)
+            rows = std::clamp(int(0.8 * std::max(0.0, seconds) / b.secondsPerRow), least,
+                              std::max(least, 2 * b.largestRows));
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int before = b.RowsDone();
+    if (b.reading && !b.reading->Next(rows)) {
+        // A damaged cache file (removed): the picture is rasterised instead, from its first row.
+        b.reading.reset();
+        b.opaque = true;
+        b.secondsPerRow = 0;
+        b.largestRows = 0;
+        std::string error;
+        b.bands = SvgBands::Parse(std::move(b.text), b.key.width, b.key.height, &error);
+        if (!b.bands) {
+            b.result.error = error;
+            const Key key = b.key;
+            RasterResult r = std::move(b.result);
+            lock.lock();
+            banded_.reset();
+            Complete(key, std::move(r));
+            return;
+        }
+    } else if (b.bands) {
+        b.bands->Next(rows);
+    }
+    const double took = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    if (b.RowsDone() > before) {
+        b.largestRows = std::max(b.largestRows, b.RowsDone() - before);
+        b.secondsPerRow = took / (b.RowsDone() - before);
+        b.opaque = b.opaque && RowsOpaque(b.Surface(), before, b.RowsDone());
+    }
+    lock.lock();
+    if (!b.Done()) return;
+    // A fresh raster is written to the cache once the renderer is done with it (Finish), in a step
+    // of its own.
+    SDL_Surface* surface = b.reading ? b.reading->TakeSurface() : b.bands->TakeSurface();
+    RasterResult r = b.reading ? std::move(b.result) : Made(std::move(b.result), surface, b.opaque, cache_, false);
+    if (b.reading) {
+        r.surface = surface;
+        r.opaque = b.opaque;
+    }
+    const Key key = b.key;
+    banded_.reset();
+    Complete(key, std::move(r));
 }
 
 }  // namespace eng::render

@@ -6,7 +6,9 @@
 // Surfaces only: textures stay on the renderer's thread.
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/RasterCache.h"
+#include "engine/render/SvgBands.h"
 
 struct SDL_Surface;
 
@@ -28,8 +31,9 @@ struct RasterResult {
     int tag = 0;          // the requester's, given with Request
 };
 
-// Whether every pixel of the surface is fully opaque.
-bool IsOpaque(SDL_Surface* s);
+// Whether every pixel of the surface (of its rows [top, bottom)) is fully opaque.
+bool IsOpaque(const SDL_Surface* s);
+bool RowsOpaque(const SDL_Surface* s, int top, int bottom);
 
 // Reads the SVG, takes its raster from the cache or rasterises it (through SDL2_image, fitting
 // width x height and keeping the aspect). Stores a fresh raster in the cache when store is true.
@@ -60,7 +64,9 @@ public:
     std::vector<std::pair<std::string, RasterResult>> TakeReady(size_t maxBytes);
 
     // Without threads, runs queued jobs (and cache writes) here for about `seconds`, at least one
-    // when there is one; with threads, nothing.
+    // step when there is one; with threads, nothing. A picture is made a band of rows at a time,
+    // as many rows as the time left allows (at least one band), so that no slice runs a whole
+    // large picture; a small one is made in one band.
     void RunSlice(double seconds);
 
     // Diagnostics for tests and benchmarks.
@@ -89,10 +95,35 @@ private:
         RasterResult result;
         unsigned long long readyOrder = 0;
     };
+    // Without threads, the picture being made a band at a time: read from the cache, else
+    // rasterised (also when its cache file turns out damaged halfway).
+    struct Banded {
+        Key key;
+        RasterResult result;  // its cache key
+        std::string text;     // the picture's file, while it may still have to be rasterised
+        std::unique_ptr<RasterCache::Reading> reading;
+        std::unique_ptr<SvgBands> bands;
+        bool opaque = true;        // the rows made so far
+        double secondsPerRow = 0;  // as its last band took
+        int largestRows = 0;
+        const SDL_Surface* Surface() const { return reading ? reading->Surface() : bands->Surface(); }
+        int RowsDone() const { return reading ? reading->RowsDone() : bands->RowsDone(); }
+        bool Done() const { return reading ? reading->Done() : bands->Done(); }
+        int LeastRows() const;  // in a band
+    };
+    static constexpr double kWhole = std::numeric_limits<double>::infinity();
+
     void Run();
-    // One cache write or one queued picture, the lock held on entry and exit; false when there
-    // was nothing to do.
-    bool RunOne(std::unique_lock<std::mutex>& lock);
+    // One cache write, one queued picture or (without threads) bands of the one being made for
+    // about `seconds`, the lock held on entry and exit; false when there was nothing to do.
+    bool RunOne(std::unique_lock<std::mutex>& lock, double seconds = kWhole);
+    // Without threads: the picture from the cache (or why it cannot be made) in *done, else its
+    // bands to be made.
+    std::unique_ptr<Banded> StartBands(const Key& key, RasterResult* done);
+    // Makes bands of banded_ for about `seconds` (at least one band), handing it over when done.
+    void RunBands(std::unique_lock<std::mutex>& lock, double seconds);
+    // A picture made (or failed) goes to its entry, if it is still wanted.
+    void Complete(const Key& key, RasterResult r);
     void DropOldReadyLocked();
     // Finished pictures waiting to be taken, with the ones being made, reach the bound: no more
     // are started until some are taken (beyond twice the bound the oldest are dropped).
@@ -114,6 +145,7 @@ private:
     unsigned long long readyCounter_ = 0;
     int busy_ = 0;
     bool stopping_ = false;
+    std::unique_ptr<Banded> banded_;
     std::vector<std::thread> threads_;
 };
 

@@ -244,6 +244,55 @@ TEST_F(RasterCacheTest, WithoutThreadsPicturesAreMadeInSlicesOnTheCaller) {
     EXPECT_EQ(workers.PendingBytes(), 0u);
 }
 
+// Without threads a large picture is made a band at a time, a slice of the frame's time each: it
+// takes several slices, a take in the middle finishes it, and it is the whole picture's pixels;
+// read back from the cache, likewise.
+TEST_F(RasterCacheTest, WithoutThreadsALargePictureIsMadeOverSeveralSlices) {
+    RasterCache cache(Folder(), 64 << 20);
+    const std::string page = std::string(ESCAPE_SOURCE_DIR) + "/content/Images/Story_Texture/Opening2.svg";
+    const std::vector<uint8_t> expected = Rasterise(page, 500, 700);
+    RasterWorkers workers(&cache, RasterWorkers::kNoThreads, 64 << 20);
+    workers.Request(page, 500, 700);
+    workers.Request(page, 400, 560);
+    int slices = 0;
+    while (workers.ReadyCount() == 0 && slices < 1000) {
+        workers.RunSlice(0);
+        ++slices;
+    }
+    EXPECT_GT(slices, 3);
+    auto ready = workers.TakeReady(~size_t(0));
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(Pixels(ready[0].second.surface), expected);
+    EXPECT_TRUE(ready[0].second.fresh);  // written to the cache when given back, in a slice of its own
+    const RasterKey key = ready[0].second.key;
+    workers.Finish(ready[0].second);
+    workers.RunSlice(0);  // the cache file; the second picture's first band
+    EXPECT_TRUE(fs::exists(cache.FileFor(key)));
+    workers.RunSlice(0);
+    EXPECT_EQ(workers.ReadyCount(), 0u);
+    RasterResult half = workers.Take(page, 400, 560);  // part made: the rest now
+    ASSERT_NE(half.surface, nullptr);
+    EXPECT_EQ(Pixels(half.surface), Rasterise(page, 400, 560));
+    workers.Finish(half);
+    workers.WaitIdle();
+    EXPECT_EQ(workers.PendingBytes(), 0u);
+
+    // A later start reads it back from the cache a band at a time too, the same pixels.
+    RasterWorkers later(&cache, RasterWorkers::kNoThreads, 64 << 20);
+    later.Request(page, 500, 700);
+    slices = 0;
+    while (later.ReadyCount() == 0 && slices < 1000) {
+        later.RunSlice(0);
+        ++slices;
+    }
+    EXPECT_GT(slices, 3);
+    auto read = later.TakeReady(~size_t(0));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0].second.fresh);
+    EXPECT_EQ(Pixels(read[0].second.surface), expected);
+    later.Finish(read[0].second);
+}
+
 // Requests beyond the queue's bound forget the oldest not started: they were for a view left since.
 TEST_F(RasterCacheTest, WorkersForgetTheOldestRequestsBeyondTheirBound) {
     RasterCache cache(Folder(), 64 << 20);
