@@ -29,8 +29,15 @@ trap 'rm -rf "$work"' EXIT
 # The web libraries' downloads hold the same package when they were built here.
 dsc="${ESCAPE_WEB_DEPS_CACHE:-$HOME/.cache/escape-studio/web-deps}/downloads/libsdl2-image_${version#*:}.dsc"
 if [ ! -f "$dsc" ]; then
-  (cd "$work" && apt-get source --download-only "libsdl2-image=$version") >"$work/fetch.log" 2>&1 ||
-    die "apt-get source libsdl2-image=$version failed (deb-src entries needed; scripts/web/deps.sh adds them): $(tail -3 "$work/fetch.log")"
+  fetch() { (cd "$work" && apt-get source --download-only "libsdl2-image=$version") >"$work/fetch.log" 2>&1; }
+  "$(dirname "$0")/deb-src.sh" || die "apt-get source needs deb-src entries, and none could be added"
+  # Lists from before the deb-src entries know no source packages: update them once and try again.
+  if ! fetch; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq >&2 || true
+    fetch || die "apt-get source libsdl2-image=$version failed: $(tail -3 "$work/fetch.log")"
+  fi
   dsc="$work/libsdl2-image_${version#*:}.dsc"
 fi
 dpkg-source -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 || die "unpacking $dsc failed: $(tail -3 "$work/unpack.log")"

@@ -62,29 +62,8 @@ ensure_packages() {
   $sudo apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# apt-get source needs deb-src entries; add ones mirroring the deb entries if none is enabled.
-ensure_deb_src() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && grep -qE '^[[:space:]]*deb-src[[:space:]]' "$f" && return 0
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && grep -qiE '^Types:.*\bdeb-src\b' "$f" && return 0
-  done
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    log "adding deb-src entries: /etc/apt/sources.list.d/escape-deb-src.sources"
-    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/escape-deb-src.sources >/dev/null
-  elif [ -f /etc/apt/sources.list ] && grep -qE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list; then
-    log "adding deb-src entries: /etc/apt/sources.list.d/escape-deb-src.list"
-    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' /etc/apt/sources.list |
-      $sudo tee /etc/apt/sources.list.d/escape-deb-src.list >/dev/null
-  else
-    die "no Debian deb entries found to mirror as deb-src (looked in /etc/apt/sources.list and /etc/apt/sources.list.d/debian.sources)"
-  fi
-  apt_updated=0
-  apt_update
-}
+# apt-get source needs deb-src entries (the script adds them and updates the lists when none is on).
+ensure_deb_src() { "$here/../deb-src.sh"; }
 
 # "package version" lines for the sources apt-get source would fetch now.
 source_versions() {
