@@ -29,7 +29,8 @@ packages=(build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfontconfig-dev libzstd-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev lld
   libvorbis-dev libstb-dev python3-fonttools
-  fonts-mplus fonts-ipafont-gothic)
+  fonts-mplus fonts-ipafont-gothic
+  xvfb xauth libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
