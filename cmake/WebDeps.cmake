@@ -19,9 +19,14 @@ if(NOT EXISTS ${ESCAPE_WEB_DEPS}/include/nlohmann AND NOT EXISTS ${ESCAPE_WEB_IN
   file(CREATE_LINK /usr/include/nlohmann ${ESCAPE_WEB_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
+# The mixer's own stb_vorbis header (its code is in the mixer's archive), for the game's tunes.
+if(NOT EXISTS ${ESCAPE_WEB_DEPS}/include/stb/stb_vorbis.h)
+  message(FATAL_ERROR "The web build needs ${ESCAPE_WEB_DEPS}/include/stb/stb_vorbis.h: a prefix from an older scripts/web/deps.sh")
+endif()
+
 add_library(escape_deps INTERFACE)
 target_include_directories(escape_deps SYSTEM INTERFACE ${ESCAPE_WEB_DEPS}/include ${ESCAPE_WEB_DEPS}/include/SDL2
-                           ${ESCAPE_WEB_DEPS}/include/freetype2 ${ESCAPE_WEB_INCLUDE})
+                           ${ESCAPE_WEB_DEPS}/include/freetype2 ${ESCAPE_WEB_DEPS}/include/stb ${ESCAPE_WEB_INCLUDE})
 target_link_libraries(escape_deps INTERFACE ${ESCAPE_WEB_ARCHIVES})
 
 # The game's errors are exceptions in a few places (JSON, the file system): at compile and link.

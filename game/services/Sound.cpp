@@ -16,12 +16,14 @@
 
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/services/ClipLength.h"
+#include "game/services/TuneDecoder.h"
 #include "game/services/UserData.h"
 
 eng::ObjRef Sound::parent;
@@ -44,6 +46,7 @@ bool g_deviceOpen = false;
 struct Clip {
     Mix_Chunk* chunk = nullptr;
     std::future<Mix_Chunk*> decoding;  // decoded ahead on a thread of its own, taken when played
+    std::unique_ptr<TuneDecoder> slicing;  // without threads: decoded ahead a slice a frame
     bool prepared = false;             // decoded ahead for a screen soon shown: kept until it is played
     float seconds = 0;
     int players = 0;              // live players started on it: its chunk is not freed under them
@@ -56,10 +59,23 @@ std::map<std::string, Clip>& Clips() {
 unsigned long long g_clipUses = 0;
 int g_frameDecodes = 0;
 
-// The chunk a decode ahead made, waited for if it is still being made.
+// Without threads, the decodes ahead get this much of each frame (the pictures get 8 ms).
+constexpr double kSliceSecondsPerFrame = 0.004;
+
+// The chunk a decode ahead made, waited for (or, sliced, finished now) if it is still being made.
 void TakeDecoded(Clip& c) {
-    if (!c.decoding.valid()) return;
-    Mix_Chunk* chunk = c.decoding.get();
+    Mix_Chunk* chunk = nullptr;
+    if (c.decoding.valid()) {
+        chunk = c.decoding.get();
+    } else if (c.slicing) {
+        while (!c.slicing->Step(1.0)) {}
+        if (c.slicing->Failed()) SDL_Log("sound clip could not be decoded: %s", c.slicing->Error().c_str());
+        chunk = c.slicing->TakeChunk();
+        c.slicing.reset();
+    } else {
+        return;
+    }
+    if (!chunk) return;
     if (c.chunk)
         Mix_FreeChunk(chunk);
     else
@@ -126,9 +142,38 @@ Clip& LoadClip(const std::string& file, bool again = false) {
 // Whether the clip is being decoded ahead and is not done yet.
 bool DecodingAhead(const std::string& file) {
     auto it = Clips().find(file);
-    return it != Clips().end() && it->second.decoding.valid() &&
+    if (it == Clips().end()) return false;
+    if (it->second.slicing) return !it->second.slicing->Done();
+    return it->second.decoding.valid() &&
            it->second.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
+
+bool AnySliced() {
+    for (auto& [file, clip] : Clips())
+        if (clip.slicing) return true;
+    return false;
+}
+
+// Runs the sliced decodes ahead for a frame's share, oldest first; a finished one becomes the
+// clip's chunk at once, for the player that waits for it.
+void StepSliced(double seconds) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticks = seconds * double(SDL_GetPerformanceFrequency());
+    for (auto& [file, clip] : Clips()) {
+        if (!clip.slicing) continue;
+        const double left = ticks - double(SDL_GetPerformanceCounter() - start);
+        if (left <= 0) return;
+        if (clip.slicing->Step(left / double(SDL_GetPerformanceFrequency()))) TakeDecoded(clip);
+    }
+}
+
+// On the kept "Sound" object while tunes are decoded a slice a frame.
+class SlicedDecodes : public eng::Component {
+public:
+    SlicedDecodes() { wantsUpdate_ = true; }
+    void Update(float) override { StepSliced(kSliceSecondsPerFrame); }
+    bool NeedsFrame() const override { return AnySliced(); }
+};
 
 // Waits for every decode ahead and keeps what it made.
 void TakeAllDecoded() {
@@ -226,6 +271,7 @@ size_t Sound::DecodedClipBytes() {
 void Sound::CloseDevice() {
     if (!g_deviceOpen) return;
     Mix_HaltChannel(-1);
+    for (auto& [file, clip] : Clips()) clip.slicing.reset();  // not worth finishing
     TakeAllDecoded();  // no decode may outlive the device it converts for
     for (auto& [file, clip] : Clips())
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
@@ -264,15 +310,27 @@ void Sound::StopBGM(float fadeTime) { FadeOutAll(BGM, fadeTime); }
 
 void Sound::PrepareBGM(const std::string& fileName) {
     eng::World* w = eng::CurrentWorld();
-    if (!w || !g_deviceOpen || !eng::HasThreads()) return;
+    if (!w || !g_deviceOpen) return;
+    // Without threads the decode is run a slice a frame by the kept "Sound" object.
+    eng::Object* sound = parent.Peek();
+    if (!eng::HasThreads() && !sound) return;
     const std::string file = w->GetResources().SoundFile("Sounds/BGM/" + fileName);
     // Only the latest screen's tune is held against the bound.
     for (auto& [other, clip] : Clips()) clip.prepared = false;
     Clip& c = ClipEntry(file, true);
     if (c.seconds <= 0) return;
     c.prepared = true;
-    if (c.chunk || c.decoding.valid()) return;
-    c.decoding = std::async(std::launch::async, [file] { return Mix_LoadWAV(file.c_str()); });
+    if (c.chunk || c.decoding.valid() || c.slicing) return;
+    if (eng::HasThreads()) {
+        c.decoding = std::async(std::launch::async, [file] { return Mix_LoadWAV(file.c_str()); });
+        return;
+    }
+    TuneDecoder::Format device;
+    int channels = 0;
+    if (!Mix_QuerySpec(&device.rate, &device.format, &channels)) return;
+    device.channels = channels;
+    c.slicing = std::make_unique<TuneDecoder>(file, device);
+    if (!sound->GetComponent<SlicedDecodes>()) sound->AddComponent<SlicedDecodes>();
 }
 
 void Sound::PlaySE(const std::string& fileName, float volume) {

@@ -55,9 +55,10 @@ public:
     static void Initialize();
     static void PlayBGM(const std::string& fileName, float volume);
     static void StopBGM(float fadeTime);
-    // Starts decoding a tune on a thread of its own, so the screen that plays it next does not
-    // decode it in its first frame (35-45 ms); kept until played. Where there are no threads it
-    // is decoded when played, as before.
+    // Starts decoding a tune ahead, so the screen that plays it next does not decode it in its
+    // first frame (35-45 ms, 36-72 ms in a browser); kept until played. On a thread of its own, or
+    // where there are no threads a few milliseconds of each frame (TuneDecoder). A tune played
+    // before its decode is done starts when it is.
     static void PrepareBGM(const std::string& fileName);
     static void PlaySE(const std::string& fileName, float volume);
     static void StopSE(const std::string& fileName);

@@ -268,6 +268,10 @@ MODULES
       -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
       -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
       -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF
+    # The game decodes tunes a slice at a time with the decoder the mixer is built with: its
+    # header, declarations only for the game (the code is in the mixer's archive).
+    mkdir -p "$stage/include/stb"
+    cp "${srcdir[libsdl2-mixer]}/src/codecs/stb_vorbis/stb_vorbis.h" "$stage/include/stb/"
   }
 
   build_sdl2_ttf() {
