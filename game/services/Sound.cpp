@@ -45,9 +45,9 @@ bool g_deviceOpen = false;
 
 struct Clip {
     Mix_Chunk* chunk = nullptr;
-    std::future<Mix_Chunk*> decoding;  // decoded ahead on a thread of its own, taken when played
+    std::future<Mix_Chunk*> decoding;      // decoded ahead on a thread of its own, taken when played
     std::unique_ptr<TuneDecoder> slicing;  // without threads: decoded ahead a slice a frame
-    bool prepared = false;             // decoded ahead for a screen soon shown: kept until it is played
+    bool prepared = false;                 // decoded ahead for a screen soon shown: kept until it is played
     float seconds = 0;
     int players = 0;              // live players started on it: its chunk is not freed under them
     unsigned long long used = 0;  // when it was last started, for freeing the longest unused first
@@ -62,15 +62,20 @@ int g_frameDecodes = 0;
 // Without threads, the decodes ahead get this much of each frame (the pictures get 8 ms).
 constexpr double kSliceSecondsPerFrame = 0.004;
 
+// Decodes the rest of the tune; null when it cannot be (played through the mixer's own load then).
+Mix_Chunk* FinishDecoding(TuneDecoder& tune, const std::string& file) {
+    while (!tune.Step(1.0)) {}
+    if (tune.Failed()) SDL_Log("sound clip %s could not be decoded: %s", file.c_str(), tune.Error().c_str());
+    return tune.TakeChunk();
+}
+
 // The chunk a decode ahead made, waited for (or, sliced, finished now) if it is still being made.
-void TakeDecoded(Clip& c) {
+void TakeDecoded(const std::string& file, Clip& c) {
     Mix_Chunk* chunk = nullptr;
     if (c.decoding.valid()) {
         chunk = c.decoding.get();
     } else if (c.slicing) {
-        while (!c.slicing->Step(1.0)) {}
-        if (c.slicing->Failed()) SDL_Log("sound clip could not be decoded: %s", c.slicing->Error().c_str());
-        chunk = c.slicing->TakeChunk();
+        chunk = FinishDecoding(*c.slicing, file);
         c.slicing.reset();
     } else {
         return;
@@ -130,7 +135,7 @@ Clip& ClipEntry(const std::string& file, bool again) {
 
 Clip& LoadClip(const std::string& file, bool again = false) {
     Clip& c = ClipEntry(file, again);
-    TakeDecoded(c);
+    TakeDecoded(file, c);
     // The mixer decodes the whole clip (Ogg too) into a chunk, music as well as effects.
     if (!c.chunk && c.seconds > 0 && g_deviceOpen) {
         c.chunk = Mix_LoadWAV(file.c_str());
@@ -163,7 +168,7 @@ void StepSliced(double seconds) {
         if (!clip.slicing) continue;
         const double left = ticks - double(SDL_GetPerformanceCounter() - start);
         if (left <= 0) return;
-        if (clip.slicing->Step(left / double(SDL_GetPerformanceFrequency()))) TakeDecoded(clip);
+        if (clip.slicing->Step(left / double(SDL_GetPerformanceFrequency()))) TakeDecoded(file, clip);
     }
 }
 
@@ -177,7 +182,7 @@ public:
 
 // Waits for every decode ahead and keeps what it made.
 void TakeAllDecoded() {
-    for (auto& [file, clip] : Clips()) TakeDecoded(clip);
+    for (auto& [file, clip] : Clips()) TakeDecoded(file, clip);
 }
 // Stops the player of one entry (a player that already removed itself is skipped) and forgets it.
 void FadeOutEntry(std::map<std::string, eng::ObjRef>& players, const std::string& key, float fadeTime) {
@@ -272,7 +277,7 @@ void Sound::CloseDevice() {
     if (!g_deviceOpen) return;
     Mix_HaltChannel(-1);
     for (auto& [file, clip] : Clips()) clip.slicing.reset();  // not worth finishing
-    TakeAllDecoded();  // no decode may outlive the device it converts for
+    TakeAllDecoded();                                         // no decode may outlive the device it converts for
     for (auto& [file, clip] : Clips())
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
     Clips().clear();
@@ -321,14 +326,19 @@ void Sound::PrepareBGM(const std::string& fileName) {
     if (c.seconds <= 0) return;
     c.prepared = true;
     if (c.chunk || c.decoding.valid() || c.slicing) return;
-    if (eng::HasThreads()) {
-        c.decoding = std::async(std::launch::async, [file] { return Mix_LoadWAV(file.c_str()); });
-        return;
-    }
     TuneDecoder::Format device;
     int channels = 0;
     if (!Mix_QuerySpec(&device.rate, &device.format, &channels)) return;
     device.channels = channels;
+    if (eng::HasThreads()) {
+        // Not Mix_LoadWAV: the mixer decodes holding the sound device's lock, so the sound playing
+        // and every mixer call of the frame would wait for the whole tune.
+        c.decoding = std::async(std::launch::async, [file, device] {
+            TuneDecoder tune(file, device);
+            return FinishDecoding(tune, file);
+        });
+        return;
+    }
     c.slicing = std::make_unique<TuneDecoder>(file, device);
     if (!sound->GetComponent<SlicedDecodes>()) sound->AddComponent<SlicedDecodes>();
 }

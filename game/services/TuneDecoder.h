@@ -1,8 +1,9 @@
 #pragma once
-// An Ogg Vorbis clip decoded into the mixer's sample format a slice at a time, for a page without
-// threads: the decoder and conversion of the mixer's own whole-clip load (the web's mixer is built
-// on the same stb_vorbis, so the samples are the ones it would make), spread over frames so that
-// no frame decodes a whole tune.
+// An Ogg Vorbis clip decoded into the mixer's sample format, a slice at a time: the decoder and
+// conversion of the mixer's own whole-clip load (the web's mixer is built on the same stb_vorbis, so
+// the samples are the ones it would make), without the sound device's lock the mixer's load holds.
+// Without threads it is spread over frames, so that no frame decodes a whole tune; with threads a
+// tune is decoded ahead on one.
 #include <SDL_audio.h>
 
 #include <cstddef>
@@ -57,7 +58,7 @@ private:
     unsigned clipFrames_ = 0;
     std::vector<float> block_;  // the decoder's floats, converted once a block is full
     int blockFill_ = 0;         // sample frames in block_
-    Uint8* buf_ = nullptr;  // SDL_malloc'd: the chunk's buffer, freed by the mixer
+    Uint8* buf_ = nullptr;      // SDL_malloc'd: the chunk's buffer, freed by the mixer
     size_t len_ = 0, cap_ = 0;
     bool done_ = false;
     std::string error_;
